@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace tv {
+
+/// Surface description shared by renderers: data only, the backend decides how to draw it.
+class Material {
+  public:
+    explicit Material(std::string name = {}) : name(std::move(name)) {}
+
+    std::string name;
+    glm::vec4 color{1, 1, 1, 1};    ///< RGBA, 0..1
+    glm::vec2 textureOffset{0, 0};  ///< in texture widths
+    std::string texture;            ///< name of a texture made by the renderer; empty for none
+
+    /// Named float properties such as "_Rotation" (sky, degrees) or "_EnvTimer" (shader clock).
+    void setFloat(std::string_view property, float value);
+    float getFloat(std::string_view property, float fallback = 0) const;
+    bool hasFloat(std::string_view property) const;
+
+  private:
+    std::vector<std::pair<std::string, float>> floats_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace tv

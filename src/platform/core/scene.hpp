@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/material.hpp"
+
+namespace tv {
+
+class Engine;
+
+/// A template of an object tree: copies are made by running its builder on a fresh root.
+/// Cars, effects and other repeated things are prefabs in scene content.
+struct Prefab {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+/// Look of a scene that the renderer reads: sky material and fog.
+struct SceneLook {
+    MaterialPtr skybox;  ///< its "_Rotation" float turns the sky, in degrees
+    glm::vec3 fogColor{0.72f, 0.80f, 0.88f};
+    float fogStart = 120.0f;  ///< scene units
+    float fogEnd = 600.0f;    ///< scene units
+    glm::vec3 sunDirection{-0.35f, -0.8f, 0.45f};
+    glm::vec3 ambient{0.42f, 0.45f, 0.50f};
+};
+
+/// The objects of one loaded scene. The engine keeps exactly one scene active.
+class Scene {
+  public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    /// Position in the build list, or -1 for a scene that is not in it.
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return engine_; }
+
+    /// Creates an empty object (under `parent`, or at the top level).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Creates a copy of `prefab` at a world position and rotation; nullptr for an empty prefab.
+    GameObject* instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+
+    /// Top-level objects in hierarchy order.
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Every object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    /// The object at "A/B/C" from a top-level object, active or not.
+    GameObject* findPath(std::string_view path) const;
+    /// The first active object with this name (a name with "/" is taken as a path of active objects).
+    GameObject* find(std::string_view name) const;
+    /// The first active object carrying `tag`.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The first component of type T on an active object, in creation order.
+    template <class T>
+    T* findObjectOfType() const {
+        for (const auto& object : objects_)
+            if (object && object->activeInHierarchy() && !object->destroyPending())
+                if (T* found = object->getComponent<T>())
+                    return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> found;
+        for (const auto& object : objects_)
+            if (object && object->activeInHierarchy() && !object->destroyPending())
+                for (T* c : object->getComponents<T>())
+                    found.push_back(c);
+        return found;
+    }
+    /// The first component whose type is named `typeName`, on an active object.
+    Component* findComponentByTypeName(std::string_view typeName) const;
+
+    SceneLook look;
+
+  private:
+    friend class Engine;
+    friend class GameObject;
+    void addRoot(GameObject& object);
+    void removeRoot(GameObject& object);
+    void forget(GameObject& object);
+    void compactObjects();
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    bool needsCompaction_ = false;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+};
+
+}  // namespace tv
