@@ -1,0 +1,150 @@
+#include "core_fixture.hpp"
+
+namespace tv::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+/// Requests a scene load from a "button handler" and keeps working in the old scene afterwards.
+struct LeaveReport {
+    std::string sceneAfterRequest;
+    bool ranAfterRequest = false;
+};
+
+class Leaver : public Behaviour<Leaver> {
+  public:
+    static constexpr const char* kTypeName = "Leaver";
+    void update() override {
+        if (!leave)
+            return;
+        leave = false;
+        engine().loadScene(target);
+        report->sceneAfterRequest = scene().name();
+        report->ranAfterRequest = true;
+    }
+    bool leave = false;
+    std::string target;
+    LeaveReport* report = nullptr;
+};
+
+class SceneTest : public EngineTest {
+  protected:
+    SceneTest() {
+        engine.buildList().add("Splash", [](Scene& s) { s.createObject("Logo"); });
+        engine.buildList().add("MainMenuScene", [](Scene& s) { s.createObject("Menu"); });
+        engine.buildList().add("Level1", [](Scene& s) { s.createObject("Road"); });
+    }
+};
+
+TEST_F(SceneTest, ALoadRequestTakesEffectAfterTheFrameInWhichItWasMade) {
+    ASSERT_TRUE(engine.loadSceneNow("Splash"));
+    LeaveReport report;
+    auto& leaver = engine.scene().createObject("Button").addComponent<Leaver>();
+    leaver.target = "Level1";
+    leaver.report = &report;
+    frames(1);
+    leaver.leave = true;
+    frames(1);  // the leaver is gone after this frame
+    EXPECT_TRUE(report.ranAfterRequest);
+    EXPECT_EQ(report.sceneAfterRequest, "Splash");
+    EXPECT_EQ(engine.scene().name(), "Level1");
+    EXPECT_EQ(engine.scene().buildIndex(), 2);
+    EXPECT_NE(engine.scene().findPath("Road"), nullptr);
+    EXPECT_EQ(engine.scene().findPath("Logo"), nullptr);
+}
+
+TEST_F(SceneTest, ScenesLoadByIndexAndUnknownScenesAreRefused) {
+    EXPECT_TRUE(engine.loadScene(1));
+    frames(1);
+    EXPECT_EQ(engine.scene().name(), "MainMenuScene");
+    EXPECT_FALSE(engine.loadScene("NoSuchScene"));
+    EXPECT_FALSE(engine.loadScene(42));
+    frames(1);
+    EXPECT_EQ(engine.scene().name(), "MainMenuScene");
+    EXPECT_EQ(engine.log().lines().size(), 2u);
+}
+
+TEST_F(SceneTest, ABackgroundLoadWaitsForItsReleaseAndReportsProgress) {
+    auto load = engine.loadSceneAsync("Level1");
+    ASSERT_TRUE(load);
+    load->allowSceneActivation = false;
+    engine.runFor(2);
+    EXPECT_EQ(engine.scene().name(), "Test");
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->isDone);
+    load->allowSceneActivation = true;
+    frames(1);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(engine.scene().name(), "Level1");
+}
+
+TEST_F(SceneTest, StaticFieldsSurviveASceneChange) {
+    static int levelNumber = 0;
+    levelNumber = 3;
+    engine.loadScene("Level1");
+    frames(1);
+    EXPECT_EQ(levelNumber, 3);
+}
+
+TEST_F(EngineTest, PathLookupIsStructuralWhileTagAndNameLookupsSeeOnlyActiveObjects) {
+    GameObject& canvas = scene().createObject("RCCCanvas");
+    GameObject& panel = scene().createObject("LevelCmplete", &canvas);
+    GameObject& next = scene().createObject("NextBtn", &panel);
+    next.setTag("ScoreText");
+    panel.setActive(false);
+    EXPECT_EQ(scene().findPath("RCCCanvas/LevelCmplete/NextBtn"), &next);
+    EXPECT_EQ(scene().findPath("RCCCanvas/LevelCmplete/Missing"), nullptr);
+    EXPECT_EQ(scene().findPath("rcccanvas/LevelCmplete/NextBtn"), nullptr);  // case-sensitive
+    EXPECT_EQ(scene().findWithTag("ScoreText"), nullptr);
+    EXPECT_EQ(scene().find("NextBtn"), nullptr);
+    panel.setActive(true);
+    EXPECT_EQ(scene().findWithTag("ScoreText"), &next);
+    EXPECT_EQ(scene().find("NextBtn"), &next);
+    EXPECT_EQ(next.path(), "RCCCanvas/LevelCmplete/NextBtn");
+}
+
+TEST_F(EngineTest, PathPointsAreActiveDescendantsDepthFirstWithoutTheGroup) {
+    GameObject& group = scene().createObject("Path");
+    GameObject& a = scene().createObject("A", &group);
+    GameObject& a1 = scene().createObject("A1", &a);
+    GameObject& b = scene().createObject("B", &group);
+    GameObject& hidden = scene().createObject("Hidden", &group);
+    scene().createObject("UnderHidden", &hidden);
+    GameObject& c = scene().createObject("C", &group);
+    hidden.setActive(false);
+    EXPECT_THAT(pathPoints(group), ElementsAre(&a, &a1, &b, &c));
+}
+
+TEST_F(EngineTest, PrefabCopiesAreIndependentAndWakeAfterTheirBuilderRan) {
+    std::vector<std::string> labels;
+    Prefab car{"Car", [&](GameObject& root) {
+                   auto& r = root.addComponent<Recorder>(&journal);
+                   r.label = "built";  // set after construction: awake must see it
+                   scene().createObject("Wheel", &root);
+               }};
+    GameObject* first = scene().instantiate(car, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    GameObject* second = scene().instantiate(car, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->name(), "Car");
+    EXPECT_EQ(first->transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_NE(first->findChild("Wheel"), second->findChild("Wheel"));
+    EXPECT_THAT(only("awake"), ElementsAre("built:awake", "built:awake"));
+    EXPECT_EQ(scene().instantiate(Prefab{}, {}, {}), nullptr);
+}
+
+TEST_F(EngineTest, FindObjectOfTypeReturnsTheFirstActiveOneInCreationOrder) {
+    GameObject& off = scene().createObject("Off");
+    auto& hidden = off.addComponent<Recorder>(nullptr, "hidden");
+    off.setActive(false);
+    auto& first = scene().createObject("First").addComponent<Recorder>(nullptr, "first");
+    scene().createObject("Second").addComponent<Recorder>(nullptr, "second");
+    EXPECT_EQ(scene().findObjectOfType<Recorder>(), &first);
+    EXPECT_EQ(scene().findObjectsOfType<Recorder>().size(), 2u);
+    off.setActive(true);
+    EXPECT_EQ(scene().findObjectOfType<Recorder>(), &hidden);
+    EXPECT_EQ(scene().findComponentByTypeName("Recorder"), &hidden);
+}
+
+}  // namespace
+}  // namespace tv::testing

@@ -1,0 +1,98 @@
+#include <glm/gtc/epsilon.hpp>
+
+#include "core_fixture.hpp"
+#include "platform/core/math.hpp"
+
+namespace tv::testing {
+namespace {
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(EulerAngles, AreReportedInZeroTo360) {
+    struct Case {
+        glm::vec3 in, out;
+    };
+    const Case cases[] = {
+        {{0, 207.5f, 0}, {0, 207.5f, 0}}, {{0, -90, 0}, {0, 270, 0}}, {{0, 360, 0}, {0, 0, 0}},
+        {{10, 20, 30}, {10, 20, 30}},     {{-10, 0, 0}, {350, 0, 0}}, {{0, 0, -150}, {0, 0, 210}},
+        {{45, 170, 245}, {45, 170, 245}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.x + c.in.y * 1000 + c.in.z * 1e6f);
+        glm::vec3 got = quatToEuler(eulerToQuat(c.in));
+        for (int i = 0; i < 3; ++i) {
+            // 360 and 0 are the same angle; the report must use 0.
+            EXPECT_GE(got[i], 0.0f);
+            EXPECT_LT(got[i], 360.0f);
+        }
+        expectNear(got, c.out, 2e-3f);
+    }
+}
+
+TEST(EulerAngles, ApplyZThenXThenY) {
+    // Roll 90 about z turns right (+x) into up; then yaw 90 about y turns forward into +x.
+    const glm::quat q = eulerToQuat({0, 90, 90});
+    expectNear(q * glm::vec3(1, 0, 0), {0, 1, 0});
+    expectNear(q * glm::vec3(0, 0, 1), {1, 0, 0});
+    // Pitch 90 about x first, then yaw 90: forward goes down, then stays down.
+    expectNear(eulerToQuat({90, 90, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
+}
+
+TEST(Heading, FollowsTheForwardDirection) {
+    EXPECT_NEAR(headingOf({0, 0, 1}), 0, 1e-4);
+    EXPECT_NEAR(headingOf({1, 0, 0}), 90, 1e-4);
+    EXPECT_NEAR(headingOf({0, 0, -1}), 180, 1e-4);
+    EXPECT_NEAR(headingOf({-1, 0, 0}), 270, 1e-4);
+    // The nitro push points along heading about 207.5.
+    EXPECT_NEAR(headingOf({-12, 0, -23}), 207.55, 0.05);
+}
+
+TEST_F(EngineTest, ChildrenFollowTheirParentsPlacement) {
+    GameObject& car = scene().createObject("Car");
+    GameObject& wheel = scene().createObject("Wheel", &car);
+    wheel.transform().setLocalPosition({1, 0, 2});
+    car.transform().setPosition({10, 0, 0});
+    car.transform().setEulerAngles({0, 90, 0});
+    expectNear(wheel.transform().position(), {12, 0, -1});
+    EXPECT_NEAR(wheel.transform().heading(), 90, 1e-3);
+    wheel.transform().setPosition({0, 0, 0});
+    expectNear(wheel.transform().localPosition(), {0, 0, -10});
+    expectNear(car.transform().inverseTransformPoint({12, 0, -1}), {1, 0, 2});
+}
+
+TEST_F(EngineTest, ReparentingKeepsTheWorldPlacementWhenAsked) {
+    GameObject& a = scene().createObject("A");
+    GameObject& b = scene().createObject("B");
+    a.transform().setPosition({5, 0, 0});
+    b.transform().setPosition({1, 1, 1});
+    b.setParent(&a);
+    expectNear(b.transform().position(), {1, 1, 1});
+    expectNear(b.transform().localPosition(), {-4, 1, 1});
+    b.setParent(nullptr, false);
+    expectNear(b.transform().position(), {-4, 1, 1});
+}
+
+TEST(VectorSlerp, TurnsByAngleAndScalesLinearly) {
+    // Pushing a car at (0,0,100) toward (50,0,50) by a small factor moves it a little along the arc.
+    const glm::vec3 from(0, 0, 100), to(50, 0, 50);
+    const glm::vec3 mid = slerpVectors(from, to, 0.5f);
+    EXPECT_NEAR(glm::length(mid), (100 + glm::length(to)) / 2, 1e-3);
+    EXPECT_NEAR(headingOf(mid), 22.5, 1e-3);
+    expectNear(slerpVectors(from, to, 0), from);
+    expectNear(slerpVectors(from, to, 2), to);  // factor clamped
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+    EXPECT_EQ(roundHalfToEven(12.5), 12);
+    EXPECT_EQ(roundHalfToEven(13.5), 14);
+    EXPECT_EQ(roundHalfToEven(99.5), 100);
+    EXPECT_EQ(roundHalfToEven(100.5), 100);
+    EXPECT_EQ(roundHalfToEven(-2.5), -2);
+}
+
+}  // namespace
+}  // namespace tv::testing
