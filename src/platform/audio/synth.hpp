@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/clip_library.hpp"
+
+namespace tv {
+
+/// Makes every sound of the game from code at start-up; nothing is loaded from disk.
+/// Everything is deterministic: the same build makes the same samples on every run.
+class Synth {
+  public:
+    /// Number of background music tracks ("music1" .. "music3").
+    static constexpr int kMusicTracks = 3;
+
+    /// All clips below, named "engine", "horn", "nitro", "crash", "click", "back", "beep", "go",
+    /// "music1", "music2", "music3".
+    static ClipLibrary buildLibrary();
+
+    /// Seamless engine loop (0.5 s) at idle; play it with a pitch of about 0.6..2.5 for the revs.
+    static AudioClipPtr engine();
+    /// Two-tone car horn, 2 s.
+    static AudioClipPtr horn();
+    /// Rushing nitro burst, 1.6 s.
+    static AudioClipPtr nitro();
+    /// Metal crash with ringing panels, 1.4 s.
+    static AudioClipPtr crash();
+    /// Bright button click for forward buttons, 60 ms.
+    static AudioClipPtr click();
+    /// Lower, falling click for back buttons, 90 ms.
+    static AudioClipPtr back();
+    /// Countdown beep ("3", "2", "1"), 0.25 s.
+    static AudioClipPtr beep();
+    /// Higher, longer beep for "GO", 0.6 s.
+    static AudioClipPtr go();
+    /// Background music track `index` (0..2), a seamless loop of 30..60 s; named "music<index+1>".
+    static AudioClipPtr music(int index);
+};
+
+}  // namespace tv
