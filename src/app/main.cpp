@@ -1,7 +1,21 @@
 #include <cstdio>
+#include <string>
 
-// Replaced by the real command line once the app module lands.
-int main() {
-    std::puts("torvanta: not built yet");
-    return 0;
+#include "app/command_line.hpp"
+#include "app/headless_app.hpp"
+#include "app/window_app.hpp"
+
+int main(int argc, char** argv) {
+    const tv::CommandLine line = tv::parseCommandLine(argc, argv);
+    if (!line.ok()) {
+        std::fprintf(stderr, "torvanta: %s\n", line.error.c_str());
+        return 2;
+    }
+    if (line.options.help) {
+        std::fputs(tv::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (line.options.headless)
+        return tv::runHeadless(line.options);
+    return tv::runWindow(line.options);
 }

@@ -1,0 +1,113 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace tv {
+namespace {
+
+bool parseInt(std::string_view text, long long min, long long max, long long& out) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    long long w = 0, h = 0;
+    if (!parseInt(text.substr(0, x), 160, 16384, w) || !parseInt(text.substr(x + 1), 120, 16384, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    AppOptions& o = result.options;
+    auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir") {
+            if (!value(v) || v.empty())
+                return fail(std::string(arg) + " needs a path");
+            if (arg == "--scenario")
+                o.scenario = std::filesystem::path(v);
+            else if (arg == "--report")
+                o.report = std::filesystem::path(v);
+            else
+                o.dataDir = std::filesystem::path(v);
+        } else if (arg == "--seed") {
+            long long seed = 0;
+            if (!value(v) || !parseInt(v, 0, 4294967295LL, seed))
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seed = static_cast<uint32_t>(seed);
+        } else if (arg == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height))
+                return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+        } else if (arg == "--scene") {
+            if (!value(v) || v.empty())
+                return fail("--scene needs a scene name");
+            o.scene = std::string(v);
+        } else if (arg == "--level") {
+            long long level = 0;
+            if (!value(v) || !parseInt(v, 0, 1000000, level))
+                return fail("--level needs a whole number of 0 or more");
+            o.level = static_cast<int>(level);
+        } else {
+            return fail("unknown option '" + std::string(arg) + "' (see --help)");
+        }
+    }
+    if (o.help)
+        return result;
+    if (o.headless && !o.scenario)
+        return fail("--headless needs --scenario FILE");
+    if (o.scenario && !o.headless)
+        return fail("--scenario runs only with --headless");
+    if (o.report && !o.scenario)
+        return fail("--report goes with --scenario");
+    return result;
+}
+
+std::string usageText() {
+    return "Usage:\n"
+           "  torvanta [--data-dir DIR] [--fullscreen] [--size WxH] [--scene NAME] [--level N]\n"
+           "      play in a window (1280x720 by default)\n"
+           "  torvanta --headless --scenario FILE.json [--report OUT] [--data-dir DIR] [--seed N]\n"
+           "      run a scenario without a window and print its JSON report (or write it to OUT)\n"
+           "  torvanta --help\n"
+           "\n"
+           "Options:\n"
+           "  --data-dir DIR   where progress and settings are kept (default: ~/.local/share/torvanta;\n"
+           "                   a scenario without it runs on a fresh directory that is removed afterwards)\n"
+           "  --seed N         random seed of the run (default: the scenario's, else 1)\n"
+           "  --scene NAME     start in this scene instead of the start scene\n"
+           "  --level N        the level number handed to the first scene\n"
+           "\n"
+           "Exit codes: 0 ran, 1 a scenario step failed, 2 bad arguments or a bad scenario file.\n";
+}
+
+}  // namespace tv

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tv {
+
+/// What the player or a test asked for on the command line.
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::filesystem::path> scenario;
+    std::optional<std::filesystem::path> report;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<uint32_t> seed;
+    // Window mode, for development.
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::optional<std::string> scene;  ///< start here instead of the start scene
+    std::optional<int> level;          ///< level number handed to the first scene
+};
+
+struct CommandLine {
+    AppOptions options;
+    std::string error;  ///< one line naming the problem; empty when the line was good
+    bool ok() const { return error.empty(); }
+};
+
+/// Reads argv. Never exits: the caller prints `error` and returns exit code 2.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+/// The text printed by --help.
+std::string usageText();
+
+}  // namespace tv

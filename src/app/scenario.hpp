@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tv {
+
+/// How the simulated advertising service answers rewarded videos in a run.
+enum class RewardAnswer { Earn, Skip, Never };
+
+/// One timed step of a scenario. `args` is the validated JSON value of the action.
+struct ScenarioStep {
+    enum class Action { Wait, Frames, Press, Call, Set, Hold, Key, Move, Until, Snapshot };
+    Action action = Action::Wait;
+    nlohmann::json args;
+    float timeout = 30;  ///< real seconds, for `until`
+    std::string describe() const;
+};
+
+/// A parsed and checked scenario file.
+struct Scenario {
+    uint32_t seed = 1;
+    float frameDt = 1.0f / 60;  ///< real seconds per frame
+    std::vector<std::pair<std::string, int>> prefs;
+    int level = 0;
+    std::variant<std::string, int> scene = 0;
+    std::optional<bool> adsAvailable;
+    RewardAnswer reward = RewardAnswer::Earn;
+    std::vector<ScenarioStep> steps;
+};
+
+struct ScenarioParse {
+    Scenario scenario;
+    std::string error;  ///< one line naming the problem, empty when the file is good
+    bool ok() const { return error.empty(); }
+};
+
+/// Reads a scenario from JSON text (comments allowed). Every step is checked before anything runs.
+ScenarioParse parseScenario(const std::string& text);
+/// Reads a scenario file; a missing or unreadable file is an error like any other.
+ScenarioParse loadScenarioFile(const std::string& path);
+
+const char* actionName(ScenarioStep::Action action);
+
+}  // namespace tv

@@ -1,0 +1,305 @@
+#include "app/scenario_runner.hpp"
+
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/store/store_subsystem.hpp"
+
+namespace tv {
+namespace {
+
+using json = nlohmann::json;
+
+json valueToJson(const Value& value) {
+    struct Visitor {
+        json operator()(std::monostate) const { return nullptr; }
+        json operator()(int i) const { return i; }
+        json operator()(float f) const { return std::isfinite(f) ? json(f) : json(nullptr); }
+        json operator()(bool b) const { return b; }
+        json operator()(const std::string& s) const { return s; }
+        json operator()(GameObject* o) const { return o ? json(o->path()) : json(nullptr); }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+// Converts a scenario value to what a field or an operation argument of `kind` takes.
+std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) {
+    switch (kind) {
+        case ValueKind::None:
+            return Value{};
+        case ValueKind::Int:
+            if (v.is_number_integer())
+                return Value(v.get<int>());
+            if (v.is_number())
+                return Value(v.get<float>());
+            if (v.is_boolean())
+                return Value(v.get<bool>());
+            return std::nullopt;
+        case ValueKind::Float:
+            if (v.is_number())
+                return Value(v.get<float>());
+            return std::nullopt;
+        case ValueKind::Bool:
+            if (v.is_boolean())
+                return Value(v.get<bool>());
+            if (v.is_number_integer())
+                return Value(v.get<int>());
+            return std::nullopt;
+        case ValueKind::String:
+            if (v.is_string())
+                return Value(v.get<std::string>());
+            return std::nullopt;
+        case ValueKind::Object:
+            if (v.is_null())
+                return Value(static_cast<GameObject*>(nullptr));
+            if (v.is_string()) {
+                if (GameObject* o = scene.findPath(v.get<std::string>()))
+                    return Value(o);
+            }
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+json fieldsToJson(const Component& component) {
+    json fields = json::object();
+    for (const FieldInfo& field : component.type().fields())
+        fields[field.name] = valueToJson(field.get(component));
+    return fields;
+}
+
+ScenarioRunner::ScenarioRunner(Engine& engine, const Scenario& scenario, ScenarioHooks hooks)
+    : engine_(engine), scenario_(scenario), hooks_(std::move(hooks)) {}
+
+int ScenarioRunner::run() {
+    for (currentStep_ = 0; currentStep_ < scenario_.steps.size(); ++currentStep_) {
+        if (!runStep(scenario_.steps[currentStep_]))
+            break;
+        if (engine_.quitRequested())
+            break;
+    }
+    takeSnapshot("end");
+    return errors_.empty() ? 0 : 1;
+}
+
+bool ScenarioRunner::fail(std::string message) {
+    const ScenarioStep& step = scenario_.steps[currentStep_];
+    errors_.push_back(
+        {{"step", currentStep_ + 1}, {"action", actionName(step.action)}, {"message", std::move(message)}});
+    return false;
+}
+
+bool ScenarioRunner::runStep(const ScenarioStep& step) {
+    using A = ScenarioStep::Action;
+    const json& a = step.args;
+    switch (step.action) {
+        case A::Wait:
+            waitSeconds(a.get<double>());
+            return true;
+        case A::Frames:
+            frames(a.get<long long>());
+            return true;
+        case A::Press:
+            return press(a.get<std::string>());
+        case A::Call:
+            return call(a);
+        case A::Set:
+            return set(a);
+        case A::Hold:
+            if (!hooks_.hold)
+                return fail("driving input is not available in this build");
+            hooks_.hold(engine_, a.value("throttle", 0.0f), a.value("brake", 0.0f), a.value("steer", 0.0f));
+            return true;
+        case A::Key:
+            if (!hooks_.key)
+                return fail("keys are not available in this build");
+            if (!hooks_.key(engine_, a.get<std::string>()))
+                return fail("'" + a.get<std::string>() + "' is not a key");
+            frames(1);  // a key press is seen by the frame after it
+            return true;
+        case A::Move:
+            return move(a);
+        case A::Until:
+            return until(a, step.timeout);
+        case A::Snapshot:
+            takeSnapshot(a.get<std::string>());
+            return true;
+    }
+    return true;
+}
+
+void ScenarioRunner::frames(long long count) {
+    for (long long i = 0; i < count && !engine_.quitRequested(); ++i)
+        engine_.runFrame(scenario_.frameDt);
+}
+
+void ScenarioRunner::waitSeconds(double seconds) {
+    const auto count = static_cast<long long>(std::ceil(seconds / scenario_.frameDt - 1e-6));
+    frames(count);
+}
+
+bool ScenarioRunner::press(const std::string& path) {
+    GameObject* target = engine_.scene().findPath(path);
+    if (!target)
+        return fail("no such object '" + path + "'");
+    if (!hooks_.press)
+        return fail("taps are not available in this build");
+    const std::string hit = hooks_.press(engine_, *target);
+    json tap = {{"t", engine_.time().time}, {"path", path}, {"hit", hit.empty() ? json(nullptr) : json(hit)}};
+    if (hit.empty())
+        tap["note"] = "the tap hit nothing";
+    taps_.push_back(std::move(tap));
+    return true;
+}
+
+bool ScenarioRunner::call(const json& args) {
+    const std::string type = args["component"].get<std::string>();
+    const std::string opName = args["op"].get<std::string>();
+    Component* component = engine_.scene().findComponentByTypeName(type);
+    if (!component)
+        return fail("no active component of type " + type);
+    const OperationInfo* op = component->type().operation(opName);
+    if (!op)
+        return fail(type + " has no operation " + opName);
+    const json arg = args.contains("arg") ? args["arg"] : json(nullptr);
+    if (op->argument == ValueKind::None && !arg.is_null())
+        return fail(type + "." + opName + " takes no argument");
+    std::optional<Value> value = toValue(arg, op->argument, engine_.scene());
+    if (!value || !op->call(*component, *value))
+        return fail(type + "." + opName + " needs a " + valueKindName(op->argument) + " argument");
+    return true;
+}
+
+bool ScenarioRunner::set(const json& args) {
+    const std::string type = args["component"].get<std::string>();
+    const std::string fieldName = args["field"].get<std::string>();
+    Component* component = engine_.scene().findComponentByTypeName(type);
+    if (!component)
+        return fail("no active component of type " + type);
+    const FieldInfo* field = component->type().field(fieldName);
+    if (!field)
+        return fail(type + " has no field " + fieldName);
+    std::optional<Value> value = toValue(args["value"], field->kind, engine_.scene());
+    if (!value || !field->set(*component, *value))
+        return fail(type + "." + fieldName + " takes a " + valueKindName(field->kind));
+    return true;
+}
+
+GameObject* ScenarioRunner::resolveObject(const std::string& spec) const {
+    Scene& scene = engine_.scene();
+    if (spec.rfind("tag:", 0) == 0)
+        return scene.findWithTag(spec.substr(4));
+    if (GameObject* byName = scene.find(spec))
+        return byName;
+    return scene.findPath(spec);
+}
+
+bool ScenarioRunner::move(const json& args) {
+    const std::string spec = args["object"].get<std::string>();
+    GameObject* object = resolveObject(spec);
+    if (!object)
+        return fail("no such object '" + spec + "'");
+    glm::vec3 to;
+    std::optional<glm::quat> rotation;
+    if (args["to"].is_string()) {
+        GameObject* onto = resolveObject(args["to"].get<std::string>());
+        if (!onto)
+            return fail("no such object '" + args["to"].get<std::string>() + "'");
+        to = onto->transform().position();
+        rotation = onto->transform().rotation();
+    } else {
+        to = {args["to"][0].get<float>(), args["to"][1].get<float>(), args["to"][2].get<float>()};
+    }
+    if (args.contains("heading"))
+        rotation = eulerToQuat({0, args["heading"].get<float>(), 0});
+    if (hooks_.move) {
+        hooks_.move(engine_, *object, to, rotation);
+    } else {
+        object->transform().setPosition(to);
+        if (rotation)
+            object->transform().setRotation(*rotation);
+    }
+    return true;
+}
+
+bool ScenarioRunner::conditionHolds(const json& condition) {
+    const std::string kind = condition.begin().key();
+    const json& c = condition.begin().value();
+    Scene& scene = engine_.scene();
+    if (kind == "shown" || kind == "hidden") {
+        GameObject* o = scene.findPath(c.get<std::string>());
+        const bool shown = o && o->activeInHierarchy() && !o->destroyPending();
+        return kind == "shown" ? shown : !shown;
+    }
+    if (kind == "scene")
+        return scene.name() == c.get<std::string>();
+    if (kind == "pref")
+        return prefs(engine_).getInt(c["key"].get<std::string>()) == c["equals"].get<int>();
+    if (kind == "text") {
+        GameObject* o = scene.findPath(c["path"].get<std::string>());
+        if (!o || !hooks_.textOf)
+            return false;
+        const std::optional<std::string> text = hooks_.textOf(engine_, *o);
+        return text && *text == c["equals"].get<std::string>();
+    }
+    return false;
+}
+
+bool ScenarioRunner::until(const json& condition, float timeout) {
+    const auto limit = static_cast<long long>(std::ceil(timeout / scenario_.frameDt));
+    for (long long i = 0; i <= limit; ++i) {
+        if (conditionHolds(condition))
+            return true;
+        if (i == limit || engine_.quitRequested())
+            break;
+        engine_.runFrame(scenario_.frameDt);
+    }
+    return fail("timed out after " + json(timeout).dump() + " s waiting for " + condition.dump());
+}
+
+void ScenarioRunner::takeSnapshot(const std::string& label) {
+    const Time& time = engine_.time();
+    json snapshot = {{"label", label},
+                     {"real_time", time.realTime},
+                     {"game_time", time.time},
+                     {"frame", time.frameCount},
+                     {"scene", engine_.scene().name()},
+                     {"time_scale", engine_.timeScale()},
+                     {"listener_volume", engine_.listenerVolume()}};
+    for (const char* controller : {"GameMangerScript", "GamePlay"})
+        if (Component* c = engine_.scene().findComponentByTypeName(controller))
+            snapshot["controller"] = {{"type", controller}, {"fields", fieldsToJson(*c)}};
+    if (hooks_.snapshot)
+        hooks_.snapshot(engine_, snapshot);
+    snapshots_.push_back(std::move(snapshot));
+}
+
+json ScenarioRunner::report() const {
+    json report = {{"ok", errors_.empty()}, {"errors", errors_}, {"taps", taps_}};
+    json log = json::array();
+    for (const LogLine& line : engine_.log().lines()) {
+        json entry = {{"t", line.time}, {"text", line.text}};
+        if (line.count > 1)
+            entry["count"] = line.count;
+        if (line.level != LogLevel::Info)
+            entry["level"] = line.level == LogLevel::Error ? "error" : "warning";
+        log.push_back(std::move(entry));
+    }
+    report["log"] = std::move(log);
+    json prefsJson = json::object();
+    for (const auto& [key, value] : prefs(engine_).all())
+        prefsJson[key] = value;
+    report["prefs"] = std::move(prefsJson);
+    report["events"] = json::array();
+    report["ads"] = json::array();
+    if (hooks_.report)
+        hooks_.report(engine_, report);
+    report["snapshots"] = snapshots_;
+    return report;
+}
+
+}  // namespace tv

@@ -1,0 +1,18 @@
+#include "scenes/placeholder_flow.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+
+namespace tv {
+
+void PlaceholderFlow::start() {
+    log().info("scene " + scene().name() + " is a placeholder");
+    if (!nextScene.empty())
+        invoke("MoveOn", delay);
+}
+
+void PlaceholderFlow::MoveOn() {
+    engine().loadScene(nextScene);
+}
+
+}  // namespace tv
