@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/clip_library.hpp"
 
@@ -14,6 +16,8 @@ class Synth {
     /// All clips below, named "engine", "horn", "nitro", "crash", "click", "back", "beep", "go",
     /// "music1", "music2", "music3".
     static ClipLibrary buildLibrary();
+    /// The one clip called `name` (one of those above), or nullptr for any other name.
+    static AudioClipPtr make(std::string_view name);
 
     /// Seamless engine loop (0.5 s) at idle; play it with a pitch of about 0.6..2.5 for the revs.
     static AudioClipPtr engine();

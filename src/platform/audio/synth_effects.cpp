@@ -1,6 +1,7 @@
 // Sound effects made from code: oscillators, filtered noise and envelopes, each shaped by ear.
 #include <algorithm>
 #include <array>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -226,6 +227,26 @@ AudioClipPtr Synth::beep() {
 }
 AudioClipPtr Synth::go() {
     return makeAudioClip("go", toneSamples(1760.0f, 0.6f, 0.2f, 0.75f));
+}
+
+AudioClipPtr Synth::make(std::string_view name) {
+    struct Maker {
+        std::string_view name;
+        AudioClipPtr (*make)();
+    };
+    static constexpr Maker kEffects[] = {{"engine", &Synth::engine}, {"horn", &Synth::horn},
+                                         {"nitro", &Synth::nitro},   {"crash", &Synth::crash},
+                                         {"click", &Synth::click},   {"back", &Synth::back},
+                                         {"beep", &Synth::beep},     {"go", &Synth::go}};
+    for (const Maker& maker : kEffects) {
+        if (maker.name == name)
+            return maker.make();
+    }
+    for (int track = 0; track < kMusicTracks; ++track) {
+        if (name == std::string_view("music" + std::to_string(track + 1)))
+            return music(track);
+    }
+    return nullptr;
 }
 
 ClipLibrary Synth::buildLibrary() {
