@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.hpp"
+
+namespace tv {
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "torvanta");
+    return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, AcceptsTheDocumentedForms) {
+    CommandLine run = parse(
+        {"--headless", "--scenario", "a.json", "--report", "out.json", "--data-dir", "d", "--seed", "7"});
+    ASSERT_TRUE(run.ok()) << run.error;
+    EXPECT_TRUE(run.options.headless);
+    EXPECT_EQ(run.options.scenario->string(), "a.json");
+    EXPECT_EQ(run.options.report->string(), "out.json");
+    EXPECT_EQ(run.options.dataDir->string(), "d");
+    EXPECT_EQ(*run.options.seed, 7u);
+
+    CommandLine window = parse({"--size", "1920x1080", "--fullscreen", "--scene", "Sandbox", "--level", "3"});
+    ASSERT_TRUE(window.ok()) << window.error;
+    EXPECT_EQ(window.options.width, 1920);
+    EXPECT_EQ(window.options.height, 1080);
+    EXPECT_TRUE(window.options.fullscreen);
+    EXPECT_EQ(*window.options.scene, "Sandbox");
+    EXPECT_EQ(*window.options.level, 3);
+    EXPECT_TRUE(parse({"--help"}).options.help);
+}
+
+TEST(CommandLine, NamesTheProblemWithABadLine) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--headless"}, "--scenario"},
+        {{"--scenario", "a.json"}, "--headless"},
+        {{"--headless", "--scenario"}, "--scenario"},
+        {{"--seed", "-1", "--headless", "--scenario", "a"}, "--seed"},
+        {{"--seed", "12abc"}, "--seed"},
+        {{"--size", "big"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--level", "-2"}, "--level"},
+        {{"--report", "r.json"}, "--report"},
+    };
+    for (const Case& c : cases) {
+        CommandLine line = parse(c.args);
+        SCOPED_TRACE(c.mentions);
+        EXPECT_FALSE(line.ok());
+        EXPECT_NE(line.error.find(c.mentions), std::string::npos) << line.error;
+        EXPECT_EQ(line.error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tv
