@@ -12,6 +12,8 @@
 namespace tv::dsp {
 
 inline constexpr float kRate = static_cast<float>(kAudioSampleRate);
+/// Seconds per frame.
+inline constexpr float kSecondsPerFrame = 1.0f / kRate;
 inline constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 /// Frames in `seconds` of audio.

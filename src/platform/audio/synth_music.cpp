@@ -141,7 +141,7 @@ std::vector<float> makeKick(float punch) {
     std::vector<float> out(static_cast<size_t>(dsp::framesFor(0.35)));
     float phase = 0.0f;
     for (size_t i = 0; i < out.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) * dsp::kSecondsPerFrame;
         phase += (45.0f + 110.0f * punch * std::exp(-t / 0.03f)) / kRate;
         out[i] = dsp::fastSin(phase) * std::exp(-t / 0.11f);
     }
@@ -154,7 +154,7 @@ std::vector<float> makeSnare(dsp::Rng& rng) {
     dsp::OnePole body;
     body.setCutoff(900.0f);
     for (size_t i = 0; i < out.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) * dsp::kSecondsPerFrame;
         const float noise = rng.bipolar();
         const float crack = (noise - body.process(noise)) * std::exp(-t / 0.05f);
         out[i] = 0.7f * crack + 0.5f * dsp::fastSin(185.0f * t) * std::exp(-t / 0.04f);
@@ -169,7 +169,8 @@ std::vector<float> makeHat(dsp::Rng& rng, float decay) {
     low.setCutoff(6000.0f);
     for (size_t i = 0; i < out.size(); ++i) {
         const float noise = rng.bipolar();
-        out[i] = (noise - low.process(noise)) * std::exp(-static_cast<float>(i) / kRate / decay);
+        out[i] =
+            (noise - low.process(noise)) * std::exp(-static_cast<float>(i) * dsp::kSecondsPerFrame / decay);
     }
     dsp::fadeEdges(out, 0, 240);
     return out;
@@ -219,7 +220,7 @@ void renderBassNote(std::vector<float>& track, int64_t start, int64_t frames, in
     float phase = 0.0f;
     std::vector<float>& note = noteScratch(frames);
     for (int64_t i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) * dsp::kSecondsPerFrame;
         if (i % 64 == 0)
             filter.setCutoff(220.0f + 1400.0f * std::exp(-t / 0.07f));
         const float wave = square ? dsp::squareBlep(phase, step) : dsp::sawBlep(phase, step);
@@ -275,7 +276,8 @@ std::vector<float> renderPadBar(const TrackStyle& style, int degree, const Grid&
     dsp::OnePole warm;
     warm.setCutoff(style.padCutoff);
     for (int i = 0; i < length; ++i) {
-        const float envelope = dsp::gate(static_cast<float>(i) / kRate, noteLength, 0.12f, 0.3f);
+        const float envelope =
+            dsp::gate(static_cast<float>(i) * dsp::kSecondsPerFrame, noteLength, 0.12f, 0.3f);
         out[i] = warm.process(out[i]) * envelope * 0.045f;
     }
     return out;
@@ -335,17 +337,19 @@ float leadWave(LeadWave kind, float phase, float step) {
 
 void renderLeadNote(std::vector<float>& track, const TrackStyle& style, int64_t start, int64_t frames,
                     int midi) {
-    const float hz = dsp::noteHz(static_cast<float>(midi));
+    const float baseStep = dsp::noteHz(static_cast<float>(midi)) / kRate;
     const float length = static_cast<float>(frames) / kRate;
     dsp::OnePole filter;
     filter.setCutoff(style.lead == LeadWave::Soft ? 5000.0f : 3500.0f);
     float phase = 0.0f;
     std::vector<float>& note = noteScratch(frames);
+    float step = baseStep;
     for (int64_t i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        // Vibrato creeps in on held notes only, as a player would do it.
-        const float vibrato = 1.0f + 0.004f * std::min(t / 0.3f, 1.0f) * dsp::fastSin(5.5f * t);
-        const float step = hz * vibrato / kRate;
+        const float t = static_cast<float>(i) * dsp::kSecondsPerFrame;
+        // Vibrato creeps in on held notes only, as a player would do it; a 5.5 Hz wobble
+        // needs no per-sample update.
+        if (i % 16 == 0)
+            step = baseStep * (1.0f + 0.004f * std::min(t / 0.3f, 1.0f) * dsp::fastSin(5.5f * t));
         const float wave = leadWave(style.lead, phase, step);
         phase += step;
         if (phase >= 1.0f)
