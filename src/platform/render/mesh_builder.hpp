@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/mesh_data.hpp"
+
+namespace tv {
+
+/// The meshes the game makes by code at start-up. Objects face +z with +y up; vehicles, trees,
+/// buildings and gates stand on y = 0 at their origin; roads, barriers and tunnels run along z,
+/// centred on the origin.
+enum class MeshKind : uint8_t {
+    CarHatch,
+    CarSedan,
+    CarSports,
+    CarVan,
+    Wheel,
+    Truck,
+    Road,
+    Barrier,
+    Ramp,
+    Tunnel,
+    Tree,
+    Building,
+    CheckpointGate,
+    DestinationGate,
+    GroundTile,
+    Cube,
+    Sphere,
+    Cylinder,
+    Count
+};
+inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::Count);
+
+/// Name of a mesh kind as scene content writes it ("car_sedan", "wheel", "road"...).
+std::string_view meshKindName(MeshKind kind);
+/// The kind with that name, or nullopt.
+std::optional<MeshKind> meshKindFromName(std::string_view name);
+
+/// The four car bodies.
+enum class CarShape : uint8_t { Hatch, Sedan, Sports, Van };
+
+/// Where a vehicle's wheels go and how big they are, in the body's own space.
+struct VehicleLayout {
+    glm::vec3 size{0};          ///< body extent along x (width), y (height) and z (length), scene units
+    float wheelRadius = 0.33f;  ///< scene units
+    float wheelWidth = 0.22f;   ///< scene units
+    /// Wheel centres: front left, front right, rear left, rear right (then any extra axles).
+    std::array<glm::vec3, 6> wheels{};
+    int wheelCount = 4;
+};
+
+/// Size and wheel layout of a car shape (wheels touch y = 0).
+VehicleLayout carLayout(CarShape shape);
+/// Size and wheel layout of the truck: two front wheels and four rear wheels.
+VehicleLayout truckLayout();
+
+/// A car body without wheels; the paint (alpha 1 vertices) takes the material colour.
+MeshData buildCarBody(CarShape shape);
+/// A wheel turning about x: tyre, rim and spokes (so the spin shows), centred on the origin.
+MeshData buildWheel(float radius = 0.33f, float width = 0.22f);
+/// A lorry with a painted cab and a plain box trailer, without wheels.
+MeshData buildTruck();
+
+/// Shape of a straight road piece.
+struct RoadOptions {
+    float length = 20;       ///< along z, scene units; pieces tile end to end
+    int lanes = 3;           ///< lanes side by side, 1..8
+    float laneWidth = 3.5f;  ///< scene units
+    float shoulder = 0.75f;  ///< paved strip outside the edge lines, scene units
+    float dashLength = 3;    ///< lane divider dash, scene units
+    float dashGap = 2;       ///< gap between dashes, scene units (the period should divide `length`)
+    bool twoWay = false;     ///< a solid double centre line instead of the middle divider
+};
+/// Road surface with lane markings as raised geometry (white dashes and edges, yellow centre).
+MeshData buildRoad(const RoadOptions& options = {});
+/// A concrete roadside barrier of `length` along z.
+MeshData buildBarrier(float length = 4);
+/// A jump ramp rising along +z to `height`, striped on its slope.
+MeshData buildRamp(float width = 4, float length = 6, float height = 1.5f);
+/// A tunnel section along z: walls, a polygonal vault and ceiling lamps.
+MeshData buildTunnel(float length = 10, float innerWidth = 14, float innerHeight = 6.5f);
+/// A low-poly pine: trunk and three cones, `height` tall.
+MeshData buildTree(float height = 6);
+/// A block with rows of windows; the walls take the material colour.
+MeshData buildBuilding(float width = 10, float depth = 10, float height = 16);
+/// Two posts and a banner spanning `width` across x; the posts take the material colour.
+MeshData buildCheckpointGate(float width = 14, float height = 5.5f);
+/// The finish arch with a chequered banner spanning `width` across x.
+MeshData buildDestinationGate(float width = 16, float height = 6.5f);
+/// A flat square of `size` with texture coordinates repeating `tiles` times.
+MeshData buildGroundTile(float size = 50, int tiles = 10);
+
+/// The mesh of `kind` at its default size.
+MeshData buildMesh(MeshKind kind);
+
+}  // namespace tv

@@ -1,0 +1,208 @@
+// Car bodies, wheels and the truck. Bodies are built from a few tapered blocks: a lower body,
+// a glass cabin with a painted roof and pillars, then lamps, bumpers and dark wheel wells.
+#include <cmath>
+
+#include "platform/render/mesh_builder.hpp"
+#include "platform/render/mesh_palette.hpp"
+
+namespace tv {
+
+namespace {
+
+struct CarProfile {
+    float length, width;
+    float clearance;              // underside of the body above the ground
+    float belt;                   // top of the lower body, where the windows start
+    float roof;                   // top of the glass
+    float roofSlab;               // painted roof thickness above the glass
+    float cabinRear, cabinFront;  // cabin footprint along z at the belt line
+    float rearSlope, frontSlope;  // how far the roof edge sits inside the footprint
+    float nose, tail;             // how much the lower body's top is shorter than its bottom
+    float wheelRadius, wheelWidth;
+    float frontAxle, rearAxle;
+    bool spoiler;
+};
+
+CarProfile profileOf(CarShape shape) {
+    switch (shape) {
+        case CarShape::Hatch:
+            return {3.9f,  1.75f, 0.25f, 0.95f, 1.47f, 0.05f, -1.85f, 0.55f, 0.22f,
+                    0.75f, 0.28f, 0.10f, 0.31f, 0.21f, 1.25f, -1.30f, false};
+        case CarShape::Sedan:
+            return {4.6f,  1.80f, 0.25f, 0.90f, 1.40f, 0.05f, -1.25f, 0.75f, 0.48f,
+                    0.70f, 0.30f, 0.20f, 0.33f, 0.22f, 1.45f, -1.40f, false};
+        case CarShape::Sports:
+            return {4.4f,  1.90f, 0.20f, 0.72f, 1.12f, 0.04f, -1.10f, 0.50f, 0.62f,
+                    0.72f, 0.45f, 0.15f, 0.34f, 0.26f, 1.40f, -1.35f, true};
+        case CarShape::Van:
+            return {4.9f,  1.95f, 0.30f, 1.05f, 1.62f, 0.48f, -2.40f, 1.45f, 0.00f,
+                    0.50f, 0.22f, 0.05f, 0.36f, 0.24f, 1.65f, -1.60f, false};
+    }
+    return profileOf(CarShape::Sedan);
+}
+
+// The lower body: full footprint at the bottom, its top pulled in at the nose and tail.
+void addLowerBody(MeshData& mesh, const CarProfile& p) {
+    const float hw = p.width * 0.5f, topHw = hw - 0.04f;
+    const float z0 = -p.length * 0.5f, z1 = p.length * 0.5f;
+    glm::vec3 k[8];
+    for (int i = 0; i < 8; ++i) {
+        const bool top = (i & 2) != 0;
+        const float x = ((i & 1) ? 1.f : -1.f) * (top ? topHw : hw);
+        const float z = (i & 4) ? (top ? z1 - p.nose : z1) : (top ? z0 + p.tail : z0);
+        k[i] = {x, top ? p.belt : p.clearance, z};
+    }
+    mesh.addHexahedron(k, palette::kPaint);
+}
+
+void addCabin(MeshData& mesh, const CarProfile& p) {
+    const float bottomHw = p.width * 0.5f - 0.08f, topHw = bottomHw - 0.12f;
+    const float topRear = p.cabinRear + p.rearSlope, topFront = p.cabinFront - p.frontSlope;
+    glm::vec3 k[8];
+    for (int i = 0; i < 8; ++i) {
+        const bool top = (i & 2) != 0;
+        const float x = ((i & 1) ? 1.f : -1.f) * (top ? topHw : bottomHw);
+        const float z = (i & 4) ? (top ? topFront : p.cabinFront) : (top ? topRear : p.cabinRear);
+        k[i] = {x, top ? p.roof : p.belt, z};
+    }
+    mesh.addHexahedron(k, palette::kGlass);
+    // Roof slab, a touch larger than the glass top so its edge reads as the roof line.
+    mesh.addBox({0, p.roof + p.roofSlab * 0.5f, (topRear + topFront) * 0.5f},
+                {topHw * 2 + 0.04f, p.roofSlab, topFront - topRear + 0.06f}, palette::kPaint);
+    // B-pillar splitting the side windows.
+    const float pillarZ = (p.cabinRear + p.cabinFront) * 0.5f;
+    const float slopeAtPillar = (p.rearSlope - p.frontSlope) * 0.5f;
+    mesh.addTaperedBox({0, p.belt, pillarZ}, {bottomHw * 2 + 0.03f, 0.14f}, {topHw * 2 + 0.03f, 0.14f},
+                       p.roof - p.belt, slopeAtPillar * 0.5f, palette::kPaint);
+}
+
+// z of the sloped front (sign +1) or rear (sign -1) face of the lower body at height y.
+float endFaceZ(const CarProfile& p, float y, float sign) {
+    const float t = (y - p.clearance) / (p.belt - p.clearance);
+    const float inset = sign > 0 ? p.nose : p.tail;
+    return sign * (p.length * 0.5f - inset * t);
+}
+
+void addLampsAndBumpers(MeshData& mesh, const CarProfile& p) {
+    const float hw = p.width * 0.5f;
+    const float lampY = p.belt - 0.14f;
+    for (const float side : {-1.f, 1.f}) {
+        const float x = side * (hw - 0.30f);
+        mesh.addBox({x, lampY, endFaceZ(p, lampY, 1) + 0.01f}, {0.36f, 0.12f, 0.06f}, palette::kHeadlight);
+        mesh.addBox({x, lampY, endFaceZ(p, lampY, -1) - 0.01f}, {0.32f, 0.12f, 0.06f}, palette::kTaillight);
+    }
+    const float grilleY = lampY - 0.13f;
+    mesh.addBox({0, grilleY, endFaceZ(p, grilleY, 1) + 0.01f}, {p.width * 0.42f, 0.12f, 0.05f},
+                palette::kTrim);
+    const float bumperY = p.clearance + 0.09f;
+    for (const float sign : {-1.f, 1.f})
+        mesh.addBox({0, bumperY, sign * (p.length * 0.5f + 0.02f)}, {p.width + 0.02f, 0.18f, 0.14f},
+                    palette::kTrim);
+}
+
+void addWheelWells(MeshData& mesh, const CarProfile& p) {
+    const float hw = p.width * 0.5f;
+    const float top = std::min(p.wheelRadius * 2 + 0.07f, p.belt - 0.05f);
+    for (const float axle : {p.frontAxle, p.rearAxle})
+        for (const float side : {-1.f, 1.f})
+            mesh.addBox({side * (hw - 0.02f), (p.clearance + top) * 0.5f, axle},
+                        {0.07f, top - p.clearance + 0.02f, p.wheelRadius * 2 + 0.16f}, palette::kTyre);
+}
+
+void addSpoiler(MeshData& mesh, const CarProfile& p) {
+    const float z = -p.length * 0.5f + p.tail + 0.18f;
+    for (const float side : {-1.f, 1.f})
+        mesh.addBox({side * 0.55f, p.belt + 0.12f, z}, {0.06f, 0.24f, 0.1f}, palette::kTrim);
+    mesh.addBox({0, p.belt + 0.26f, z - 0.04f}, {p.width - 0.1f, 0.05f, 0.32f}, palette::kPaint);
+}
+
+}  // namespace
+
+VehicleLayout carLayout(CarShape shape) {
+    const CarProfile p = profileOf(shape);
+    VehicleLayout layout;
+    layout.size = {p.width, p.roof + p.roofSlab, p.length};
+    layout.wheelRadius = p.wheelRadius;
+    layout.wheelWidth = p.wheelWidth;
+    const float x = p.width * 0.5f - p.wheelWidth * 0.5f + 0.03f;
+    layout.wheels = {glm::vec3{-x, p.wheelRadius, p.frontAxle}, glm::vec3{x, p.wheelRadius, p.frontAxle},
+                     glm::vec3{-x, p.wheelRadius, p.rearAxle}, glm::vec3{x, p.wheelRadius, p.rearAxle}};
+    layout.wheelCount = 4;
+    return layout;
+}
+
+MeshData buildCarBody(CarShape shape) {
+    const CarProfile p = profileOf(shape);
+    MeshData mesh;
+    addLowerBody(mesh, p);
+    addCabin(mesh, p);
+    addLampsAndBumpers(mesh, p);
+    addWheelWells(mesh, p);
+    if (p.spoiler)
+        addSpoiler(mesh, p);
+    mesh.computeBounds();
+    return mesh;
+}
+
+MeshData buildWheel(float radius, float width) {
+    constexpr int kSegments = 16;
+    constexpr int kSpokeSlices = 10;  // alternating light and dark: five spokes
+    MeshData mesh;
+    mesh.addCylinder({0, 0, 0}, {1, 0, 0}, radius, width, kSegments, palette::kTyre, palette::kTyre);
+    const float rimRadius = radius * 0.64f;
+    for (const float side : {-1.f, 1.f}) {
+        const glm::vec3 n{side, 0, 0};
+        const float x = side * (width * 0.5f + 0.004f);
+        const uint32_t hub = mesh.addVertex({x, 0, 0}, n, {0.5f, 0.5f}, palette::kRim);
+        for (int i = 0; i < kSpokeSlices; ++i) {
+            const float a0 = 6.28318530718f * static_cast<float>(i) / kSpokeSlices;
+            const float a1 = 6.28318530718f * static_cast<float>(i + 1) / kSpokeSlices;
+            const glm::vec4& color = (i % 2 == 0) ? palette::kRim : palette::kRimDark;
+            const uint32_t centre = (i % 2 == 0) ? hub : mesh.addVertex({x, 0, 0}, n, {0.5f, 0.5f}, color);
+            const uint32_t b =
+                mesh.addVertex({x, std::cos(a0) * rimRadius, std::sin(a0) * rimRadius}, n,
+                               {0.5f + 0.5f * std::sin(a0), 0.5f - 0.5f * std::cos(a0)}, color);
+            const uint32_t c =
+                mesh.addVertex({x, std::cos(a1) * rimRadius, std::sin(a1) * rimRadius}, n,
+                               {0.5f + 0.5f * std::sin(a1), 0.5f - 0.5f * std::cos(a1)}, color);
+            mesh.addTriangle(centre, b, c, n);
+        }
+    }
+    mesh.computeBounds();
+    return mesh;
+}
+
+VehicleLayout truckLayout() {
+    VehicleLayout layout;
+    layout.size = {2.5f, 3.8f, 9.0f};
+    layout.wheelRadius = 0.5f;
+    layout.wheelWidth = 0.36f;
+    const float x = 1.25f - 0.18f + 0.02f;
+    layout.wheels = {glm::vec3{-x, 0.5f, 3.3f}, glm::vec3{x, 0.5f, 3.3f},   glm::vec3{-x, 0.5f, -2.4f},
+                     glm::vec3{x, 0.5f, -2.4f}, glm::vec3{-x, 0.5f, -3.6f}, glm::vec3{x, 0.5f, -3.6f}};
+    layout.wheelCount = 6;
+    return layout;
+}
+
+MeshData buildTruck() {
+    MeshData mesh;
+    // Cab: painted box with a sloped glass top and a roof.
+    mesh.addBox({0, 1.3f, 3.55f}, {2.4f, 1.6f, 1.9f}, palette::kPaint);
+    mesh.addTaperedBox({0, 2.1f, 3.55f}, {2.3f, 1.9f}, {2.2f, 1.5f}, 0.85f, -0.2f, palette::kGlass);
+    mesh.addBox({0, 3.0f, 3.35f}, {2.3f, 0.12f, 1.6f}, palette::kPaint);
+    for (const float side : {-1.f, 1.f}) {
+        mesh.addBox({side * 0.85f, 0.9f, 4.51f}, {0.4f, 0.18f, 0.04f}, palette::kHeadlight);
+        mesh.addBox({side * 1.0f, 1.25f, -4.52f}, {0.3f, 0.16f, 0.04f}, palette::kTaillight);
+    }
+    mesh.addBox({0, 1.35f, 4.51f}, {1.5f, 0.5f, 0.04f}, palette::kTrim);
+    mesh.addBox({0, 0.55f, 4.55f}, {2.45f, 0.22f, 0.14f}, palette::kTrim);
+    // Chassis beam and the trailer box with a painted stripe on each side.
+    mesh.addBox({0, 0.7f, -0.3f}, {1.2f, 0.3f, 8.2f}, palette::kTrim);
+    mesh.addBox({0, 2.35f, -1.05f}, {2.5f, 2.9f, 6.9f}, palette::kTrailer);
+    for (const float side : {-1.f, 1.f})
+        mesh.addBox({side * 1.255f, 1.3f, -1.05f}, {0.02f, 0.35f, 6.9f}, palette::kPaint);
+    mesh.computeBounds();
+    return mesh;
+}
+
+}  // namespace tv
