@@ -131,6 +131,29 @@ class TypeBuilder {
         return *this;
     }
 
+    /// A field reached through a getter and a setter, for members that keep an invariant on
+    /// every write (a fill clamped to 0..1, a value kept in its range):
+    ///   t.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+    template <class Getter, class Setter>
+    TypeBuilder& property(std::string name, Getter getter, Setter setter) {
+        using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        static_assert(detail::fieldKind<M>() != ValueKind::None,
+                      "fields by name are int, float, bool, std::string or Ref<GameObject>");
+        info_.addField(FieldInfo{
+            std::move(name), detail::fieldKind<M>(),
+            [getter](const Component& c) {
+                return detail::readField<M>(std::invoke(getter, static_cast<const T&>(c)));
+            },
+            [getter, setter](Component& c, const Value& v) {
+                M current = std::invoke(getter, static_cast<const T&>(c));
+                if (!detail::assignField(current, v))
+                    return false;
+                std::invoke(setter, static_cast<T&>(c), std::move(current));
+                return true;
+            }});
+        return *this;
+    }
+
     TypeBuilder& op(std::string name, void (T::*fn)()) {
         info_.addOperation({std::move(name), ValueKind::None, [fn](Component& c, const Value&) {
                                 (static_cast<T&>(c).*fn)();
