@@ -1,0 +1,104 @@
+#include "platform/ui/button.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace tv {
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.property("interactable", &Button::interactable, &Button::setInteractable);
+}
+
+Image* Button::targetImage() const {
+    if (hasExplicitTarget_)
+        return targetImage_.get();
+    return gameObject().getComponent<Image>();
+}
+
+void Button::setTargetImage(Image* image) {
+    targetImage_ = image;
+    hasExplicitTarget_ = image != nullptr;
+}
+
+bool Button::imageHidden() const {
+    const Image* image = targetImage();
+    return image && !image->isActiveAndEnabled();
+}
+
+bool Button::takesTouches() const {
+    return interactable_ && isActiveAndEnabled() && !imageHidden();
+}
+
+bool Button::addBinding(Component& target, std::string_view operation, const Value& argument) {
+    const OperationInfo* op = target.type().operation(operation);
+    const std::string where = "button '" + gameObject().path() + "': ";
+    if (!op) {
+        log().error(where + target.type().name() + " has no operation '" + std::string(operation) + "'");
+        return false;
+    }
+    const ValueKind given = kindOf(argument);
+    const bool fits = op->argument == ValueKind::None || op->argument == given ||
+                      (op->argument == ValueKind::Float && given == ValueKind::Int) ||
+                      (op->argument == ValueKind::Object && given == ValueKind::None);
+    if (!fits) {
+        log().error(where + "operation '" + std::string(operation) + "' of " + target.type().name() +
+                    " takes " + valueKindName(op->argument) + ", not " + valueKindName(given));
+        return false;
+    }
+    Binding binding{&target, std::string(operation), argument, nullptr, false};
+    if (auto* object = std::get_if<GameObject*>(&argument)) {
+        // Objects are held by reference-with-check: a panel destroyed later arrives as none.
+        binding.objectArgument = *object;
+        binding.hasObjectArgument = true;
+        binding.argument = std::monostate{};
+    }
+    bindings_.push_back(std::move(binding));
+    return true;
+}
+
+void Button::addListener(std::function<void()> handler) {
+    if (handler)
+        listeners_.push_back(std::move(handler));
+}
+
+void Button::removeAllListeners() {
+    listeners_.clear();
+}
+
+void Button::click() {
+    // A handler may add handlers, or even load a scene at once and take this button with it:
+    // run what was there when the click began and stop as soon as the button is gone.
+    const Ref<Button> self(this);
+    const std::size_t bindingCount = bindings_.size();
+    const std::size_t listenerCount = listeners_.size();
+    for (std::size_t i = 0; i < bindingCount && self && i < bindings_.size(); ++i) {
+        const Binding binding = bindings_[i];
+        callBinding(binding);
+    }
+    for (std::size_t i = 0; i < listenerCount && self && i < listeners_.size(); ++i) {
+        const std::function<void()> handler = listeners_[i];
+        handler();
+    }
+}
+
+void Button::callBinding(const Binding& binding) {
+    Component* target = binding.target.get();
+    if (!target) {
+        log().warning("button '" + gameObject().path() + "': the target of '" + binding.operation +
+                      "' no longer exists");
+        return;
+    }
+    const Value argument = binding.hasObjectArgument ? Value(binding.objectArgument.get()) : binding.argument;
+    if (!target->callOperation(binding.operation, argument))
+        log().error("button '" + gameObject().path() + "': calling '" + binding.operation + "' on " +
+                    target->type().name() + " failed");
+}
+
+void Button::onDisable() {
+    if (auto* ui = engine().findSubsystem<UiSystem>())
+        ui->releasePresses(*this);
+}
+
+}  // namespace tv
