@@ -1,0 +1,100 @@
+#pragma once
+// Bullet-facing parts of the physics module. Included only by the module's own .cpp files.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/handle.hpp"
+#include "platform/physics/collider.hpp"
+
+namespace tv {
+class Rigidbody;
+class WheelCollider;
+}  // namespace tv
+
+namespace tv::physics_detail {
+
+struct BodyProxy;
+struct ColliderProxy;
+
+/// How a Bullet object moves; decides which pairs the broadphase lets through.
+enum class Motion : uint8_t {
+    Static,     ///< a collider without a body that has never been moved
+    Moving,     ///< a collider without a body that follows its transform
+    Dynamic,    ///< a simulated rigid body (or a trigger riding on one)
+    Kinematic,  ///< a kinematic rigid body (or a trigger riding on one)
+};
+
+/// The user pointer of every Bullet object the world owns.
+struct ObjectInfo {
+    ColliderProxy* collider = nullptr;  ///< set for objects that hold a single collider
+    BodyProxy* body = nullptr;          ///< the rigid body this object is (or rides on)
+    int layer = 0;
+    bool trigger = false;
+    Motion motion = Motion::Static;
+};
+
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+inline btTransform toBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
+
+/// A registered collider: its Bullet shape and, unless it is part of a body's compound shape,
+/// its own Bullet object.
+struct ColliderProxy {
+    Collider* owner = nullptr;
+    ObjectInfo info;
+    std::unique_ptr<btCollisionShape> shape;
+    // Triangle data kept alive for a mesh shape.
+    std::vector<float> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btRigidBody> object;  ///< own object; null while a compound child
+    BodyProxy* body = nullptr;
+    int childIndex = -1;         ///< in the body's compound, -1 otherwise
+    glm::vec3 localPosition{0};  ///< shape frame relative to the body's object
+    glm::quat localRotation{1, 0, 0, 0};
+    uint32_t seenChange = 0;
+    std::size_t slot = 0;  ///< index in the world's collider list
+};
+
+/// The Bullet side of a wheel mounted on a body's vehicle.
+class WheelRaycaster;
+
+/// A registered rigid body: a compound of its solid colliders, the triggers riding on it and, once
+/// it has wheels, a Bullet vehicle.
+struct BodyProxy {
+    Rigidbody* owner = nullptr;
+    ObjectInfo info;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> solids;
+    std::vector<ColliderProxy*> triggers;
+    std::vector<WheelCollider*> wheels;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<float> wheelSpin;  ///< accumulated spin per wheel, degrees
+    bool vehicleDirty = false;
+    glm::vec3 com{0};              ///< centre of mass in the object's own axes
+    glm::vec3 preStepVelocity{0};  ///< for collision reports: the speed before the step's impact
+    uint32_t seenChange = 0;
+    std::size_t slot = 0;
+};
+
+}  // namespace tv::physics_detail

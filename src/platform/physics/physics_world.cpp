@@ -1,0 +1,487 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/physics/world_impl.hpp"
+
+namespace tv {
+using namespace physics_detail;
+
+namespace physics_detail {
+namespace {
+
+constexpr float kLongestRay = 1.0e6f;
+
+/// Closest hit along a ray, skipping what the world's rules skip.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const WorldImpl& world, const btVector3& from, unsigned mask, TriggerQuery triggers,
+                const btCollisionObject* exclude)
+        : world_(world), from_(from), mask_(mask), triggers_(triggers), exclude_(exclude) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == exclude_)
+            return false;
+        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask_ >> info->layer & 1u))
+            return false;
+        return !(info->trigger && triggers_ == TriggerQuery::Ignore);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const auto* info = static_cast<const ObjectInfo*>(r.m_collisionObject->getUserPointer());
+        int child = -1;
+        if (info && !info->collider && r.m_localShapeInfo)
+            child = r.m_localShapeInfo->m_triangleIndex;
+        if (r.m_hitFraction >= m_closestHitFraction ||
+            world_.startsInside(*r.m_collisionObject, child, from_))
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hitChild = child;
+        hitNormal = normalInWorldSpace
+                        ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    int hitChild = -1;
+    btVector3 hitNormal{0, 1, 0};
+
+  private:
+    const WorldImpl& world_;
+    btVector3 from_;
+    unsigned mask_;
+    TriggerQuery triggers_;
+    const btCollisionObject* exclude_;
+};
+
+}  // namespace
+
+bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    btTransform frame = object.getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes())
+            return false;
+        frame = frame * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    const btVector3 local = frame.invXform(point);
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            return std::fabs(local.x()) <= half.x() && std::fabs(local.y()) <= half.y() &&
+                   std::fabs(local.z()) <= half.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            return local.length() <= static_cast<const btSphereShape*>(shape)->getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const int axis = capsule->getUpAxis();
+            btVector3 nearest = local;
+            nearest[axis] = std::clamp(local[axis], -capsule->getHalfHeight(), capsule->getHalfHeight());
+            return (local - nearest).length() <= capsule->getRadius();
+        }
+        default:
+            return false;  // triangle meshes and hulls have no inside worth testing
+    }
+}
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    RayCallback callback(world_, from, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
+                         body_.body.get());
+    world_.world.rayTest(from, to, callback);
+    if (!callback.hasHit())
+        return nullptr;
+    const auto* info = static_cast<const ObjectInfo*>(callback.m_collisionObject->getUserPointer());
+    if (info && info->body == &body_)
+        return nullptr;  // a trigger riding on the car itself
+    result.m_hitPointInWorld = from.lerp(to, callback.m_closestHitFraction);
+    result.m_hitNormalInWorld =
+        callback.hitNormal.fuzzyZero() ? btVector3(0, 1, 0) : callback.hitNormal.normalized();
+    result.m_distFraction = callback.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+}
+
+void WorldImpl::dispatch() {
+    if (dispatching)
+        return;
+    dispatching = true;
+    auto sendTo = [this](GameObject& object, auto&& call) {
+        if (!object.activeInHierarchy() || object.destroyPending())
+            return;
+        // Copied first: a callback may add components to the object.
+        const std::size_t start = receivers.size();
+        for (const auto& c : object.components())
+            receivers.push_back(c.get());
+        const std::size_t end = receivers.size();
+        for (std::size_t i = start; i < end; ++i) {
+            Component* c = receivers[i];
+            if (c->isActiveAndEnabled())
+                call(*c);
+        }
+        receivers.resize(start);
+    };
+    // Each side hears of it on its own object and, when it rides on a body elsewhere, on the body's object.
+    auto deliver = [&](Collider& self, auto&& call) {
+        GameObject& own = self.gameObject();
+        sendTo(own, call);
+        GameObject& bodyObject = self.bodyObject();
+        if (&bodyObject != &own)
+            sendTo(bodyObject, call);
+    };
+    Collision collision;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const PendingEvent e = events[i];
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b)
+            continue;
+        switch (e.kind) {
+            case PendingEvent::TriggerEnter:
+                deliver(*a, [b](Component& c) { c.onTriggerEnter(*b); });
+                deliver(*b, [a](Component& c) { c.onTriggerEnter(*a); });
+                break;
+            case PendingEvent::TriggerExit:
+                deliver(*a, [b](Component& c) { c.onTriggerExit(*b); });
+                deliver(*b, [a](Component& c) { c.onTriggerExit(*a); });
+                break;
+            case PendingEvent::CollisionEnter: {
+                auto fill = [&](Collider& self, Collider& other, const glm::vec3& selfVelocity,
+                                const glm::vec3& otherVelocity, bool flip) {
+                    collision.collider = &other;
+                    collision.gameObject = &other.gameObject();
+                    collision.rigidbody = other.attachedRigidbody();
+                    collision.relativeVelocity = otherVelocity - selfVelocity;
+                    collision.contacts.clear();
+                    for (std::size_t k = 0; k < e.contactCount; ++k) {
+                        ContactPoint p = contactBuffer[e.firstContact + k];
+                        if (flip)
+                            p.normal = -p.normal;
+                        p.thisCollider = &self;
+                        p.otherCollider = &other;
+                        collision.contacts.push_back(p);
+                    }
+                };
+                fill(*a, *b, e.velocityA, e.velocityB, false);
+                deliver(*a, [&collision](Component& c) { c.onCollisionEnter(collision); });
+                if (!e.b.get() || !e.a.get())
+                    break;
+                fill(*b, *a, e.velocityB, e.velocityA, true);
+                deliver(*b, [&collision](Component& c) { c.onCollisionEnter(collision); });
+                break;
+            }
+        }
+    }
+    events.clear();
+    dispatching = false;
+}
+
+}  // namespace physics_detail
+
+// ---- PhysicsWorld ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+    if (auto* world = engine.findSubsystem<PhysicsWorld>())
+        return *world;
+    return engine.addSubsystem(std::make_unique<PhysicsWorld>());
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+    return toGlm(impl_->world.getGravity());
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    impl_->world.setGravity(toBt(g));
+    for (auto& b : impl_->bodies)
+        if (b->owner->useGravity() && b->info.motion == Motion::Dynamic)
+            b->body->setGravity(toBt(g));
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || b < 0 || a >= layers::Count || b >= layers::Count)
+        return;
+    auto& m = impl_->layerMatrix;
+    if (ignore) {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    } else {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    }
+    // Pairs already made keep going until the broadphase asks again: make it ask everything now.
+    WorldImpl& w = *impl_;
+    for (auto& body : w.bodies)
+        w.readdObject(*body->body);
+    for (auto& p : w.colliders)
+        if (p->object)
+            w.readdObject(*p->object);
+    w.overlaps.clear();
+    w.contacts.clear();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return impl_->layersCollide(a, b);
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, unsigned layerMask, TriggerQuery triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0) || std::isnan(maxDistance))
+        return false;
+    if (impl_->needsSync)
+        impl_->sync();
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / length * reach);
+    RayCallback callback(*impl_, from, layerMask, triggers, nullptr);
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit())
+        return false;
+    const auto* info = static_cast<const ObjectInfo*>(callback.m_collisionObject->getUserPointer());
+    Collider* collider = impl_->colliderOf(*info, callback.hitChild);
+    if (!collider)
+        return false;
+    hit.distance = callback.m_closestHitFraction * reach;
+    hit.point = origin + direction / length * hit.distance;
+    const glm::vec3 n = toGlm(callback.hitNormal);
+    hit.normal = glm::length(n) > 1e-6f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+    hit.collider = collider;
+    hit.rigidbody = collider->attachedRigidbody();
+    hit.gameObject = &collider->gameObject();
+    hit.bodyObject = &collider->bodyObject();
+    return true;
+}
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           unsigned layerMask, TriggerQuery triggers) {
+    RaycastHit ignored;
+    return raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+void PhysicsWorld::syncTransforms() {
+    impl_->sync();
+}
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0))
+        return;
+    WorldImpl& w = *impl_;
+    w.sync();
+    for (auto& b : w.bodies) {
+        b->preStepVelocity = toGlm(b->body->getLinearVelocity());
+        w.pushWheels(*b, dt);
+    }
+    w.world.stepSimulation(dt, 0, dt);
+    w.lastStep = dt;
+    ++w.steps;
+    w.readBack(dt);
+    w.collectTouches();
+    w.dispatch();
+    // Callbacks may have moved things; rays must see that.
+    w.needsSync = true;
+}
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    Stats s;
+    s.bodies = static_cast<int>(impl_->bodies.size());
+    s.colliders = static_cast<int>(impl_->colliders.size());
+    s.movingColliders = impl_->movingCount;
+    s.overlaps = static_cast<int>(impl_->overlaps.size());
+    s.steps = impl_->steps;
+    return s;
+}
+
+void PhysicsWorld::onFixedStep(Engine&, float dt) {
+    step(dt);
+}
+
+void PhysicsWorld::onFrameBegin(Engine&) {
+    impl_->needsSync = true;
+}
+
+// ---- registration --------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.proxy_)
+        return;
+    WorldImpl& w = *impl_;
+    auto proxy = std::make_unique<ColliderProxy>();
+    proxy->owner = &collider;
+    proxy->slot = w.colliders.size();
+    ColliderProxy& p = *proxy;
+    w.colliders.push_back(std::move(proxy));
+    collider.proxy_ = &p;
+    collider.world_ = this;
+    w.attachCollider(p, w.findBody(collider.gameObject(), nullptr));
+    w.needsSync = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (!p)
+        return;
+    WorldImpl& w = *impl_;
+    w.detachCollider(*p);
+    const std::size_t slot = p->slot;
+    if (slot + 1 != w.colliders.size()) {
+        std::swap(w.colliders[slot], w.colliders.back());
+        w.colliders[slot]->slot = slot;
+    }
+    w.colliders.pop_back();
+    collider.proxy_ = nullptr;
+    collider.world_ = nullptr;
+}
+
+void PhysicsWorld::refreshCollider(Collider& collider) {
+    if (!collider.proxy_)
+        return;
+    removeCollider(collider);
+    addCollider(collider);
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.proxy_)
+        return;
+    WorldImpl& w = *impl_;
+    auto proxy = std::make_unique<BodyProxy>();
+    BodyProxy& b = *proxy;
+    b.owner = &rb;
+    b.slot = w.bodies.size();
+    b.info = ObjectInfo{nullptr, &b, rb.gameObject().layer(), false,
+                        rb.isKinematic() ? Motion::Kinematic : Motion::Dynamic};
+    b.compound = std::make_unique<btCompoundShape>(true);
+    btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic() ? 0 : rb.mass(), nullptr, b.compound.get());
+    b.body = std::make_unique<btRigidBody>(ci);
+    if (rb.isKinematic()) {
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    w.bodies.push_back(std::move(proxy));
+    rb.proxy_ = &b;
+    rb.world_ = this;
+
+    // Claim the colliders and wheels below, down to the next body.
+    auto claim = [&](auto&& self, GameObject& o) -> void {
+        for (Rigidbody* other : o.getComponents<Rigidbody>())
+            if (other != &rb && other->proxy_)
+                return;
+        for (Collider* c : o.getComponents<Collider>())
+            if (c->proxy_ && c->proxy_->body != &b) {
+                w.detachCollider(*c->proxy_);
+                w.attachCollider(*c->proxy_, &b);
+            }
+        for (WheelCollider* wheel : o.getComponents<WheelCollider>())
+            if (wheel->world_) {
+                removeWheel(*wheel);
+                addWheel(*wheel);
+            }
+        for (GameObject* child : o.children())
+            self(self, *child);
+    };
+    claim(claim, rb.gameObject());
+    w.rebuildCompound(b);
+    b.body->setWorldTransform(bodyTransformOf(b));
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.seenChange = rb.gameObject().transform().changeCount();
+    w.addObject(*b.body, b.info);
+    rb.pushSettings();
+    if (!rb.isKinematic()) {
+        b.body->setLinearVelocity(toBt(rb.storedVelocity_));
+        b.body->setAngularVelocity(toBt(rb.storedAngularVelocity_));
+    }
+    for (ColliderProxy* t : b.triggers)
+        w.placeFollower(*t, b);
+    w.needsSync = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    BodyProxy* bp = rb.proxy_;
+    if (!bp)
+        return;
+    WorldImpl& w = *impl_;
+    BodyProxy& b = *bp;
+    rb.storedVelocity_ = toGlm(b.body->getLinearVelocity());
+    rb.storedAngularVelocity_ = toGlm(b.body->getAngularVelocity());
+    if (b.vehicle) {
+        w.world.removeAction(b.vehicle.get());
+        b.vehicle.reset();
+    }
+    w.purgeTouches(&b.info, nullptr);
+    w.removeObject(*b.body);
+    rb.proxy_ = nullptr;
+    rb.world_ = nullptr;
+    // What rode on the body goes back on its own (or onto a body further up).
+    std::vector<ColliderProxy*> riders = b.solids;
+    riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
+    std::vector<WheelCollider*> wheels = b.wheels;
+    for (ColliderProxy* p : riders) {
+        w.purgeTouches(&p->info, p->owner);
+        if (p->object) {
+            w.removeObject(*p->object);
+            p->object.reset();
+        }
+        p->body = nullptr;
+        p->childIndex = -1;
+    }
+    b.solids.clear();
+    b.triggers.clear();
+    b.wheels.clear();
+    for (WheelCollider* wheel : wheels) {
+        wheel->body_ = nullptr;
+        wheel->index_ = -1;
+        wheel->world_ = nullptr;
+    }
+    const std::size_t slot = b.slot;
+    std::unique_ptr<BodyProxy> owned = std::move(w.bodies[slot]);
+    if (slot + 1 != w.bodies.size()) {
+        std::swap(w.bodies[slot], w.bodies.back());
+        w.bodies[slot]->slot = slot;
+    }
+    w.bodies.pop_back();
+    for (ColliderProxy* p : riders)
+        w.attachCollider(*p, w.findBody(p->owner->gameObject(), &rb));
+    for (WheelCollider* wheel : wheels)
+        if (wheel->isActiveAndEnabled())
+            addWheel(*wheel);
+    w.needsSync = true;
+}
+
+void PhysicsWorld::addWheel(WheelCollider& wheel) {
+    WorldImpl& w = *impl_;
+    wheel.world_ = this;
+    BodyProxy* b = w.findBody(wheel.gameObject(), nullptr);
+    wheel.body_ = b ? b->owner : nullptr;
+    wheel.index_ = -1;
+    if (b) {
+        if (std::find(b->wheels.begin(), b->wheels.end(), &wheel) == b->wheels.end())
+            b->wheels.push_back(&wheel);
+        b->vehicleDirty = true;
+    }
+    w.needsSync = true;
+}
+
+void PhysicsWorld::removeWheel(WheelCollider& wheel) {
+    if (Rigidbody* rb = wheel.body_)
+        if (BodyProxy* b = rb->proxy_) {
+            b->wheels.erase(std::remove(b->wheels.begin(), b->wheels.end(), &wheel), b->wheels.end());
+            b->vehicleDirty = true;
+        }
+    wheel.body_ = nullptr;
+    wheel.index_ = -1;
+    wheel.world_ = nullptr;
+    wheel.rpm_ = 0;
+    wheel.grounded_ = false;
+}
+
+}  // namespace tv

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/layers.hpp"
+#include "platform/core/subsystem.hpp"
+#include "platform/physics/raycast_hit.hpp"
+
+namespace tv {
+
+class Collider;
+class Engine;
+class Rigidbody;
+class WheelCollider;
+namespace physics_detail {
+struct WorldImpl;
+}
+
+/// The physics world of an engine, on Bullet. Stepped once per engine physics step (0.02 s of
+/// game time): bodies and transform-moved colliders are brought in from their transforms, the
+/// world steps, bodies write their transforms back, and then trigger entries and exits and
+/// collision entries are delivered (never during the step itself).
+///
+/// Triggers: a trigger collider and a collider that overlaps it report once on entry and once on
+/// exit, to the components of both objects, and also to the object carrying the rigid body of
+/// each side when that is another object. Pairs need something that moves: a rigid body, or a
+/// collider whose transform has been moved. A collider switched off while inside reports no exit.
+/// Collisions: two solid colliders of which at least one is on a non-kinematic rigid body report
+/// onCollisionEnter to both sides when they first touch.
+class PhysicsWorld : public Subsystem {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The engine's physics world, made on first use.
+    static PhysicsWorld& of(Engine& engine);
+
+    /// Gravity, units per second², world axes.
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& g);
+
+    /// Switches collisions (and trigger reports) between two layers off or back on. Rays are not affected.
+    void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    /// True when colliders on these layers collide.
+    bool layersCollide(int layerA, int layerB) const;
+
+    /// The closest collider along a ray within maxDistance, skipping colliders the origin lies in.
+    /// `layerMask` has one bit per layer (default: all but "Ignore Raycast"). A zero direction hits nothing.
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 unsigned layerMask = layers::kDefaultRayMask, TriggerQuery triggers = TriggerQuery::Ignore);
+    /// True when the ray hits anything (same rules as raycast).
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 unsigned layerMask = layers::kDefaultRayMask, TriggerQuery triggers = TriggerQuery::Ignore);
+
+    /// Brings colliders and bodies in from transforms moved since the last step (rays do it themselves).
+    void syncTransforms();
+    /// Steps the world by `dt` seconds and delivers the step's events; the engine calls this.
+    void step(float dt);
+
+    /// Counters for tests and benchmarks.
+    struct Stats {
+        int bodies = 0;           ///< rigid bodies in the world
+        int colliders = 0;        ///< registered colliders
+        int movingColliders = 0;  ///< colliders without a body that follow their transform
+        int overlaps = 0;         ///< trigger overlaps at the end of the last step
+        uint64_t steps = 0;
+    };
+    Stats stats() const;
+
+    void onFixedStep(Engine& engine, float dt) override;
+    void onFrameBegin(Engine& engine) override;
+
+    // Registration, used by the physics components.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void refreshCollider(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void addWheel(WheelCollider& wheel);
+    void removeWheel(WheelCollider& wheel);
+
+    physics_detail::WorldImpl& impl() { return *impl_; }
+
+  private:
+    std::unique_ptr<physics_detail::WorldImpl> impl_;
+};
+
+}  // namespace tv

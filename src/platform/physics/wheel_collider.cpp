@@ -1,0 +1,54 @@
+#include "platform/physics/wheel_collider.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/physics/physics_world.hpp"
+
+namespace tv {
+
+void WheelCollider::describe(TypeBuilder<WheelCollider>& t) {
+    t.field("radius", &WheelCollider::radius).field("suspensionDistance", &WheelCollider::suspensionDistance);
+    t.field("spring", &WheelCollider::spring).field("damper", &WheelCollider::damper);
+    t.field("grip", &WheelCollider::grip).field("motorTorque", &WheelCollider::motorTorque);
+    t.field("brakeTorque", &WheelCollider::brakeTorque).field("steerAngle", &WheelCollider::steerAngle);
+    t.field("rpm", &WheelCollider::rpm_);
+}
+
+WheelCollider::WheelCollider(float radius, float suspensionDistance)
+    : radius(radius), suspensionDistance(suspensionDistance) {}
+
+WheelCollider::~WheelCollider() {
+    if (world_)
+        world_->removeWheel(*this);
+}
+
+bool WheelCollider::getGroundHit(WheelHit& hit) const {
+    if (!grounded_)
+        return false;
+    hit = hit_;
+    return true;
+}
+
+void WheelCollider::getWorldPose(glm::vec3& position, glm::quat& rotation) const {
+    if (index_ < 0) {
+        position = transform().position();
+        rotation = transform().rotation();
+        return;
+    }
+    position = posePosition_;
+    rotation = poseRotation_;
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    return body_;
+}
+
+void WheelCollider::onEnable() {
+    PhysicsWorld::of(engine()).addWheel(*this);
+}
+
+void WheelCollider::onDisable() {
+    if (world_)
+        world_->removeWheel(*this);
+}
+
+}  // namespace tv

@@ -1,0 +1,75 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace tv {
+
+class Collider;
+class PhysicsWorld;
+namespace physics_detail {
+struct WorldImpl;
+}
+class Rigidbody;
+
+/// Where a wheel touches the ground.
+struct WheelHit {
+    glm::vec3 point{0};               ///< world contact point
+    glm::vec3 normal{0};              ///< ground normal
+    float suspensionCompression = 0;  ///< 0 fully extended .. 1 fully compressed
+};
+
+/// A wheel of the rigid body above it: a suspension ray cast down from the wheel's object, a
+/// spring and damper, a tyre with grip, and motor, brake and steering. The wheel's object marks
+/// the wheel's centre with the spring at its natural length; the suspension travels
+/// suspensionDistance up and down from there. Values take effect at the next physics step.
+class WheelCollider : public Behaviour<WheelCollider> {
+  public:
+    static constexpr const char* kTypeName = "WheelCollider";
+    static void describe(TypeBuilder<WheelCollider>& t);
+
+    WheelCollider() = default;
+    /// radius in scene units; suspension travel in scene units.
+    explicit WheelCollider(float radius, float suspensionDistance = 0.2f);
+    ~WheelCollider() override;
+
+    float radius = 0.35f;             ///< scene units, > 0
+    float suspensionDistance = 0.2f;  ///< scene units of travel each way, > 0
+    float spring = 35000;             ///< newtons per unit of compression
+    float damper = 4500;              ///< newton-seconds per unit
+    /// Tyre grip: the largest ground force as a multiple of the load on the wheel (1 ≈ dry road).
+    float grip = 1.2f;
+    /// 0..1: how much cornering force is allowed to roll the body (lower keeps cars upright).
+    float rollInfluence = 0.15f;
+    float motorTorque = 0;  ///< newton-metres, positive drives forward
+    float brakeTorque = 0;  ///< newton-metres, >= 0; a braking wheel ignores its motor
+    float steerAngle = 0;   ///< degrees about the body's up axis, positive turns right
+
+    /// Rotation rate, revolutions per minute, positive rolling forward.
+    float rpm() const { return rpm_; }
+    bool isGrounded() const { return grounded_; }
+    /// False when the wheel is in the air.
+    bool getGroundHit(WheelHit& hit) const;
+    /// The wheel's world position and rotation (spin and steering included), for drawing it.
+    void getWorldPose(glm::vec3& position, glm::quat& rotation) const;
+    /// The rigid body the wheel belongs to, or nullptr.
+    Rigidbody* attachedRigidbody() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class PhysicsWorld;
+    friend struct physics_detail::WorldImpl;
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    int index_ = -1;  ///< slot on the body's vehicle, -1 when not mounted
+    float rpm_ = 0;
+    bool grounded_ = false;
+    WheelHit hit_;
+    glm::vec3 posePosition_{0};
+    glm::quat poseRotation_{1, 0, 0, 0};
+};
+
+}  // namespace tv

@@ -1,0 +1,132 @@
+#pragma once
+// The world's private state; shared by the module's .cpp files only.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/layers.hpp"
+#include "platform/physics/collision.hpp"
+#include "platform/physics/physics_internal.hpp"
+#include "platform/physics/raycast_hit.hpp"
+
+namespace tv {
+class GameObject;
+}
+
+namespace tv::physics_detail {
+
+/// Casts the wheel rays of one vehicle: skips the car's own body and every trigger, and honours
+/// the layer matrix of the car's layer.
+class WheelRaycaster : public btVehicleRaycaster {
+  public:
+    WheelRaycaster(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+  private:
+    WorldImpl& world_;
+    BodyProxy& body_;
+};
+
+/// Two Bullet objects touching this step (one record per contact manifold).
+struct PairRecord {
+    ObjectInfo* a;
+    ObjectInfo* b;
+    int childA;
+    int childB;
+    btPersistentManifold* manifold;
+    bool swapped;  ///< manifold body0 is b
+};
+
+/// A trigger overlap or a solid contact that lasts from one step to the next.
+struct Touch {
+    ObjectInfo* a;
+    ObjectInfo* b;
+    Collider* colliderA;
+    Collider* colliderB;
+};
+
+struct PendingEvent {
+    enum Kind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter } kind;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::size_t firstContact = 0;  ///< collisions: contacts in the world's contact buffer, as seen by `a`
+    std::size_t contactCount = 0;
+    glm::vec3 velocityA{0};
+    glm::vec3 velocityB{0};
+};
+
+struct WorldImpl {
+    WorldImpl();
+    ~WorldImpl();
+
+    // Bullet, in construction order.
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    struct PairFilter : btOverlapFilterCallback {
+        WorldImpl* owner = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    } filter;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
+    bool needsSync = true;
+    uint64_t steps = 0;
+    float lastStep = 0.02f;
+    int movingCount = 0;
+
+    std::vector<PairRecord> records;
+    std::vector<Touch> overlaps;  ///< sorted by (a, b)
+    std::vector<Touch> contacts;  ///< sorted by (a, b)
+    std::vector<Touch> scratchTouches;
+    std::vector<PendingEvent> events;
+    std::vector<ContactPoint> contactBuffer;
+    std::vector<class Component*> receivers;
+    bool dispatching = false;
+
+    bool layersCollide(int a, int b) const {
+        return a >= 0 && b >= 0 && a < layers::Count && b < layers::Count && (layerMatrix[a] >> b & 1u);
+    }
+    bool pairAllowed(const ObjectInfo& a, const ObjectInfo& b) const;
+
+    // Registration.
+    BodyProxy* findBody(GameObject& object, const Rigidbody* skip) const;
+    void attachCollider(ColliderProxy& proxy, BodyProxy* body);
+    void detachCollider(ColliderProxy& proxy);
+    void makeStandalone(ColliderProxy& proxy);
+    void rebuildCompound(BodyProxy& body);
+    void updateMassProperties(BodyProxy& body);
+    void addObject(btRigidBody& object, const ObjectInfo& info);
+    void removeObject(btRigidBody& object);
+    void readdObject(btRigidBody& object);
+    void purgeTouches(const ObjectInfo* info, const Collider* collider);
+    void rebuildVehicle(BodyProxy& body);
+
+    // Stepping.
+    void sync();
+    void syncBody(BodyProxy& body);
+    void syncCollider(ColliderProxy& proxy);
+    void placeFollower(ColliderProxy& proxy, const BodyProxy& body);
+    void pushWheels(BodyProxy& body, float dt);
+    void readBack(float dt);
+    void readWheels(BodyProxy& body, float dt);
+    void collectTouches();
+    void queueCollision(const Touch& touch, std::size_t firstRecord, std::size_t endRecord);
+    void dispatch();
+
+    // Queries.
+    Collider* colliderOf(const ObjectInfo& info, int child) const;
+    bool startsInside(const btCollisionObject& object, int child, const btVector3& point) const;
+    uint32_t collisionMaskOf(int layer) const {
+        return layer >= 0 && layer < layers::Count ? layerMatrix[layer] : 0;
+    }
+};
+
+/// Poses of a body's object from its Bullet transform and back.
+btTransform bodyTransformOf(const BodyProxy& body);
+glm::vec3 velocityOf(const ObjectInfo& info);
+
+}  // namespace tv::physics_detail

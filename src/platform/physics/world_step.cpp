@@ -1,0 +1,295 @@
+// One physics step: transforms in, Bullet step, transforms out, then the step's events.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/physics/world_impl.hpp"
+
+namespace tv::physics_detail {
+namespace {
+
+// A trigger counts as entered once the shapes overlap; solids count as touching slightly earlier,
+// because resting contacts hover around zero distance.
+constexpr float kTriggerDepth = 0.0f;
+constexpr float kContactGap = 0.01f;
+constexpr float kTwoPi = 6.2831853f;
+
+bool touchLess(const Touch& x, const Touch& y) {
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
+bool recordLess(const PairRecord& x, const PairRecord& y) {
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
+
+}  // namespace
+
+glm::vec3 velocityOf(const ObjectInfo& info) {
+    if (info.body && info.body->body)
+        return info.body->preStepVelocity;
+    if (info.collider && info.collider->object)
+        return toGlm(info.collider->object->getLinearVelocity());
+    return glm::vec3(0);
+}
+
+void WorldImpl::placeFollower(ColliderProxy& p, const BodyProxy& body) {
+    const btTransform& bodyWorld = body.body ? body.body->getWorldTransform() : bodyTransformOf(body);
+    p.object->setWorldTransform(bodyWorld * toBt(p.localPosition - body.com, p.localRotation));
+}
+
+void WorldImpl::syncBody(BodyProxy& b) {
+    const Transform& t = b.owner->gameObject().transform();
+    if (t.changeCount() != b.seenChange) {
+        // Game code moved the object: the body goes with it and keeps its velocity.
+        b.body->setWorldTransform(bodyTransformOf(b));
+        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+        b.body->activate(true);
+        world.updateSingleAabb(b.body.get());
+        b.seenChange = t.changeCount();
+    }
+    for (ColliderProxy* trigger : b.triggers) {
+        placeFollower(*trigger, b);
+        world.updateSingleAabb(trigger->object.get());
+    }
+}
+
+void WorldImpl::syncCollider(ColliderProxy& p) {
+    Collider& c = *p.owner;
+    GameObject& o = c.gameObject();
+    if (o.layer() != p.info.layer) {
+        p.info.layer = o.layer();
+        readdObject(*p.object);
+    }
+    const Transform& t = o.transform();
+    if (t.changeCount() == p.seenChange)
+        return;
+    p.seenChange = t.changeCount();
+    p.object->setWorldTransform(toBt(t.transformPoint(c.center()), t.rotation()));
+    if (p.info.motion == Motion::Static) {
+        // First move: from now on it is a kinematic object whose speed Bullet measures step to step.
+        p.info.motion = Motion::Moving;
+        ++movingCount;
+        p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+        p.object->setActivationState(DISABLE_DEACTIVATION);
+        readdObject(*p.object);
+    } else {
+        world.updateSingleAabb(p.object.get());
+    }
+}
+
+void WorldImpl::sync() {
+    needsSync = false;
+    for (auto& b : bodies) {
+        if (b->info.layer != b->owner->gameObject().layer()) {
+            b->info.layer = b->owner->gameObject().layer();
+            readdObject(*b->body);
+        }
+        if (b->vehicleDirty)
+            rebuildVehicle(*b);
+        syncBody(*b);
+    }
+    for (auto& p : colliders)
+        if (p->object && !p->body)
+            syncCollider(*p);
+}
+
+void WorldImpl::pushWheels(BodyProxy& b, float dt) {
+    if (!b.vehicle)
+        return;
+    const float mass = std::max(b.owner->mass(), 0.001f);
+    for (WheelCollider* w : b.wheels) {
+        if (w->index_ < 0)
+            continue;
+        btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
+        const float radius = std::max(w->radius, 0.01f);
+        const float travel = std::max(w->suspensionDistance, 0.01f);
+        // Bullet's suspension works per unit of the whole car's mass.
+        info.m_suspensionStiffness = std::max(w->spring, 0.0f) / mass;
+        info.m_wheelsDampingCompression = std::max(w->damper, 0.0f) / mass;
+        info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
+        info.m_frictionSlip = std::max(w->grip, 0.0f);
+        info.m_rollInfluence = std::clamp(w->rollInfluence, 0.0f, 1.0f);
+        info.m_maxSuspensionTravelCm = travel * 100;
+        info.m_suspensionRestLength1 = travel;
+        info.m_wheelsRadius = radius;
+        info.m_steering = glm::radians(w->steerAngle);
+        if (w->brakeTorque > 0) {
+            info.m_engineForce = 0;
+            info.m_brake = w->brakeTorque / radius * dt;  // Bullet brakes with an impulse per step
+        } else {
+            info.m_engineForce = w->motorTorque / radius;
+            info.m_brake = 0;
+        }
+    }
+}
+
+void WorldImpl::readWheels(BodyProxy& b, float dt) {
+    if (!b.vehicle)
+        return;
+    const Transform& bt = b.owner->gameObject().transform();
+    const glm::quat bodyRotation = bt.rotation();
+    for (WheelCollider* w : b.wheels) {
+        if (w->index_ < 0)
+            continue;
+        const btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
+        w->rpm_ = info.m_deltaRotation / dt / kTwoPi * 60.0f;
+        w->grounded_ = info.m_raycastInfo.m_isInContact;
+        if (w->grounded_) {
+            w->hit_.point = toGlm(info.m_raycastInfo.m_contactPointWS);
+            w->hit_.normal = toGlm(info.m_raycastInfo.m_contactNormalWS);
+            const float travel = info.m_maxSuspensionTravelCm * 0.01f;
+            const float shortest = info.m_suspensionRestLength1 - travel;
+            w->hit_.suspensionCompression = std::clamp(
+                1.0f - (info.m_raycastInfo.m_suspensionLength - shortest) / (2 * travel), 0.0f, 1.0f);
+        }
+        // Last: it clears the contact flag read above.
+        b.vehicle->updateWheelTransform(w->index_, false);
+        float& spin = b.wheelSpin[static_cast<std::size_t>(w->index_)];
+        spin = std::fmod(spin + w->rpm_ / 60.0f * 360.0f * dt, 360.0f);
+        w->posePosition_ = toGlm(info.m_worldTransform.getOrigin());
+        w->poseRotation_ = bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
+    }
+}
+
+void WorldImpl::readBack(float dt) {
+    for (auto& b : bodies) {
+        BodyProxy& body = *b;
+        if (body.info.motion == Motion::Dynamic && body.body->isActive()) {
+            const btTransform& w = body.body->getWorldTransform();
+            const glm::quat r = glm::normalize(toGlm(w.getRotation()));
+            Transform& t = body.owner->gameObject().transform();
+            t.setPositionAndRotation(toGlm(w.getOrigin()) - r * body.com, r);
+            body.seenChange = t.changeCount();
+        }
+        readWheels(body, dt);
+    }
+}
+
+// ---- events ----------------------------------------------------------------------------------
+
+Collider* WorldImpl::colliderOf(const ObjectInfo& info, int child) const {
+    if (info.collider)
+        return info.collider->owner;
+    if (!info.body || info.body->solids.empty())
+        return nullptr;
+    const auto& solids = info.body->solids;
+    const std::size_t i =
+        child >= 0 && static_cast<std::size_t>(child) < solids.size() ? static_cast<std::size_t>(child) : 0;
+    return solids[i]->owner;
+}
+
+void WorldImpl::collectTouches() {
+    records.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0)
+            continue;
+        auto* i0 = static_cast<ObjectInfo*>(m->getBody0()->getUserPointer());
+        auto* i1 = static_cast<ObjectInfo*>(m->getBody1()->getUserPointer());
+        if (!i0 || !i1)
+            continue;
+        const bool trigger = i0->trigger || i1->trigger;
+        const float limit = trigger ? kTriggerDepth : kContactGap;
+        int deepest = -1;
+        for (int k = 0; k < points; ++k)
+            if (m->getContactPoint(k).getDistance() < limit &&
+                (deepest < 0 ||
+                 m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()))
+                deepest = k;
+        if (deepest < 0)
+            continue;
+        const btManifoldPoint& cp = m->getContactPoint(deepest);
+        const bool swapped = i1 < i0;
+        PairRecord r{swapped ? i1 : i0,
+                     swapped ? i0 : i1,
+                     swapped ? cp.m_index1 : cp.m_index0,
+                     swapped ? cp.m_index0 : cp.m_index1,
+                     m,
+                     swapped};
+        records.push_back(r);
+    }
+    std::sort(records.begin(), records.end(), recordLess);
+
+    // Trigger overlaps: new ones enter, vanished ones exit.
+    scratchTouches.clear();
+    for (const PairRecord& r : records) {
+        if (!(r.a->trigger || r.b->trigger))
+            continue;
+        if (!scratchTouches.empty() && scratchTouches.back().a == r.a && scratchTouches.back().b == r.b)
+            continue;
+        Touch t{r.a, r.b, colliderOf(*r.a, r.childA), colliderOf(*r.b, r.childB)};
+        if (t.colliderA && t.colliderB)
+            scratchTouches.push_back(t);
+    }
+    std::size_t i = 0, j = 0;
+    while (i < scratchTouches.size() || j < overlaps.size()) {
+        if (j == overlaps.size() ||
+            (i < scratchTouches.size() && touchLess(scratchTouches[i], overlaps[j]))) {
+            events.push_back(
+                {PendingEvent::TriggerEnter, scratchTouches[i].colliderA, scratchTouches[i].colliderB});
+            ++i;
+        } else if (i == scratchTouches.size() || touchLess(overlaps[j], scratchTouches[i])) {
+            events.push_back({PendingEvent::TriggerExit, overlaps[j].colliderA, overlaps[j].colliderB});
+            ++j;
+        } else {
+            // Still inside: keep the colliders reported on entry, so the exit names the same pair.
+            scratchTouches[i].colliderA = overlaps[j].colliderA;
+            scratchTouches[i].colliderB = overlaps[j].colliderB;
+            ++i;
+            ++j;
+        }
+    }
+    overlaps.swap(scratchTouches);
+
+    // Solid contacts: only the first touch is reported.
+    scratchTouches.clear();
+    contactBuffer.clear();
+    std::size_t k = 0;
+    while (k < records.size()) {
+        std::size_t end = k + 1;
+        while (end < records.size() && records[end].a == records[k].a && records[end].b == records[k].b)
+            ++end;
+        const PairRecord& r = records[k];
+        if (!(r.a->trigger || r.b->trigger)) {
+            Touch t{r.a, r.b, colliderOf(*r.a, r.childA), colliderOf(*r.b, r.childB)};
+            if (t.colliderA && t.colliderB) {
+                scratchTouches.push_back(t);
+                if (!std::binary_search(contacts.begin(), contacts.end(), t, touchLess))
+                    queueCollision(t, k, end);
+            }
+        }
+        k = end;
+    }
+    contacts.swap(scratchTouches);
+}
+
+void WorldImpl::queueCollision(const Touch& t, std::size_t first, std::size_t end) {
+    PendingEvent e{PendingEvent::CollisionEnter, t.colliderA, t.colliderB};
+    e.firstContact = contactBuffer.size();
+    for (std::size_t r = first; r < end; ++r) {
+        const PairRecord& rec = records[r];
+        const btPersistentManifold& m = *rec.manifold;
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+            const btManifoldPoint& cp = m.getContactPoint(p);
+            if (cp.getDistance() >= kContactGap)
+                continue;
+            // Bullet's normal points from body1 to body0; we want it pointing toward side a.
+            const glm::vec3 normal = toGlm(cp.m_normalWorldOnB) * (rec.swapped ? -1.0f : 1.0f);
+            const glm::vec3 point = toGlm(rec.swapped ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+            contactBuffer.push_back({point, normal, cp.getDistance(), t.colliderA, t.colliderB});
+        }
+    }
+    e.contactCount = contactBuffer.size() - e.firstContact;
+    e.velocityA = velocityOf(*t.a);
+    e.velocityB = velocityOf(*t.b);
+    if (e.contactCount > 0)
+        events.push_back(e);
+}
+
+}  // namespace tv::physics_detail

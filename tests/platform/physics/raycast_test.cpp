@@ -1,0 +1,96 @@
+#include "physics_fixture.hpp"
+
+namespace tv::testing {
+namespace {
+
+class RaycastTest : public PhysicsTest {};
+
+TEST_F(RaycastTest, ReportsTheClosestHitWithItsColliderObjectAndBodyObject) {
+    GameObject& car = scene().createObject("Car");
+    car.transform().setPosition({0, 0, 10});
+    GameObject& shell = scene().createObject("Shell", &car);
+    shell.addComponent<BoxCollider>(glm::vec3(2));
+    Rigidbody& rb = body(car);
+    rb.setUseGravity(false);
+    box("Wall", {0, 0, 20}, {10, 10, 1});
+
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
+    EXPECT_NEAR(hit.point.z, 9.0f, 0.05f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, shell.getComponent<BoxCollider>());
+    EXPECT_EQ(hit.gameObject, &shell);
+    EXPECT_EQ(hit.rigidbody, &rb);
+    EXPECT_EQ(hit.bodyObject, &car);
+
+    EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 8.5f)) << "out of reach";
+    EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 0}, hit, 100)) << "no direction";
+}
+
+TEST_F(RaycastTest, IgnoresTheColliderItStartsInside) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> shape;
+    };
+    const std::vector<Case> cases{
+        {"box", [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(2, 1, 4)); }},
+        {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>(1.5f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.loadSceneNow("Rays", [](Scene&) {});
+        GameObject& self = scene().createObject("Self");
+        c.shape(self);
+        GameObject& other = box("Other", {0, 0, 10}, {2, 2, 2});
+
+        RaycastHit hit;
+        ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+        EXPECT_EQ(hit.gameObject, &other);
+        EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
+        // Backwards there is nothing but the collider we are inside.
+        EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, -1}, hit, 50));
+    }
+}
+
+TEST_F(RaycastTest, HonoursTheLayerMaskAndSkipsTriggersUnlessAsked) {
+    GameObject& traffic = box("Traffic", {0, 0, 10}, {2, 2, 2});
+    traffic.setLayer(layers::Traffic);
+    box("Near", {0, 0, 5}, {2, 2, 0.5f});
+    box("Zone", {0, 0, 2}, {2, 2, 0.5f}, true);
+
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layerMask(layers::Traffic)));
+    EXPECT_EQ(hit.gameObject, &traffic);
+    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+    EXPECT_EQ(hit.gameObject->name(), "Near");
+    ASSERT_TRUE(
+        world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layers::kDefaultRayMask, TriggerQuery::Collide));
+    EXPECT_EQ(hit.gameObject->name(), "Zone");
+    EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layerMask(layers::Ground)));
+}
+
+TEST_F(RaycastTest, SeesColliderMovedThisFrameBeforeAnyStep) {
+    GameObject& traffic = box("Traffic", {0, 0, 100}, {2, 2, 2});
+    steps(1);
+    traffic.transform().setPosition({0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
+    EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
+}
+
+TEST_F(RaycastTest, HitsTriangleMeshRoad) {
+    GameObject& road = scene().createObject("Road");
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{-5, 0, -50}, {5, 0, -50}, {5, 0, 50}, {-5, 0, 50}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    road.addComponent<MeshCollider>(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({1, 3, 20}, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(hit.normal.y), 1.0f, 1e-3f);
+    EXPECT_FALSE(world->raycast({8, 3, 20}, {0, -1, 0}, hit, 10)) << "beside the road";
+}
+
+}  // namespace
+}  // namespace tv::testing

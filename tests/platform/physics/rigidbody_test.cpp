@@ -1,0 +1,159 @@
+#include "physics_fixture.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace tv::testing {
+namespace {
+
+class RigidbodyTest : public PhysicsTest {};
+
+TEST_F(RigidbodyTest, VelocityChangeIsExactWhateverTheMass) {
+    for (float mass : {0.5f, 1.0f, 1200.0f, 40000.0f}) {
+        SCOPED_TRACE(mass);
+        engine.loadSceneNow("Push", [](Scene&) {});
+        GameObject& car = box("Car", {0, 0, 0}, {2, 1, 4});
+        Rigidbody& rb = body(car, mass);
+        rb.setUseGravity(false);
+        rb.setVelocity({1, 2, 3});
+        rb.addForce({-12, 0, -23}, ForceMode::VelocityChange);
+        const glm::vec3 v = rb.velocity();
+        EXPECT_FLOAT_EQ(v.x, 1 - 12);
+        EXPECT_FLOAT_EQ(v.y, 2);
+        EXPECT_FLOAT_EQ(v.z, 3 - 23);
+        steps(1);  // and it is still that after a step with no drag
+        EXPECT_NEAR(rb.velocity().z, -20.0f, 1e-4f);
+    }
+}
+
+TEST_F(RigidbodyTest, ForceActsForOneStepScaledByStepAndMass) {
+    GameObject& car = box("Car", {0, 10, 0}, {1, 1, 1});
+    Rigidbody& rb = body(car, 4);
+    rb.setUseGravity(false);
+    rb.addForce({0, 50, 200});
+    steps(1);
+    EXPECT_NEAR(rb.velocity().y, 50.0f / 4 * kStep, 1e-4f);
+    EXPECT_NEAR(rb.velocity().z, 200.0f / 4 * kStep, 1e-4f);
+    steps(1);  // no lasting push
+    EXPECT_NEAR(rb.velocity().z, 200.0f / 4 * kStep, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, DragSlowsByItsRatePerSecond) {
+    GameObject& car = box("Car", {0, 10, 0}, {1, 1, 1});
+    Rigidbody& rb = body(car);
+    rb.setUseGravity(false);
+    rb.setDrag(0.4f);
+    rb.setVelocity({10, 0, 0});
+    steps(50);
+    EXPECT_NEAR(rb.velocity().x, 10 * std::pow(1 - 0.4f * kStep, 50.0f), 0.05f);
+}
+
+TEST_F(RigidbodyTest, FallsRestsOnGroundAndReportsOneCollisionWithUpwardNormal) {
+    ground();
+    GameObject& crate = box("Crate", {0, 3, 0}, {1, 1, 1});
+    auto& log = crate.addComponent<ContactLog>();
+    body(crate, 10);
+    seconds(2.0f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
+    ASSERT_EQ(log.entries, std::vector<std::string>{"hit:Ground"});
+    const Collision& c = log.collisions.front();
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_GT(c.contacts[0].normal.y, 0.9f) << "points from the ground toward the crate";
+    EXPECT_NEAR(c.contacts[0].point.y, 0.0f, 0.1f);
+    EXPECT_GT(c.relativeVelocity.y, 1.0f) << "seen from the falling crate the ground rushes up";
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_EQ(c.contacts[0].thisCollider, crate.getComponent<BoxCollider>());
+}
+
+TEST_F(RigidbodyTest, TransformWrittenByGameCodeMovesTheBody) {
+    GameObject& car = box("Car", {0, 0, 0}, {1, 1, 1});
+    Rigidbody& rb = body(car);
+    rb.setUseGravity(false);
+    rb.setVelocity({0, 0, 5});
+    steps(1);
+    car.transform().setPosition({0, 3, 50});
+    steps(1);
+    EXPECT_NEAR(car.transform().position().y, 3.0f, 1e-3f);
+    EXPECT_NEAR(car.transform().position().z, 50.0f + 5 * kStep, 1e-3f) << "velocity kept";
+}
+
+TEST_F(RigidbodyTest, FrozenRotationKeepsTheBodyFromTurning) {
+    GameObject& car = box("Car", {0, 5, 0}, {1, 1, 1});
+    Rigidbody& rb = body(car);
+    rb.setUseGravity(false);
+    rb.setConstraints(kFreezeRotation | kFreezePositionY);
+    rb.addForceAtPosition({0, 100, 100}, {0.5f, 5.5f, 0});
+    steps(10);
+    const glm::quat q = car.transform().rotation();
+    EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5f);
+    EXPECT_NEAR(car.transform().position().y, 5.0f, 1e-5f);
+    EXPECT_GT(car.transform().position().z, 0.01f);
+
+    rb.setConstraints(kConstraintNone);  // released, it turns
+    rb.addTorque({0, 0, 5});
+    steps(10);
+    EXPECT_LT(std::fabs(car.transform().rotation().w), 0.9999f);
+}
+
+TEST_F(RigidbodyTest, RemovedAtRunTimeAndAddedBackWorks) {
+    ground();
+    GameObject& traffic = box("Traffic", {0, 0.5f, 0}, {1, 1, 2});
+    Rigidbody* rb = &body(traffic, 800);
+    seconds(0.5f);
+    ASSERT_EQ(world->stats().bodies, 1);
+
+    engine.queueDestroy(*rb);
+    steps(1);
+    EXPECT_EQ(traffic.getComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(world->stats().bodies, 0);
+    // Without a body the collider still follows its transform and is seen by rays.
+    traffic.transform().setPosition({0, 0.5f, 30});
+    steps(2);
+    EXPECT_NEAR(traffic.transform().position().z, 30.0f, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast({0, 0.5f, 20}, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(hit.gameObject, &traffic);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.bodyObject, &traffic);
+
+    // A new body: the knock of a collision throws the car about again.
+    rb = &traffic.addComponent<Rigidbody>(800.0f);
+    rb->addForce({0, 0, 20}, ForceMode::VelocityChange);
+    steps(5);
+    EXPECT_GT(traffic.transform().position().z, 31.0f);
+    ASSERT_TRUE(world->raycast({0, 0.5f, 20}, {0, 0, 1}, hit, 200));
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(world->stats().bodies, 1);
+}
+
+TEST_F(RigidbodyTest, SwitchedOffBodyKeepsItsVelocityForWhenItComesBack) {
+    GameObject& car = box("Car", {0, 0, 0}, {1, 1, 1});
+    Rigidbody& rb = body(car);
+    rb.setUseGravity(false);
+    rb.setVelocity({0, 0, 10});
+    steps(1);
+    rb.setEnabled(false);
+    steps(5);
+    const float z = car.transform().position().z;
+    EXPECT_NEAR(z, 10 * kStep, 1e-3f) << "a switched-off body stands";
+    rb.setEnabled(true);
+    steps(1);
+    EXPECT_NEAR(car.transform().position().z, z + 10 * kStep, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, CentreOfMassDefaultsToTheCollidersAndCanBeSet) {
+    GameObject& car = scene().createObject("Car");
+    GameObject& shell = scene().createObject("Shell", &car);
+    shell.transform().setLocalPosition({0, 1, 0});
+    shell.addComponent<BoxCollider>(glm::vec3(2, 1, 4));
+    Rigidbody& rb = body(car);
+    EXPECT_NEAR(rb.centerOfMass().y, 1.0f, 1e-5f);
+    rb.setCenterOfMass({0, 0.3f, 0.1f});
+    EXPECT_NEAR(rb.centerOfMass().y, 0.3f, 1e-5f);
+    EXPECT_NEAR(rb.worldCenterOfMass().z, 0.1f, 1e-5f);
+    rb.setUseGravity(false);
+    steps(3);
+    EXPECT_NEAR(car.transform().position().y, 0.0f, 1e-4f) << "moving the centre does not move the object";
+}
+
+}  // namespace
+}  // namespace tv::testing

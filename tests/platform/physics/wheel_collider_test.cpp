@@ -1,0 +1,82 @@
+#include "physics_fixture.hpp"
+
+#include "platform/physics/wheel_collider.hpp"
+
+namespace tv::testing {
+namespace {
+
+class WheelColliderTest : public PhysicsTest {
+  protected:
+    /// A 1000 kg box on four wheels, its wheel centres 0.35 below the origin.
+    GameObject& car() {
+        GameObject& c = scene().createObject("Car");
+        c.transform().setPosition({0, 1.0f, 0});
+        c.addComponent<BoxCollider>(glm::vec3(1.8f, 0.6f, 4.0f), glm::vec3(0, 0.3f, 0));
+        const glm::vec3 corners[4] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
+        for (int i = 0; i < 4; ++i) {
+            GameObject& w = scene().createObject("Wheel" + std::to_string(i), &c);
+            w.transform().setLocalPosition(corners[i]);
+            wheels[i] = &w.addComponent<WheelCollider>(0.35f, 0.2f);
+        }
+        Rigidbody& rb = c.addComponent<Rigidbody>(1000.0f);
+        rb.setCenterOfMass({0, 0, 0});
+        this->rb = &rb;
+        return c;
+    }
+    void all(float motor, float brake, float steer) {
+        for (int i = 0; i < 4; ++i) {
+            wheels[i]->motorTorque = i >= 2 ? motor : 0;
+            wheels[i]->brakeTorque = brake;
+            wheels[i]->steerAngle = i < 2 ? steer : 0;
+        }
+    }
+
+    WheelCollider* wheels[4] = {};
+    Rigidbody* rb = nullptr;
+};
+
+TEST_F(WheelColliderTest, StandsOnItsSpringsDrivesBrakesAndSteers) {
+    ground();
+    GameObject& c = car();
+    seconds(2.0f);
+    const float restHeight = c.transform().position().y;
+    EXPECT_GT(restHeight, 0.2f) << "held up by the suspension, body clear of the ground";
+    EXPECT_LT(restHeight, 0.75f);
+    for (WheelCollider* w : wheels)
+        EXPECT_TRUE(w->isGrounded());
+    EXPECT_NEAR(rb->velocity().z, 0.0f, 0.05f);
+
+    all(800, 0, 0);
+    seconds(3.0f);
+    const float speed = rb->velocity().z;
+    EXPECT_GT(speed, 3.0f) << "motor torque drives it forward";
+    // Rolling wheels turn at speed / circumference.
+    EXPECT_NEAR(wheels[0]->rpm(), speed / (2 * 3.14159f * 0.35f) * 60, speed * 0.5f);
+
+    all(0, 3000, 0);
+    seconds(3.0f);
+    EXPECT_LT(glm::length(glm::vec2(rb->velocity().x, rb->velocity().z)), 0.05f) << "brakes stop it";
+
+    all(800, 0, 20);
+    seconds(3.0f);
+    EXPECT_GT(c.transform().position().x, 1.0f) << "a positive steer angle turns right";
+}
+
+TEST_F(WheelColliderTest, WheelsWithoutABodyDoNothingAndJoinWhenOneArrives) {
+    ground();
+    GameObject& c = scene().createObject("Cart");
+    c.transform().setPosition({0, 1, 0});
+    c.addComponent<BoxCollider>(glm::vec3(1, 0.4f, 2));
+    GameObject& w = scene().createObject("Wheel", &c);
+    auto& wheel = w.addComponent<WheelCollider>(0.3f, 0.2f);
+    steps(2);
+    EXPECT_EQ(wheel.attachedRigidbody(), nullptr);
+    EXPECT_FALSE(wheel.isGrounded());
+    Rigidbody& body = c.addComponent<Rigidbody>(100.0f);
+    seconds(1.0f);
+    EXPECT_EQ(wheel.attachedRigidbody(), &body);
+    EXPECT_TRUE(wheel.isGrounded());
+}
+
+}  // namespace
+}  // namespace tv::testing
