@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+/// The links the menus open or share, and the one device fact the desktop cannot find out for
+/// itself. Defaults ship in assets/settings.json; a settings.json in the data folder overrides
+/// any of them.
+struct LinkSettings {
+    std::string storePageLink;                  ///< the game's own store page
+    std::string shareText;                      ///< title of a shared link; begins "Torvanta:"
+    std::string webSharePage;                   ///< web share page; the shared link goes in its `u` parameter
+    std::array<std::string, 4> otherGameLinks;  ///< the four "more games" buttons, in button order
+    std::string makerStorePage;                 ///< the maker's page in the store
+    bool appStoreInstalled = true;              ///< the desktop stands in for a device with a store app
+
+    /// The values compiled in, used when even the shipped defaults cannot be read.
+    static LinkSettings builtIn();
+    /// The web share page carrying `link` (percent-encoded) in its query parameter `u`.
+    std::string webShareUrl(std::string_view link) const;
+};
+
+/// Settings as loaded, with one line per file that could not be used.
+struct LinkSettingsLoad {
+    LinkSettings settings;
+    std::vector<std::string> problems;
+};
+
+/// Reads `defaultsFile` (assets/settings.json), then `dataDir`/settings.json over it. A missing
+/// override is normal; a damaged file (not JSON, or a known key of the wrong shape) is ignored as
+/// a whole and named in `problems`. Keys this module does not know are left for others.
+LinkSettingsLoad loadLinkSettings(const std::filesystem::path& defaultsFile,
+                                  const std::filesystem::path& dataDir);
+
+/// Applies the JSON text `text` over `settings`; returns a one-line problem, empty when applied.
+/// Nothing is changed when there is a problem.
+std::string applyLinkSettings(std::string_view text, LinkSettings& settings);
+
+}  // namespace tv

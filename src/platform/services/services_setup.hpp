@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+
+#include "platform/services/ads_service.hpp"
+#include "platform/services/analytics.hpp"
+#include "platform/services/device.hpp"
+
+namespace tv {
+
+class Engine;
+
+/// How a run wants its services.
+struct ServicesSetup {
+    bool headless = true;
+    /// Folder holding the shipped settings.json (the link defaults).
+    std::filesystem::path assetsDir;
+    /// Window runs: Player. Headless runs: what the scenario asks for (Earn when it says nothing).
+    RewardPolicy rewardPolicy = RewardPolicy::Earn;
+    /// A run's override of the advert availability check.
+    std::optional<bool> adsAvailable;
+    std::filesystem::path meminfoFile = "/proc/meminfo";
+};
+
+/// The three services as added to the engine.
+struct Services {
+    AdsService& ads;
+    Analytics& analytics;
+    Device& device;
+};
+
+/// Loads the link settings (problems go to the log as warnings) and adds Device, Analytics and
+/// AdsService to `engine`. Call once per engine, after the store subsystem has been added: the
+/// advertising service writes its mailbox and availability keys as it is created.
+Services addServices(Engine& engine, const ServicesSetup& setup);
+
+}  // namespace tv

@@ -1,0 +1,99 @@
+#pragma once
+// Scratch folders, file helpers and a headless engine for the services tests.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/store/store_subsystem.hpp"
+
+namespace tv::test {
+
+constexpr float kFrame = 1.0f / 60;
+
+/// A fresh folder under the system's temporary directory, removed with everything in it.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tv_services_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// The file's lines without their newlines; a last line without one is returned as well.
+inline std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(readBytes(file));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// A meminfo file reporting `kilobytes` of MemTotal, as the kernel writes it.
+inline std::filesystem::path writeMeminfo(const ScratchDir& dir, long long kilobytes) {
+    const auto file = dir / ("meminfo_" + std::to_string(kilobytes));
+    writeBytes(file, "MemTotal:       " + std::to_string(kilobytes) +
+                         " kB\nMemFree:         1234567 kB\nMemAvailable:    2345678 kB\n");
+    return file;
+}
+
+/// A headless engine with an empty scene and an in-memory store.
+inline std::unique_ptr<Engine> makeEngine(std::filesystem::path dataDir = {}) {
+    EngineConfig config;
+    config.dataDir = std::move(dataDir);
+    auto engine = std::make_unique<Engine>(config);
+    engine->loadSceneNow("Test", [](Scene&) {});
+    prefs(*engine);
+    return engine;
+}
+
+inline bool logContains(Engine& engine, std::string_view fragment) {
+    for (const auto& line : engine.log().lines())
+        if (line.text.find(fragment) != std::string::npos)
+            return true;
+    return false;
+}
+
+inline int logLinesContaining(Engine& engine, std::string_view fragment) {
+    int n = 0;
+    for (const auto& line : engine.log().lines())
+        if (line.text.find(fragment) != std::string::npos)
+            n += line.count;
+    return n;
+}
+
+}  // namespace tv::test
