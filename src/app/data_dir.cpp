@@ -14,6 +14,12 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "torvanta-data";
 }
 
+std::filesystem::path assetsDir() {
+    if (const char* override = std::getenv("TORVANTA_ASSETS"); override && *override)
+        return override;
+    return TV_ASSETS_DIR;
+}
+
 TemporaryDataDir::TemporaryDataDir() {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);

@@ -8,6 +8,9 @@ namespace tv {
 /// The player's data directory: $XDG_DATA_HOME/torvanta, else ~/.local/share/torvanta.
 std::filesystem::path defaultDataDir();
 
+/// The game's data tables: $TORVANTA_ASSETS, else the source tree's assets/ folder.
+std::filesystem::path assetsDir();
+
 /// A fresh, empty directory that is removed with this object (a scenario's private store).
 class TemporaryDataDir {
   public:

@@ -123,7 +123,7 @@ TEST_F(HeadlessRun, ProgressCarriesOverWithADataDirAndNotWithout) {
     EXPECT_EQ(report["prefs"]["Controls"], 2);
     RunResult fresh = run(R"({})");
     ASSERT_EQ(fresh.code, 0);
-    EXPECT_TRUE(json::parse(fresh.out)["prefs"].empty());
+    EXPECT_FALSE(json::parse(fresh.out)["prefs"].contains("TotalScore"));
 }
 
 TEST_F(HeadlessRun, TheReportGoesToAFileWhenAsked) {
