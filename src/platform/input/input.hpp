@@ -59,9 +59,9 @@ class Input : public Subsystem {
     void releaseAll();
 
     // ---- accelerometer -----------------------------------------------------------------------
-    /// Acceleration the device measures, in g, in device axes: x to the right of the screen,
-    /// y up the screen, z out of the screen toward the player. At rest it is gravity's reaction,
-    /// so a device lying flat face up reads (0, 0, -1) and one tilted right reads x > 0.
+    /// The device's tilt as the direction of gravity in device axes, in g: x to the right of the
+    /// screen, y up the screen, z out of the screen toward the player. A device lying flat face
+    /// up reads (0, 0, -1), one held upright reads (0, -1, 0), one tilted to the right reads x > 0.
     const glm::vec3& accelerometer() const { return accelerometer_; }
     /// Sets the reading (in g); a component that is not a finite number reads 0.
     void setAccelerometer(const glm::vec3& g);

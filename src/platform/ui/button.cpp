@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/ui/exact_component.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -14,7 +15,7 @@ void Button::describe(TypeBuilder<Button>& t) {
 Image* Button::targetImage() const {
     if (hasExplicitTarget_)
         return targetImage_.get();
-    return gameObject().getComponent<Image>();
+    return exactComponent<Image>(gameObject());
 }
 
 void Button::setTargetImage(Image* image) {

@@ -26,7 +26,7 @@ class Image;
 /// While that image is switched off the button and everything below it neither shows nor takes
 /// touches; a button that is not interactable or is switched off still shows and still blocks
 /// touches to what lies under it, but does nothing.
-class Button : public Behaviour<Button> {
+class Button final : public Behaviour<Button> {
   public:
     static constexpr const char* kTypeName = "Button";
     static void describe(TypeBuilder<Button>& t);

@@ -16,7 +16,7 @@ enum class CanvasScaleMode {
 /// for the reference resolution works at any window size and aspect. Canvases draw in ascending
 /// sort order (ties: hierarchy order), so a higher sort order is on top. A canvas below another
 /// canvas is laid out as part of its parent's tree.
-class Canvas : public Behaviour<Canvas> {
+class Canvas final : public Behaviour<Canvas> {
   public:
     static constexpr const char* kTypeName = "Canvas";
     static void describe(TypeBuilder<Canvas>& t);

@@ -16,7 +16,7 @@ enum class FillMethod {
 
 /// A coloured rectangle, optionally a named sprite, filling its object's rectangle. The
 /// component's enabled switch shows and hides it; a hidden image takes no touches.
-class Image : public Behaviour<Image> {
+class Image final : public Behaviour<Image> {
   public:
     static constexpr const char* kTypeName = "Image";
     static void describe(TypeBuilder<Image>& t);

@@ -15,7 +15,7 @@ namespace tv {
 /// rectangle) is the point that anchoredPosition places and that rotation and scale turn about.
 /// Positions and sizes are in the canvas's reference pixels, y up; the canvas scale turns them
 /// into screen pixels. An object without a RectTransform under a canvas takes its parent's rectangle.
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform final : public Behaviour<RectTransform> {
   public:
     static constexpr const char* kTypeName = "RectTransform";
     static void describe(TypeBuilder<RectTransform>& t);

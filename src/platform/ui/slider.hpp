@@ -13,7 +13,7 @@ class Image;
 /// minValue..maxValue on every write, so code may add to it freely. An optional fill image
 /// follows the value (its fill amount is the value's position in the range). Sliders do not
 /// take touches: the game's bars are read-only.
-class Slider : public Behaviour<Slider> {
+class Slider final : public Behaviour<Slider> {
   public:
     static constexpr const char* kTypeName = "Slider";
     static void describe(TypeBuilder<Slider>& t);

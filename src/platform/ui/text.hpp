@@ -22,7 +22,7 @@ enum class TextAlignment {
 
 /// A line (or lines, split at '\n') of text drawn in its object's rectangle. Texts do not catch
 /// touches: a label on a button lets the press through to the button.
-class Text : public Behaviour<Text> {
+class Text final : public Behaviour<Text> {
   public:
     static constexpr const char* kTypeName = "Text";
     static void describe(TypeBuilder<Text>& t);

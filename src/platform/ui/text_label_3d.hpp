@@ -10,7 +10,7 @@ namespace tv {
 
 /// A text label standing in the 3D scene at its object's world position (a car's floating rank),
 /// drawn facing the camera. Hidden with its object or by switching the component off.
-class TextLabel3D : public Behaviour<TextLabel3D> {
+class TextLabel3D final : public Behaviour<TextLabel3D> {
   public:
     static constexpr const char* kTypeName = "TextLabel3D";
     static void describe(TypeBuilder<TextLabel3D>& t);

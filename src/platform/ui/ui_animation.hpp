@@ -8,7 +8,7 @@ namespace tv {
 /// period. The renderer multiplies the object's drawn size by scaleFactor() (about its pivot)
 /// and its alpha by alphaFactor(). Switched off, both factors are 1. It runs on game time, so it
 /// stands still while the game is frozen, unless unscaledTime is set.
-class UiAnimation : public Behaviour<UiAnimation> {
+class UiAnimation final : public Behaviour<UiAnimation> {
   public:
     static constexpr const char* kTypeName = "UiAnimation";
     static void describe(TypeBuilder<UiAnimation>& t);

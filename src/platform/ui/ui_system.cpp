@@ -7,8 +7,10 @@
 #include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/exact_component.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
 
 namespace tv {
 namespace {
@@ -57,13 +59,40 @@ bool isNested(const Canvas& canvas) {
     return parent && parent->getComponentInParent<Canvas>() != nullptr;
 }
 
-bool catchesTouches(const GameObject& object) {
-    if (const Image* image = object.getComponent<Image>())
-        if (image->isActiveAndEnabled() && image->raycastTarget())
-            return true;
+// The UI components of one object, found in a single pass over its components.
+struct Parts {
+    RectTransform* rect = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+};
+
+Parts partsOf(const GameObject& object) {
+    static const TypeInfo* const rectType = &RectTransform::staticType();
+    static const TypeInfo* const imageType = &Image::staticType();
+    static const TypeInfo* const textType = &Text::staticType();
+    static const TypeInfo* const buttonType = &Button::staticType();
+    Parts parts;
+    for (const auto& component : object.components()) {
+        const TypeInfo* type = &component->type();
+        Component* c = component.get();
+        if (type == rectType && !parts.rect)
+            parts.rect = static_cast<RectTransform*>(c);
+        else if (type == imageType && !parts.image)
+            parts.image = static_cast<Image*>(c);
+        else if (type == textType && !parts.text)
+            parts.text = static_cast<Text*>(c);
+        else if (type == buttonType && !parts.button)
+            parts.button = static_cast<Button*>(c);
+    }
+    return parts;
+}
+
+bool catchesTouches(const UiElement& element) {
+    if (element.image && element.image->isActiveAndEnabled() && element.image->raycastTarget())
+        return true;
     // A button drawn by nothing still needs somewhere to be pressed: its own rectangle.
-    const Button* button = object.getComponent<Button>();
-    return button && !button->targetImage();
+    return element.button && !element.button->targetImage();
 }
 
 ScreenRect wholeScreen(glm::vec2 size) {
@@ -77,7 +106,7 @@ UiSystem::UiSystem(Engine& engine) {
     drawOrder_.reserve(8);
     for (const auto& object : engine.scene().objects())
         if (object)
-            if (Canvas* canvas = object->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
+            if (Canvas* canvas = exactComponent<Canvas>(*object); canvas && canvas->isActiveAndEnabled())
                 registerCanvas(*canvas);
 }
 
@@ -90,11 +119,11 @@ void UiSystem::setScreenSize(int width, int height) {
 std::optional<UiSystem::Frame> UiSystem::frameOf(const GameObject& object) const {
     if (const GameObject* parent = object.parent())
         if (auto parentFrame = frameOf(*parent)) {
-            if (const RectTransform* rect = object.getComponent<RectTransform>())
+            if (const RectTransform* rect = exactComponent<RectTransform>(object))
                 return Frame{rect->layout(parentFrame->rect, parentFrame->scale), parentFrame->scale};
             return parentFrame;
         }
-    if (const Canvas* canvas = object.getComponent<Canvas>())
+    if (const Canvas* canvas = exactComponent<Canvas>(object))
         return Frame{wholeScreen(screenSize_), canvas->scaleFor(screenSize_)};
     return std::nullopt;
 }
@@ -143,7 +172,8 @@ void UiSystem::walk(Visit&& visit) const {
         GameObject& root = canvas->gameObject();
         const ScreenRect screen = wholeScreen(screenSize_);
         const float scale = canvas->scaleFor(screenSize_);
-        visit(UiElement{&root, canvas, screen, scale, 0});
+        const Parts parts = partsOf(root);
+        visit(UiElement{&root, canvas, screen, scale, 0, parts.image, parts.text, parts.button});
         for (GameObject* child : root.children())
             walkObject(*child, screen, scale, *canvas, 1, visit);
     }
@@ -154,11 +184,11 @@ void UiSystem::walkObject(GameObject& object, const ScreenRect& parentRect, floa
                           int depth, Visit& visit) const {
     if (!object.activeSelf() || object.destroyPending())
         return;
-    if (const Button* button = object.getComponent<Button>(); button && button->imageHidden())
+    const Parts parts = partsOf(object);
+    if (parts.button && parts.button->imageHidden())
         return;
-    const RectTransform* layout = object.getComponent<RectTransform>();
-    const ScreenRect rect = layout ? layout->layout(parentRect, scale) : parentRect;
-    visit(UiElement{&object, &canvas, rect, scale, depth});
+    const ScreenRect rect = parts.rect ? parts.rect->layout(parentRect, scale) : parentRect;
+    visit(UiElement{&object, &canvas, rect, scale, depth, parts.image, parts.text, parts.button});
     for (GameObject* child : object.children())
         walkObject(*child, rect, scale, canvas, depth + 1, visit);
 }
@@ -173,7 +203,7 @@ std::optional<UiElement> UiSystem::topmostCatcher(glm::vec2 point) const {
     std::optional<UiElement> top;
     walk([&top, point](const UiElement& element) {
         // Later elements draw over earlier ones, so the last catcher under the point wins.
-        if (element.rect.contains(point) && catchesTouches(*element.object))
+        if (element.rect.contains(point) && catchesTouches(element))
             top = element;
     });
     return top;
@@ -190,7 +220,7 @@ Button* UiSystem::hitTest(glm::vec2 point) const {
         return nullptr;
     const GameObject* root = &top->canvas->gameObject();
     for (const GameObject* object = top->object; object; object = object->parent()) {
-        if (Button* button = object->getComponent<Button>())
+        if (Button* button = exactComponent<Button>(*object))
             return button->takesTouches() ? button : nullptr;
         if (object == root)
             break;
@@ -229,9 +259,21 @@ Button* UiSystem::pointerDown(int id, glm::vec2 point) {
     auto free = std::find_if(presses_.begin(), presses_.end(), [](const Press& p) { return !p.used; });
     if (free == presses_.end())
         return nullptr;
-    *free = Press{id, button, true};
+    *free = Press{id, button, point, true};
     ++button->pressCount_;
     return button;
+}
+
+void UiSystem::pointerMove(int id, glm::vec2 point) {
+    if (Press* press = findPress(id))
+        press->position = point;
+}
+
+std::optional<glm::vec2> UiSystem::holdPosition(const Button& button) const {
+    for (const Press& press : presses_)
+        if (press.used && press.button.get() == &button)
+            return press.position;
+    return std::nullopt;
 }
 
 Button* UiSystem::pointerUp(int id, glm::vec2 point) {
@@ -301,7 +343,7 @@ void UiSystem::dispatch(const PointerEvent& event) {
             cancelPointer(event.id);
             break;
         case PointerEventKind::Move:
-            // A press stays with the button it began on until the pointer lifts.
+            pointerMove(event.id, event.position);
             break;
     }
 }

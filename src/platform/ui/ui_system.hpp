@@ -17,15 +17,21 @@ class Button;
 class Canvas;
 class Engine;
 class GameObject;
+class Image;
+class Text;
 struct PointerEvent;
 
-/// One visible object of a canvas tree, as handed to a visitor in drawing order.
+/// One visible object of a canvas tree, as handed to a visitor in drawing order, with the UI
+/// components it carries (so a visitor needs no lookups of its own).
 struct UiElement {
     GameObject* object = nullptr;
     const Canvas* canvas = nullptr;  ///< the tree's root canvas
     ScreenRect rect;                 ///< the object's rectangle, screen pixels
     float scale = 1;                 ///< screen pixels per reference pixel
     int depth = 0;                   ///< 0 for the canvas's own object
+    Image* image = nullptr;          ///< its image, switched on or not; nullptr when it has none
+    Text* text = nullptr;            ///< its text, switched on or not; nullptr when it has none
+    Button* button = nullptr;        ///< its button; nullptr when it has none
 };
 
 /// The screen-space UI: the window size, the canvases, layout queries, and pointer presses
@@ -74,6 +80,8 @@ class UiSystem : public Subsystem {
 
     /// A pointer goes down: the button hit starts being held by it. Returns that button.
     Button* pointerDown(int id, glm::vec2 point);
+    /// A held pointer moves; its press stays with the button it began on.
+    void pointerMove(int id, glm::vec2 point);
     /// A pointer lifts: its button is released, and clicked when the point is still over it and
     /// it still takes touches. Returns the button clicked, or nullptr.
     Button* pointerUp(int id, glm::vec2 point);
@@ -83,6 +91,9 @@ class UiSystem : public Subsystem {
     void cancelAllPointers();
     /// The button held by pointer `id`, or nullptr.
     Button* heldBy(int id) const;
+    /// Where the first pointer holding `button` is now, screen pixels (a steering wheel follows
+    /// the finger turning it); nullopt while nothing holds it.
+    std::optional<glm::vec2> holdPosition(const Button& button) const;
 
     /// Press and release at `point`; returns the button clicked, or nullptr.
     Button* tap(glm::vec2 point);
@@ -105,6 +116,7 @@ class UiSystem : public Subsystem {
     struct Press {
         int id = 0;
         Ref<Button> button;
+        glm::vec2 position{0};  ///< the pointer's latest screen point
         bool used = false;
     };
     struct Frame {

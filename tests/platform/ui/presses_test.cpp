@@ -78,6 +78,22 @@ TEST_F(PressTest, PointerEventsFromInputAreHandledAtTheStartOfTheFrame) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"Gas", "Left"}));
 }
 
+TEST_F(PressTest, HeldButtonFollowsItsFingerWithoutLettingGo) {
+    const glm::vec2 start = centreOf(steer.gameObject());
+    input->pointerDown(4, start);
+    frame();
+    EXPECT_EQ(ui->holdPosition(steer), start);
+    // Dragged well off the button, as a finger turning a steering wheel does.
+    input->pointerMove(4, start + glm::vec2(300, 40));
+    frame();
+    EXPECT_TRUE(steer.isPressed());
+    EXPECT_EQ(ui->holdPosition(steer), start + glm::vec2(300, 40));
+    input->pointerUp(4, start + glm::vec2(300, 40));
+    frame();
+    EXPECT_FALSE(ui->holdPosition(steer).has_value());
+    EXPECT_TRUE(clicked.empty()) << "lifted away from the button: no click";
+}
+
 TEST_F(PressTest, HidingAHeldButtonLetsGoOfIt) {
     ui->pointerDown(1, centreOf(gas.gameObject()));
     Image& image = *gas.getComponent<Image>();
