@@ -51,6 +51,8 @@ struct UiElement {
 /// Pointer events read from Input are handled at the start of each frame, before components
 /// update; the direct calls below act at once. Either way handlers run on the main thread, and a
 /// scene load they ask for happens at the end of the frame, as every load does.
+///
+/// Registered like any subsystem: engine.addSubsystem(std::make_unique<UiSystem>(engine)).
 class UiSystem : public Subsystem {
   public:
     /// Presses held at once (fingers on buttons); further presses are ignored.

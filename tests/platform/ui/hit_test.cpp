@@ -105,6 +105,18 @@ TEST_F(HitTest, ButtonWithoutImageIsPressedOverItsOwnRectangle) {
     EXPECT_EQ(nameOf(ui->tap(zone)), "Zone");
 }
 
+TEST(UiSystemStart, CanvasesAlreadyInTheSceneAreTakenIn) {
+    Engine engine;
+    GameObject& canvas = engine.scene().createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& play = engine.scene().createObject("Play", &canvas);
+    play.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {200, 100});
+    play.addComponent<Image>();
+    Button& button = play.addComponent<Button>();
+    UiSystem& ui = engine.addSubsystem(std::make_unique<UiSystem>(engine));
+    EXPECT_EQ(ui.tap(play), &button);
+}
+
 TEST_F(HitTest, CanvasesStackBySortOrderThenHierarchy) {
     // "Front" comes first in the hierarchy but has the higher sort order.
     OverlapScene t;

@@ -19,7 +19,7 @@ class PressProbe : public Behaviour<PressProbe> {
 class PressTest : public UiFixture {
   protected:
     PressTest()
-        : canvas(makeCanvas("RCCCanvas")),
+        : canvas(makeCanvas("DrivingControls")),
           gas(makeButton(canvas, "Gas", {500, -250}, {150, 150})),
           steer(makeButton(canvas, "Left", {-500, -250}, {150, 150})) {}
 
