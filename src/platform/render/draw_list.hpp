@@ -92,7 +92,7 @@ struct UiRect {
 };
 
 /// How an image is cut by its fill amount.
-enum class FillMethod : uint8_t {
+enum class QuadFill : uint8_t {
     None,        ///< drawn whole
     Horizontal,  ///< grows from the left (from the right when `fillFromEnd`)
     Vertical,    ///< grows from the bottom (from the top when `fillFromEnd`)
@@ -105,7 +105,7 @@ struct UiQuad {
     glm::vec4 color{1};              ///< tint RGBA 0..1
     TextureId texture = kNoTexture;  ///< plain colour when none
     glm::vec4 uvRect{0, 0, 1, 1};    ///< texture region: u0, v0, u1, v1 (v0 at the top)
-    FillMethod fill = FillMethod::None;
+    QuadFill fill = QuadFill::None;
     float fillAmount = 1;       ///< 0..1, clamped
     bool fillFromEnd = false;   ///< reverses the fill direction
     float cornerRadius = 0;     ///< pixels; rounds the rectangle's corners

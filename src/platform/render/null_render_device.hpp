@@ -13,11 +13,11 @@ class NullRenderDevice final : public RenderDevice {
 
     void render(const DrawList& list, glm::ivec2 size) override;
     /// Nothing is drawn, so there are no pixels.
-    Image readPixels() override { return Image(); }
+    RgbaImage readPixels() override { return RgbaImage(); }
 
   protected:
     void createMesh(MeshId, const MeshData&) override {}
-    void createTexture(TextureId, const Image&, const TextureOptions&, bool) override {}
+    void createTexture(TextureId, const RgbaImage&, const TextureOptions&, bool) override {}
 
   private:
     BatchPlanner planner_;

@@ -29,7 +29,7 @@ uint32_t RenderDevice::triangleCount(MeshId mesh) const {
     return mesh < triangles_.size() ? triangles_[mesh] : 0;
 }
 
-TextureId RenderDevice::uploadTexture(std::string_view name, const Image& image,
+TextureId RenderDevice::uploadTexture(std::string_view name, const RgbaImage& image,
                                       const TextureOptions& options) {
     if (image.empty())
         return kNoTexture;

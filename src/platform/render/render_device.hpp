@@ -10,9 +10,9 @@
 
 #include "platform/render/draw_list.hpp"
 #include "platform/render/font_atlas.hpp"
-#include "platform/render/image.hpp"
 #include "platform/render/mesh_builder.hpp"
 #include "platform/render/mesh_data.hpp"
+#include "platform/render/rgba_image.hpp"
 #include "platform/render/texture_builder.hpp"
 
 namespace tv {
@@ -46,7 +46,8 @@ class RenderDevice {
     uint32_t triangleCount(MeshId mesh) const;
 
     /// Stores a texture under `name` (a later upload with the same name replaces it).
-    TextureId uploadTexture(std::string_view name, const Image& image, const TextureOptions& options = {});
+    TextureId uploadTexture(std::string_view name, const RgbaImage& image,
+                            const TextureOptions& options = {});
     /// The texture called `name`, or kNoTexture.
     TextureId findTexture(std::string_view name) const;
 
@@ -58,7 +59,7 @@ class RenderDevice {
     /// Draws one frame into a viewport of `size` pixels.
     virtual void render(const DrawList& list, glm::ivec2 size) = 0;
     /// The last frame as drawn, interface included; empty when the backend draws nothing.
-    virtual Image readPixels() = 0;
+    virtual RgbaImage readPixels() = 0;
     const RenderStats& stats() const { return stats_; }
 
   protected:
@@ -66,7 +67,7 @@ class RenderDevice {
     /// take uploads.
     void loadBuiltIns();
     virtual void createMesh(MeshId id, const MeshData& mesh) = 0;
-    virtual void createTexture(TextureId id, const Image& image, const TextureOptions& options,
+    virtual void createTexture(TextureId id, const RgbaImage& image, const TextureOptions& options,
                                bool replacing) = 0;
 
     RenderStats stats_;

@@ -65,8 +65,8 @@ glm::u8vec4 toBytes(const glm::vec3& rgb, float alpha = 1) {
 }
 
 template <class Fn>
-Image fill(int size, Fn&& shade) {
-    Image image(size, size);
+RgbaImage fill(int size, Fn&& shade) {
+    RgbaImage image(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             image.set(x, y, shade((x + 0.5f) / size, (y + 0.5f) / size));
@@ -78,7 +78,7 @@ float edgeCoverage(float signedDistance, float pixel) {
     return std::clamp(0.5f - signedDistance / pixel, 0.0f, 1.0f);
 }
 
-Image noiseSurface(const glm::vec3& dark, const glm::vec3& light, int cells, uint32_t seed) {
+RgbaImage noiseSurface(const glm::vec3& dark, const glm::vec3& light, int cells, uint32_t seed) {
     return fill(256, [&](float u, float v) {
         const float n = fractalNoise(u, v, cells, seed);
         return toBytes(dark + (light - dark) * n);
@@ -91,9 +91,9 @@ std::span<const BuiltInTexture> builtInTextures() {
     return kBuiltIns;
 }
 
-Image buildTexture(std::string_view name) {
+RgbaImage buildTexture(std::string_view name) {
     if (name == "white")
-        return Image(4, 4, {255, 255, 255, 255});
+        return RgbaImage(4, 4, {255, 255, 255, 255});
     if (name == "checker")
         return fill(64, [](float u, float v) {
             const bool dark = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2 == 0;
@@ -138,7 +138,7 @@ Image buildTexture(std::string_view name) {
         });
     if (name == "gradient")
         return fill(64, [](float, float v) { return toBytes(glm::vec3(1), 1.0f - v); });
-    return Image();
+    return RgbaImage();
 }
 
 }  // namespace tv

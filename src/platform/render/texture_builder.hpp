@@ -2,7 +2,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/render/image.hpp"
+#include "platform/render/rgba_image.hpp"
 
 namespace tv {
 
@@ -22,6 +22,6 @@ struct BuiltInTexture {
 /// "noise", "water") and interface shapes ("circle", "ring", "arrow", "gradient", "white").
 std::span<const BuiltInTexture> builtInTextures();
 /// Pixels of a built-in texture; an empty image for an unknown name. Same name, same pixels.
-Image buildTexture(std::string_view name);
+RgbaImage buildTexture(std::string_view name);
 
 }  // namespace tv

@@ -83,7 +83,7 @@ void UiMesher::pushVertex(const UiQuad& quad, const glm::vec2& position, glm::u8
 void UiMesher::addQuad(const UiQuad& quad) {
     const UiRect& r = quad.rect;
     const float amount = std::clamp(quad.fillAmount, 0.0f, 1.0f);
-    if (r.width <= 0 || r.height <= 0 || quad.color.a <= 0 || (quad.fill != FillMethod::None && amount <= 0))
+    if (r.width <= 0 || r.height <= 0 || quad.color.a <= 0 || (quad.fill != QuadFill::None && amount <= 0))
         return;
     if (batches_.empty())
         batches_.push_back(UiBatch{quad.texture, 0, 0});
@@ -94,7 +94,7 @@ void UiMesher::addQuad(const UiQuad& quad) {
     const glm::vec4 shape{half.x, half.y, std::max(0.0f, radius), 0};
     ++quads_;
 
-    if (quad.fill == FillMethod::Radial && amount < 1) {
+    if (quad.fill == QuadFill::Radial && amount < 1) {
         // A fan from the centre: exact, since the outline is straight between the corners.
         const glm::vec2 center{r.x + half.x, r.y + half.y};
         const float end = amount * kTwoPi;
@@ -114,12 +114,12 @@ void UiMesher::addQuad(const UiQuad& quad) {
         return;
     }
     float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
-    if (quad.fill == FillMethod::Horizontal) {
+    if (quad.fill == QuadFill::Horizontal) {
         if (quad.fillFromEnd)
             x0 = x1 - r.width * amount;
         else
             x1 = x0 + r.width * amount;
-    } else if (quad.fill == FillMethod::Vertical) {
+    } else if (quad.fill == QuadFill::Vertical) {
         if (quad.fillFromEnd)
             y1 = y0 + r.height * amount;
         else

@@ -9,13 +9,13 @@
 namespace tv {
 
 /// 8-bit RGBA pixels, rows from the top.
-struct Image {
+struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  ///< width * height * 4 bytes
 
-    Image() = default;
-    Image(int w, int h, glm::u8vec4 fill = {0, 0, 0, 0});
+    RgbaImage() = default;
+    RgbaImage(int w, int h, glm::u8vec4 fill = {0, 0, 0, 0});
 
     bool empty() const { return width <= 0 || height <= 0; }
     glm::u8vec4 at(int x, int y) const;
@@ -28,10 +28,10 @@ struct Image {
 
 /// Writes `image` as a PNG file (RGBA, 8 bits, deflate "stored" blocks: large but exact).
 /// Returns an empty string on success, else a one-line reason.
-std::string writePng(const Image& image, const std::filesystem::path& path);
+std::string writePng(const RgbaImage& image, const std::filesystem::path& path);
 /// Encodes `image` as PNG bytes.
-std::vector<uint8_t> encodePng(const Image& image);
+std::vector<uint8_t> encodePng(const RgbaImage& image);
 /// Writes `image` as a binary PPM (alpha dropped). Empty string on success, else the reason.
-std::string writePpm(const Image& image, const std::filesystem::path& path);
+std::string writePpm(const RgbaImage& image, const std::filesystem::path& path);
 
 }  // namespace tv

@@ -1,4 +1,4 @@
-#include "platform/render/image.hpp"
+#include "platform/render/rgba_image.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 namespace tv {
 
-Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
+RgbaImage::RgbaImage(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     pixels.resize(static_cast<std::size_t>(std::max(0, w)) * std::max(0, h) * 4);
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = fill.r;
@@ -17,12 +17,12 @@ Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
     }
 }
 
-glm::u8vec4 Image::at(int x, int y) const {
+glm::u8vec4 RgbaImage::at(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
-void Image::set(int x, int y, glm::u8vec4 color) {
+void RgbaImage::set(int x, int y, glm::u8vec4 color) {
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
     pixels[i] = color.r;
     pixels[i + 1] = color.g;
@@ -30,7 +30,7 @@ void Image::set(int x, int y, glm::u8vec4 color) {
     pixels[i + 3] = color.a;
 }
 
-int Image::distinctColors(int x0, int y0, int x1, int y1, int cap) const {
+int RgbaImage::distinctColors(int x0, int y0, int x1, int y1, int cap) const {
     std::unordered_set<uint32_t> seen;
     for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
@@ -42,7 +42,7 @@ int Image::distinctColors(int x0, int y0, int x1, int y1, int cap) const {
     return static_cast<int>(seen.size());
 }
 
-glm::vec3 Image::meanColor(int x0, int y0, int x1, int y1) const {
+glm::vec3 RgbaImage::meanColor(int x0, int y0, int x1, int y1) const {
     glm::dvec3 sum{0};
     std::size_t n = 0;
     for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
@@ -115,7 +115,7 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<uint8_t> encodePng(const Image& image) {
+std::vector<uint8_t> encodePng(const RgbaImage& image) {
     std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     putBigEndian(header, static_cast<uint32_t>(image.width));
@@ -135,7 +135,7 @@ std::vector<uint8_t> encodePng(const Image& image) {
     return png;
 }
 
-std::string writePng(const Image& image, const std::filesystem::path& path) {
+std::string writePng(const RgbaImage& image, const std::filesystem::path& path) {
     if (image.empty())
         return "cannot write an empty image to " + path.string();
     const std::vector<uint8_t> bytes = encodePng(image);
@@ -146,7 +146,7 @@ std::string writePng(const Image& image, const std::filesystem::path& path) {
     return file ? std::string() : "write to " + path.string() + " failed";
 }
 
-std::string writePpm(const Image& image, const std::filesystem::path& path) {
+std::string writePpm(const RgbaImage& image, const std::filesystem::path& path) {
     if (image.empty())
         return "cannot write an empty image to " + path.string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
