@@ -61,6 +61,87 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const btCollisionObject* exclude_;
 };
 
+/// Walks the broadphase along a ray. Boxes are tested exactly: Bullet's iterative convex cast
+/// loses centimetres on a box a few kilometres long, which makes wheels bounce on big ground slabs.
+struct PreciseRay : btBroadphaseRayCallback {
+    PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result)
+        : from_(from), to_(to), result_(result) {
+        btVector3 dir = to - from;
+        const btScalar length = dir.length();
+        dir /= length;
+        for (int i = 0; i < 3; ++i)
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = length;
+        fromFrame_.setIdentity();
+        fromFrame_.setOrigin(from);
+        toFrame_.setIdentity();
+        toFrame_.setOrigin(to);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0)
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            testBox(*object, *static_cast<const btBoxShape*>(shape));
+        else
+            btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, object, shape, object->getWorldTransform(),
+                                            result_);
+        return true;
+    }
+
+  private:
+    void testBox(const btCollisionObject& object, const btBoxShape& box) {
+        const btTransform& frame = object.getWorldTransform();
+        const btVector3 a = frame.invXform(from_);
+        const btVector3 b = frame.invXform(to_);
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 d = b - a;
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (std::fabs(a[i]) > half[i])
+                    return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i];
+            btScalar t1 = (half[i] - a[i]) / d[i];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave)
+                return;
+        }
+        if (axis < 0)
+            return;  // starts inside: never reported
+        btVector3 normal(0, 0, 0);
+        normal[axis] = d[axis] > 0 ? -1 : 1;
+        btCollisionWorld::LocalRayResult r(&object, nullptr, frame.getBasis() * normal, enter);
+        result_.addSingleResult(r, true);
+    }
+
+    btVector3 from_, to_;
+    btTransform fromFrame_, toFrame_;
+    RayCallback& result_;
+};
+
+void castPreciseRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                    RayCallback& result) {
+    PreciseRay walker(from, to, result);
+    world.getBroadphase()->rayTest(from, to, walker);
+}
+
 }  // namespace
 
 bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
@@ -97,7 +178,7 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     RayCallback callback(world_, from, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
                          body_.body.get());
-    world_.world.rayTest(from, to, callback);
+    castPreciseRay(world_.world, from, to, callback);
     if (!callback.hasHit())
         return nullptr;
     const auto* info = static_cast<const ObjectInfo*>(callback.m_collisionObject->getUserPointer());
@@ -245,7 +326,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / length * reach);
     RayCallback callback(*impl_, from, layerMask, triggers, nullptr);
-    impl_->world.rayTest(from, to, callback);
+    castPreciseRay(impl_->world, from, to, callback);
     if (!callback.hasHit())
         return false;
     const auto* info = static_cast<const ObjectInfo*>(callback.m_collisionObject->getUserPointer());
@@ -413,10 +494,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     BodyProxy& b = *bp;
     rb.storedVelocity_ = toGlm(b.body->getLinearVelocity());
     rb.storedAngularVelocity_ = toGlm(b.body->getAngularVelocity());
-    if (b.vehicle) {
-        w.world.removeAction(b.vehicle.get());
-        b.vehicle.reset();
-    }
+    b.vehicle.reset();
     w.purgeTouches(&b.info, nullptr);
     w.removeObject(*b.body);
     rb.proxy_ = nullptr;

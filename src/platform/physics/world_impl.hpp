@@ -104,6 +104,7 @@ struct WorldImpl {
     void readdObject(btRigidBody& object);
     void purgeTouches(const ObjectInfo* info, const Collider* collider);
     void rebuildVehicle(BodyProxy& body);
+    static void beforeSubstep(btDynamicsWorld* world, btScalar dt);
 
     // Stepping.
     void sync();

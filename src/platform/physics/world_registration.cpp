@@ -77,8 +77,18 @@ bool WorldImpl::pairAllowed(const ObjectInfo& a, const ObjectInfo& b) const {
     return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
 }
 
+void WorldImpl::beforeSubstep(btDynamicsWorld* dynamics, btScalar dt) {
+    // Wheels push before gravity and the solver run, not after as Bullet's actions do: a car at
+    // rest then reads a speed of zero instead of the suspension's kick of the moment.
+    auto* self = static_cast<WorldImpl*>(dynamics->getWorldUserInfo());
+    for (auto& body : self->bodies)
+        if (body->vehicle)
+            body->vehicle->updateVehicle(dt);
+}
+
 WorldImpl::WorldImpl() {
     filter.owner = this;
+    world.setInternalTickCallback(&WorldImpl::beforeSubstep, this, true);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders only change when we move them, and then we update them ourselves.
@@ -89,8 +99,6 @@ WorldImpl::WorldImpl() {
 WorldImpl::~WorldImpl() {
     // Components may outlive a world made by hand (tests); leave them unregistered, not dangling.
     for (auto& body : bodies) {
-        if (body->vehicle)
-            world.removeAction(body->vehicle.get());
         for (WheelCollider* wheel : body->wheels) {
             wheel->body_ = nullptr;
             wheel->index_ = -1;
@@ -300,10 +308,7 @@ btTransform bodyTransformOf(const BodyProxy& body) {
 
 void WorldImpl::rebuildVehicle(BodyProxy& body) {
     body.vehicleDirty = false;
-    if (body.vehicle) {
-        world.removeAction(body.vehicle.get());
-        body.vehicle.reset();
-    }
+    body.vehicle.reset();
     for (WheelCollider* wheel : body.wheels)
         wheel->index_ = -1;
     if (body.wheels.empty() || body.owner->isKinematic_)
@@ -328,7 +333,6 @@ void WorldImpl::rebuildVehicle(BodyProxy& body) {
         wheel->index_ = index++;
     }
     body.vehicle->resetSuspension();
-    world.addAction(body.vehicle.get());
     // An engine force on a sleeping body would do nothing.
     body.body->setActivationState(DISABLE_DEACTIVATION);
 }

@@ -1,0 +1,42 @@
+#include "platform/vehicle/driving_control.hpp"
+
+#include <algorithm>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/vehicle/driving_input.hpp"
+
+namespace tv {
+
+void DrivingControl::describe(TypeBuilder<DrivingControl>& t) {
+    t.field("sensitivity", &DrivingControl::sensitivity).field("inputValue", &DrivingControl::inputValue_);
+    t.op("CancelInput", &DrivingControl::cancelInput);
+}
+
+Button* DrivingControl::button() const {
+    return getComponent<Button>();
+}
+
+bool DrivingControl::isPressed() const {
+    const Button* b = button();
+    return b && b->isPressed();
+}
+
+void DrivingControl::onEnable() {
+    DrivingInput::of(engine()).addControl(*this);
+}
+
+void DrivingControl::onDisable() {
+    DrivingInput::of(engine()).removeControl(*this);
+    inputValue_ = 0;
+}
+
+void DrivingControl::update() {
+    const float target = isPressed() ? 1.0f : 0.0f;
+    const float step = std::max(sensitivity, 0.0f) * time().deltaTime;
+    inputValue_ =
+        inputValue_ < target ? std::min(target, inputValue_ + step) : std::max(target, inputValue_ - step);
+}
+
+}  // namespace tv

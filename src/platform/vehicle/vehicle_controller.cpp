@@ -1,0 +1,266 @@
+#include "platform/vehicle/vehicle_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/store/store_subsystem.hpp"
+
+namespace tv {
+namespace {
+
+constexpr float kKmh = 3.6f;
+// Below this the car counts as standing (km/h): brake then means reverse, and a car that
+// cannot be controlled is held by its handbrake.
+constexpr float kStandstill = 3.0f;
+// The engine's pull fades out over the last part of the top speed, so the car settles at it
+// instead of overshooting.
+constexpr float kLimiterBand = 0.01f;
+// Share of the top gear's pull that air drag takes at top speed; it also bleeds off speed that
+// came from elsewhere (a push, a slope).
+constexpr float kDragShareAtTopSpeed = 0.3f;
+
+GameObject* directionMarkerOfPlayer(Scene& scene) {
+    GameObject* player = scene.find("Player");
+    if (!player)
+        return nullptr;
+    for (const auto& c : player->components()) {
+        if (c->type().name() != "CheckPlayerDirection")
+            continue;
+        if (const FieldInfo* field = c->type().field("gobjCarDirection")) {
+            const Value value = field->get(*c);
+            if (auto* marker = std::get_if<GameObject*>(&value); marker && *marker)
+                return *marker;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void applyControls(int controls, bool& useSteeringWheel, bool& useAccelerometer) {
+    switch (controls) {
+        case 0:
+            useSteeringWheel = false;
+            useAccelerometer = false;
+            break;
+        case 1:
+            useSteeringWheel = true;
+            useAccelerometer = false;
+            break;
+        case 2:
+            useSteeringWheel = false;
+            useAccelerometer = true;
+            break;
+        default:
+            break;  // an unknown scheme leaves the car as it is
+    }
+}
+
+void VehicleController::describe(TypeBuilder<VehicleController>& t) {
+    t.field("canControl", &VehicleController::canControl)
+        .field("useSteeringWheel", &VehicleController::useSteeringWheel)
+        .field("useAccelerometer", &VehicleController::useAccelerometer)
+        .field("engineTorque", &VehicleController::engineTorque)
+        .field("maxSpeed", &VehicleController::maxSpeed)
+        .field("minEngineRPM", &VehicleController::minEngineRPM)
+        .field("maxEngineRPM", &VehicleController::maxEngineRPM)
+        .field("brakeTorque", &VehicleController::brakeTorque)
+        .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+        .field("speed", &VehicleController::speed_)
+        .field("engineRPM", &VehicleController::engineRPM_)
+        .field("currentGear", &VehicleController::gear_);
+    t.op("ResetCar", &VehicleController::resetCar).op("IncreaseSpeed", &VehicleController::increaseSpeed);
+    t.op("ApplyControlScheme", &VehicleController::applyControlScheme);
+}
+
+VehicleController::VehicleController() = default;
+
+Rigidbody* VehicleController::rigidbody() const {
+    return body_.get();
+}
+
+void VehicleController::applyControlScheme(int controls) {
+    applyControls(controls, useSteeringWheel, useAccelerometer);
+}
+
+void VehicleController::start() {
+    body_ = getComponent<Rigidbody>();
+    findWheels();
+    applyControlScheme(prefs(engine()).getInt("Controls", 0));
+}
+
+void VehicleController::findWheels() {
+    std::vector<WheelCollider*> found;
+    gameObject().getComponentsInChildren(found, true);
+    // Sort the unset slots by where the wheels sit: front before rear, left before right.
+    const Transform& t = transform();
+    for (WheelCollider* w : found) {
+        const glm::vec3 local = t.inverseTransformPoint(w->transform().position());
+        const std::size_t slot = (local.z >= 0 ? 0 : 2) + (local.x >= 0 ? 1 : 0);
+        if (!wheels[slot])
+            wheels[slot] = w;
+    }
+}
+
+DrivingCommand VehicleController::gatherInput() const {
+    if (computerDriven_)
+        return computer_;
+    return DrivingInput::of(engine()).read(useSteeringWheel, useAccelerometer);
+}
+
+void VehicleController::setComputerInput(const DrivingCommand& command) {
+    computerDriven_ = true;
+    computer_ = command;
+}
+
+void VehicleController::increaseSpeed() {}
+
+float VehicleController::gearTopSpeed(int gear) const {
+    const int n = std::clamp(gears, 1, 10);
+    return std::max(maxSpeed, 1.0f) * 1.05f * static_cast<float>(std::clamp(gear, 1, n)) /
+           static_cast<float>(n);
+}
+
+void VehicleController::updateGear() {
+    const int n = std::clamp(gears, 1, 10);
+    if (forwardSpeed_ < -kStandstill && applied_.brake > applied_.throttle) {
+        gear_ = -1;
+    } else {
+        if (gear_ < 1)
+            gear_ = 1;
+        if (gear_ < n && speed_ > gearTopSpeed(gear_) * 0.95f)
+            ++gear_;
+        else if (gear_ > 1 && speed_ < gearTopSpeed(gear_ - 1) * 0.7f)
+            --gear_;
+        gear_ = std::min(gear_, n);
+    }
+    const float top = gear_ < 0 ? std::max(reverseSpeed, 1.0f) : gearTopSpeed(gear_);
+    const float low = gear_ > 1 ? gearTopSpeed(gear_ - 1) * 0.6f : 0.0f;
+    engineRPM_ =
+        minEngineRPM + (maxEngineRPM - minEngineRPM) * clamp01((speed_ - low) / std::max(top - low, 1.0f));
+}
+
+void VehicleController::drive(const DrivingCommand& c) {
+    Rigidbody* rb = body_.get();
+    const int n = std::clamp(gears, 1, 10);
+    const float gearPull =
+        gear_ > 0 ? 1.0f - 0.55f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1))
+                  : 0.6f;
+    const float top = std::max(maxSpeed, 1.0f);
+    float motor = 0;
+    float brake = 0;
+    if (c.brake > 0.05f && c.throttle < 0.05f && forwardSpeed_ < kStandstill) {
+        // Holding the brake at a standstill backs the car up.
+        const float limiter =
+            clamp01((std::max(reverseSpeed, 1.0f) + forwardSpeed_) / (std::max(reverseSpeed, 1.0f) * 0.1f));
+        motor = -engineTorque * 0.6f * c.brake * limiter;
+    } else if (c.throttle > 0.05f && forwardSpeed_ < -kStandstill) {
+        brake = brakeTorque * c.throttle;  // going backwards: the gas pedal first stops the car
+    } else {
+        const float limiter = clamp01((top - speed_) / (top * kLimiterBand));
+        motor = engineTorque * gearPull * c.throttle * limiter;
+        brake = brakeTorque * c.brake;
+    }
+    if (!canControl && speed_ < kStandstill * 2)
+        brake = std::max(brake, handbrakeTorque);
+
+    const int driven = driveWheels == DriveWheels::All ? 4 : 2;
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider* w = wheels[i].get();
+        if (!w)
+            continue;
+        const bool front = i < 2;
+        const bool powered =
+            driveWheels == DriveWheels::All || (front == (driveWheels == DriveWheels::Front));
+        w->motorTorque = powered ? motor / static_cast<float>(driven) : 0.0f;
+        w->brakeTorque = brake;
+        if (c.handbrake && !front) {
+            w->brakeTorque = std::max(brake, handbrakeTorque);
+            w->motorTorque = 0;
+        }
+    }
+
+    // Air drag, sized so that the top gear still reaches top speed.
+    if (rb) {
+        const WheelCollider* driveWheel = wheels[driveWheels == DriveWheels::Front ? 0 : 2].get();
+        const float radius = driveWheel ? std::max(driveWheel->radius, 0.05f) : 0.35f;
+        const float topPull = engineTorque * 0.45f / radius;
+        const float vTop = top / kKmh;
+        const float coefficient = kDragShareAtTopSpeed * std::max(topPull, 0.0f) / (vTop * vTop);
+        const glm::vec3 v = rb->velocity();
+        rb->addForce(-v * glm::length(v) * coefficient);
+    }
+}
+
+void VehicleController::steer(float input) {
+    const float dt = time().fixedDeltaTime;
+    const float step = std::max(steerSpeed, 0.0f) * dt;
+    steerInput_ =
+        steerInput_ < input ? std::min(input, steerInput_ + step) : std::max(input, steerInput_ - step);
+    const float lock = lerpClamped(maxSteerAngle, highSpeedSteerAngle, speed_ / std::max(maxSpeed, 1.0f));
+    for (std::size_t i = 0; i < 2; ++i)
+        if (WheelCollider* w = wheels[i].get())
+            w->steerAngle = steerInput_ * lock;
+}
+
+void VehicleController::watchForRollover() {
+    const bool capsized = transform().up().y < 0.3f && speed_ < 10;
+    resetTimer_ = capsized ? resetTimer_ + time().fixedDeltaTime : 0.0f;
+    if (resetTimer_ > autoResetDelay) {
+        resetCar();
+        if (Rigidbody* rb = body_.get())
+            rb->setVelocity(glm::vec3(0));
+    }
+}
+
+void VehicleController::fixedUpdate() {
+    Rigidbody* rb = body_.get();
+    if (!rb)
+        return;
+    const glm::vec3 v = rb->velocity();
+    speed_ = glm::length(v) * kKmh;
+    forwardSpeed_ = glm::dot(v, transform().forward()) * kKmh;
+    applied_ = canControl ? gatherInput() : DrivingCommand{};
+    updateGear();
+    drive(applied_);
+    steer(applied_.steer);
+    watchForRollover();
+}
+
+void VehicleController::resetCar() {
+    Transform& t = transform();
+    const glm::vec3 position = t.position() + glm::vec3(0, 3, 0);
+    glm::quat rotation = eulerToQuat({0, t.heading(), 0});
+    if (GameObject* marker = directionMarkerOfPlayer(scene()))
+        rotation = marker->transform().rotation();
+    if (Rigidbody* rb = body_.get()) {
+        rb->teleport(position, rotation);
+        rb->setAngularVelocity(glm::vec3(0));
+    } else {
+        t.setPositionAndRotation(position, rotation);
+    }
+    resetTimer_ = 0;
+    steerInput_ = 0;
+}
+
+CarSnapshot VehicleController::snapshot() const {
+    return {transform().position(), transform().heading(), speed_, gear_};
+}
+
+VehicleController* playerCar(Scene& scene) {
+    if (GameObject* player = scene.find("Player"))
+        if (auto* car = player->getComponent<VehicleController>())
+            return car;
+    for (VehicleController* car : scene.findObjectsOfType<VehicleController>())
+        if (!car->computerDriven())
+            return car;
+    return nullptr;
+}
+
+}  // namespace tv

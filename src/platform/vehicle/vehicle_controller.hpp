@@ -1,0 +1,127 @@
+#pragma once
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/vehicle/driving_input.hpp"
+
+namespace tv {
+
+class Rigidbody;
+class WheelCollider;
+
+/// Which wheels the engine turns.
+enum class DriveWheels { Rear, Front, All };
+
+/// Where a car stands, for reports.
+struct CarSnapshot {
+    glm::vec3 position{0};  ///< world, scene units
+    float heading = 0;      ///< degrees [0, 360), 0 facing +z
+    float speed = 0;        ///< km/h, rigid-body speed × 3.6
+    int gear = 0;           ///< -1 reverse, 1.. forward gears
+};
+
+/// A drivable car: an engine with automatic gears, brakes and steering on four wheel colliders.
+/// Driven by the player through DrivingInput, or, when its object carries a computer driver, by
+/// that driver. While the can-control switch is off every input is ignored (a stationary car is
+/// held by its handbrake). Under the steering-wheel or tilt switch the player steers with the
+/// on-screen wheel or the device's tilt; with both off, with the steer buttons.
+class VehicleController : public Behaviour<VehicleController> {
+  public:
+    static constexpr const char* kTypeName = "VehicleController";
+    static void describe(TypeBuilder<VehicleController>& t);
+
+    VehicleController();
+
+    // ---- switches ----
+    bool canControl = true;         ///< off: input is ignored
+    bool useSteeringWheel = false;  ///< steer with the on-screen wheel
+    bool useAccelerometer = false;  ///< steer by tilting the device
+
+    // ---- engine and gears ----
+    float engineTorque = 2400;  ///< newton-metres at the driven wheels in first gear, full throttle
+    float maxSpeed = 180;       ///< km/h the engine can push the car to, > 0
+    float minEngineRPM = 900;   ///< engine speed at idle
+    float maxEngineRPM = 7000;  ///< engine speed where it shifts up
+    int gears = 6;              ///< forward gears, 1..10
+    float reverseSpeed = 30;    ///< km/h top speed backwards
+    DriveWheels driveWheels = DriveWheels::Rear;
+
+    // ---- brakes and steering ----
+    float brakeTorque = 2500;       ///< newton-metres per wheel at full brake
+    float handbrakeTorque = 4000;   ///< newton-metres on each rear wheel
+    float maxSteerAngle = 35;       ///< degrees at a standstill
+    float highSpeedSteerAngle = 8;  ///< degrees at top speed
+    float steerSpeed = 4;           ///< how fast the steering follows the input, full lock per second
+
+    /// Seconds spent upside down or stuck on a side before the car puts itself back on its wheels.
+    float autoResetDelay = 4;
+
+    /// Wheels: front left, front right, rear left, rear right. Found under the car when not set.
+    std::array<Ref<WheelCollider>, 4> wheels;
+
+    // ---- readings ----
+    /// Speed in km/h: the rigid body's speed × 3.6.
+    float speed() const { return speed_; }
+    /// Signed speed along the car's nose, km/h (negative backing up).
+    float forwardSpeed() const { return forwardSpeed_; }
+    float engineRPM() const { return engineRPM_; }
+    /// -1 reverse, 1.. forward gears.
+    int currentGear() const { return gear_; }
+    /// The command applied in the last step (zero while the car cannot be controlled).
+    const DrivingCommand& appliedInput() const { return applied_; }
+    /// Seconds the car has been upside down or stuck; an automatic reset clears it.
+    float resetTimer() const { return resetTimer_; }
+    CarSnapshot snapshot() const;
+    Rigidbody* rigidbody() const;
+
+    // ---- operations ----
+    /// Puts the car back on the road: upright, 3 units higher at the same ground position, facing
+    /// as the direction marker of the object named "Player" (its CheckPlayerDirection's
+    /// gobjCarDirection) faces, or keeping its heading when there is none. Spin stops; the
+    /// automatic-reset timer is cleared. The car's speed is the caller's business.
+    void resetCar();
+    /// Called by slow-down zones. Deliberately leaves the car as it is: the circuit tracks are
+    /// tuned for zones that change nothing.
+    void increaseSpeed();
+    /// Feeds the command of a computer driver; used instead of DrivingInput from then on.
+    void setComputerInput(const DrivingCommand& command);
+    bool computerDriven() const { return computerDriven_; }
+    /// Reads "Controls" again and sets the two steering switches from it.
+    void applyControlScheme(int controls);
+
+    void start() override;
+    void fixedUpdate() override;
+
+  private:
+    void findWheels();
+    DrivingCommand gatherInput() const;
+    void updateGear();
+    void drive(const DrivingCommand& command);
+    void steer(float input);
+    void watchForRollover();
+    float gearTopSpeed(int gear) const;
+
+    float speed_ = 0;
+    float forwardSpeed_ = 0;
+    float engineRPM_ = 0;
+    int gear_ = 1;
+    float steerInput_ = 0;
+    float resetTimer_ = 0;
+    bool computerDriven_ = false;
+    DrivingCommand computer_;
+    DrivingCommand applied_;
+    Ref<Rigidbody> body_;
+};
+
+/// The car the player drives: the VehicleController of the object named "Player", or else the
+/// first player-driven one in the scene; nullptr when there is none.
+VehicleController* playerCar(class Scene& scene);
+
+/// "Controls" as stored (0 buttons, 1 steering wheel, 2 tilt) turned into the two switches; other
+/// values leave them as they are.
+void applyControls(int controls, bool& useSteeringWheel, bool& useAccelerometer);
+
+}  // namespace tv

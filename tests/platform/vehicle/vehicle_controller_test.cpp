@@ -1,0 +1,215 @@
+#include "vehicle_fixture.hpp"
+
+#include "platform/core/type_info.hpp"
+
+namespace tv::testing {
+namespace {
+
+class VehicleControllerTest : public VehicleTest {};
+
+TEST_F(VehicleControllerTest, FullThrottleReachesEachTemplatesTopSpeedAndNeverExceedsIt) {
+    for (const CarSpec& spec : carTemplates()) {
+        SCOPED_TRACE(spec.name);
+        engine.loadSceneNow("Road", [](Scene&) {});
+        road();
+        VehicleController& car = spawn(spec);
+        seconds(1.0f);
+        input().hold(1, 0, 0);
+        float fastest = 0;
+        int topGear = 0;
+        for (int i = 0; i < 60 * 50; ++i) {
+            engine.runFrame(kStep);
+            fastest = std::max(fastest, car.speed());
+            topGear = std::max(topGear, car.currentGear());
+        }
+        EXPECT_LE(fastest, spec.maxSpeed);
+        EXPECT_GE(car.speed(), spec.maxSpeed * 0.97f);
+        EXPECT_EQ(topGear, car.gears) << "shifted up through every gear";
+        EXPECT_NEAR(car.speed(), glm::length(car.rigidbody()->velocity()) * 3.6f, 1e-3f);
+        input().release();
+    }
+}
+
+TEST_F(VehicleControllerTest, HeavierAndWeakerMakesAccelerateMoreSlowly) {
+    auto timeTo100 = [this](const char* make) {
+        engine.loadSceneNow("Road", [](Scene&) {});
+        VehicleController& car = player(make);
+        input().hold(1, 0, 0);
+        float t = 0;
+        while (car.speed() < 100 && t < 60) {
+            engine.runFrame(kStep);
+            t += kStep;
+        }
+        input().release();
+        return t;
+    };
+    EXPECT_LT(timeTo100("Super"), timeTo100("Sedan"));
+    EXPECT_LT(timeTo100("Sedan"), timeTo100("Truck"));
+}
+
+TEST_F(VehicleControllerTest, BrakingStopsTheCarAndHoldingBrakeThenBacksUp) {
+    VehicleController& car = player();
+    input().hold(1, 0, 0);
+    seconds(6);
+    ASSERT_GT(car.speed(), 60);
+    const float zBefore = car.transform().position().z;
+    input().hold(0, 1, 0);
+    float lowest = car.speed();
+    for (int i = 0; i < 250 && car.forwardSpeed() > 0.5f; ++i) {
+        engine.runFrame(kStep);
+        lowest = std::min(lowest, car.speed());
+    }
+    EXPECT_LT(car.forwardSpeed(), 0.5f) << "stopped within 5 s";
+    EXPECT_LT(car.transform().position().z - zBefore, 120.0f);
+    seconds(3);
+    EXPECT_LT(car.forwardSpeed(), -5.0f) << "the brake held at a standstill reverses";
+    EXPECT_EQ(car.currentGear(), -1);
+    input().release();
+}
+
+TEST_F(VehicleControllerTest, SteeringTurnsTheCarBothWays) {
+    struct Case {
+        const char* name;
+        float steer;
+        float headingSign;
+    };
+    for (const Case& c : {Case{"right", 1, 1}, Case{"left", -1, -1}}) {
+        SCOPED_TRACE(c.name);
+        engine.loadSceneNow("Road", [](Scene&) {});
+        VehicleController& car = player();
+        input().hold(0.6f, 0, 0);
+        seconds(3);
+        input().hold(0.6f, 0, c.steer);
+        seconds(1.5f);
+        float turn = car.transform().heading();
+        if (turn > 180)
+            turn -= 360;
+        EXPECT_GT(turn * c.headingSign, 20.0f);
+        EXPECT_GT(car.transform().position().x * c.headingSign, 1.0f);
+        EXPECT_GT(car.transform().up().y, 0.9f) << "still on its wheels";
+        input().release();
+    }
+}
+
+TEST_F(VehicleControllerTest, CanControlOffIgnoresInput) {
+    VehicleController& car = player();
+    car.canControl = false;
+    input().hold(1, 0, 1);
+    seconds(3);
+    EXPECT_LT(car.speed(), 0.05f);
+    EXPECT_NEAR(car.transform().position().z, 0.0f, 0.05f);
+    EXPECT_EQ(car.appliedInput().throttle, 0.0f);
+    car.canControl = true;
+    seconds(2);
+    EXPECT_GT(car.speed(), 10.0f);
+    input().release();
+}
+
+TEST_F(VehicleControllerTest, ControlsSetTheSteeringSwitchesWhenTheCarStarts) {
+    struct Case {
+        const char* name;
+        int stored;  // -1: never written
+        bool wheel, tilt;
+    };
+    const Case cases[] = {{"absent", -1, false, false},
+                          {"buttons", 0, false, false},
+                          {"wheel", 1, true, false},
+                          {"tilt", 2, false, true},
+                          {"other", 7, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        if (c.stored >= 0)
+            prefs(e).setInt("Controls", c.stored);
+        e.loadSceneNow("Road", [](Scene&) {});
+        GameObject* go = e.scene().instantiate(carPrefab(*findCarTemplate("Hatch")), {}, {1, 0, 0, 0});
+        auto* car = go->getComponent<VehicleController>();
+        // Set up in the template before it starts: an unknown scheme must leave these alone.
+        car->useSteeringWheel = true;
+        car->useAccelerometer = true;
+        e.runFrame(kStep);
+        EXPECT_EQ(car->useSteeringWheel, c.wheel);
+        EXPECT_EQ(car->useAccelerometer, c.tilt);
+    }
+}
+
+/// Stands in for the player car's wrong-way component, which carries the reset's direction marker.
+class DirectionHolder : public Behaviour<DirectionHolder> {
+  public:
+    static constexpr const char* kTypeName = "CheckPlayerDirection";
+    static void describe(TypeBuilder<DirectionHolder>& t) {
+        t.field("gobjCarDirection", &DirectionHolder::marker);
+    }
+    Ref<GameObject> marker;
+};
+
+TEST_F(VehicleControllerTest, ResetLiftsUprightsAndTakesTheDirectionMarkersRotation) {
+    VehicleController& car = player();
+    GameObject& marker = engine.scene().createObject("CarDirection");
+    marker.transform().setRotation(eulerToQuat({0, 210, 0}));
+    car.gameObject().addComponent<DirectionHolder>().marker = &marker;
+    // Tip the car on its side, as after a crash.
+    Transform& t = car.transform();
+    t.setPositionAndRotation({4, 0.9f, 30}, eulerToQuat({0, 80, 95}));
+    seconds(0.5f);
+    const glm::vec3 before = t.position();
+
+    car.resetCar();
+
+    EXPECT_NEAR(t.position().x, before.x, 1e-4f);
+    EXPECT_NEAR(t.position().z, before.z, 1e-4f);
+    EXPECT_NEAR(t.position().y, before.y + 3, 1e-4f);
+    EXPECT_GT(t.up().y, 0.999f);
+    EXPECT_NEAR(t.heading(), 210.0f, 0.01f);
+    EXPECT_EQ(car.resetTimer(), 0.0f);
+    seconds(2);
+    EXPECT_GT(t.up().y, 0.95f) << "lands on its wheels";
+}
+
+TEST_F(VehicleControllerTest, ResetWithoutAMarkerKeepsTheHeading) {
+    VehicleController& car = player();
+    car.transform().setRotation(eulerToQuat({10, 135, 40}));
+    car.resetCar();
+    EXPECT_GT(car.transform().up().y, 0.999f);
+    EXPECT_NEAR(car.transform().heading(), 135.0f, 0.5f);
+}
+
+TEST_F(VehicleControllerTest, ACapsizedCarPutsItselfBackAfterItsResetDelay) {
+    VehicleController& car = player();
+    car.transform().setPositionAndRotation({0, 2.5f, 0}, eulerToQuat({0, 0, 180}));
+    seconds(2);
+    EXPECT_GT(car.resetTimer(), 0.0f);
+    seconds(car.autoResetDelay + 2);
+    EXPECT_GT(car.transform().up().y, 0.9f);
+    EXPECT_LT(car.resetTimer(), car.autoResetDelay);
+}
+
+TEST_F(VehicleControllerTest, NitroPushBeyondTopSpeedIsKeptAndBledOffByDrag) {
+    VehicleController& car = player("Hatch");
+    input().hold(1, 0, 0);
+    seconds(40);
+    const glm::vec3 v = car.rigidbody()->velocity();
+    car.rigidbody()->addForce({0, 0, 20}, ForceMode::VelocityChange);
+    EXPECT_NEAR(car.rigidbody()->velocity().z, v.z + 20, 1e-3f);
+    seconds(0.1f);
+    EXPECT_GT(car.speed(), car.maxSpeed + 30);
+    seconds(30);
+    EXPECT_LE(car.speed(), car.maxSpeed + 5);
+    input().release();
+}
+
+TEST_F(VehicleControllerTest, SnapshotReportsPositionHeadingSpeedAndGear) {
+    VehicleController& car = player();
+    EXPECT_EQ(playerCar(engine.scene()), &car);
+    input().hold(1, 0, 0);
+    seconds(5);
+    const CarSnapshot s = car.snapshot();
+    EXPECT_GT(s.position.z, 20);
+    EXPECT_TRUE(s.heading < 2 || s.heading > 358);
+    EXPECT_NEAR(s.speed, car.speed(), 1e-4f);
+    EXPECT_GE(s.gear, 2);
+    input().release();
+}
+
+}  // namespace
+}  // namespace tv::testing

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/physics/mesh_collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/store/store_subsystem.hpp"
+#include "platform/vehicle/car_template.hpp"
+#include "platform/vehicle/driving_input.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
+
+namespace tv::testing {
+
+/// A flat road 6 km long along +z, and the player's car on it; frames of 1/50 s.
+class VehicleTest : public ::testing::Test {
+  protected:
+    static constexpr float kStep = 0.02f;
+
+    VehicleTest() {
+        engine.loadSceneNow("Road", [](Scene&) {});
+    }
+
+    GameObject& road() {
+        GameObject& g = engine.scene().createObject("Road");
+        g.transform().setPosition({0, -0.5f, 2900});
+        g.addComponent<BoxCollider>(glm::vec3(400, 1, 6000));
+        return g;
+    }
+    VehicleController& spawn(const CarSpec& spec, const glm::vec3& at = {0, 0.6f, 0}, float heading = 0,
+                             const std::string& name = "Player") {
+        GameObject* car = engine.scene().instantiate(carPrefab(spec), at, eulerToQuat({0, heading, 0}));
+        car->setName(name);
+        return *car->getComponent<VehicleController>();
+    }
+    VehicleController& player(const char* make = "Sedan") {
+        road();
+        VehicleController& car = spawn(*findCarTemplate(make));
+        seconds(1.0f);  // settle on the springs
+        return car;
+    }
+    void seconds(float s) {
+        const int n = static_cast<int>(s / kStep + 0.5f);
+        for (int i = 0; i < n; ++i)
+            engine.runFrame(kStep);
+    }
+    DrivingInput& input() { return DrivingInput::of(engine); }
+
+    Engine engine;
+};
+
+}  // namespace tv::testing
