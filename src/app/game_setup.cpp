@@ -6,6 +6,10 @@
 #include "platform/input/input.hpp"
 #include "platform/services/services_setup.hpp"
 #include "platform/store/store_subsystem.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/text_label_3d.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/scene_list.hpp"
 
 namespace tv {
@@ -62,6 +66,41 @@ void addReportRecords(Engine& engine, nlohmann::json& report) {
     }
 }
 
+std::string pressAt(Engine& engine, GameObject& target) {
+    UiSystem* ui = engine.findSubsystem<UiSystem>();
+    if (!ui)
+        return "";
+    Button* clicked = ui->tap(target);
+    return clicked ? clicked->gameObject().path() : "";
+}
+
+std::optional<std::string> textOf(Engine&, GameObject& object) {
+    if (auto* text = object.getComponent<Text>())
+        return text->text();
+    if (auto* label = object.getComponent<TextLabel3D>())
+        return label->text();
+    return std::nullopt;
+}
+
+// What the player sees: every drawn interface object, every text on screen and every 3D label.
+void addScreenState(Engine& engine, nlohmann::json& snapshot) {
+    nlohmann::json shown = nlohmann::json::array();
+    nlohmann::json texts = nlohmann::json::object();
+    if (UiSystem* ui = engine.findSubsystem<UiSystem>()) {
+        ui->forEachElement([&](const UiElement& element) {
+            const std::string path = element.object->path();
+            shown.push_back(path);
+            if (element.text && element.text->enabled())
+                texts[path] = element.text->text();
+        });
+    }
+    for (TextLabel3D* label : engine.scene().findObjectsOfType<TextLabel3D>())
+        if (label->enabled())
+            texts[label->gameObject().path()] = label->text();
+    snapshot["ui"] = std::move(shown);
+    snapshot["texts"] = std::move(texts);
+}
+
 }  // namespace
 
 std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
@@ -73,6 +112,7 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     // The store comes first: the advertising service writes its mailbox keys as it is created.
     addStore(*engine, setup.dataDir);
     engine->addSubsystem(std::make_unique<Input>());
+    engine->addSubsystem(std::make_unique<UiSystem>(*engine));
     installAudio(*engine, setup.headless ? AudioOutput::Silent : AudioOutput::Device);
     addServicesFor(*engine, setup);
     registerGameScenes(engine->buildList());
@@ -85,6 +125,9 @@ ScenarioHooks makeScenarioHooks() {
         Input* input = engine.findSubsystem<Input>();
         return input && input->pressKey(key);
     };
+    hooks.press = pressAt;
+    hooks.textOf = textOf;
+    hooks.snapshot = addScreenState;
     hooks.report = addReportRecords;
     return hooks;
 }

@@ -15,4 +15,8 @@ void PlaceholderFlow::MoveOn() {
     engine().loadScene(nextScene);
 }
 
+void PlaceholderFlow::Open(const std::string& sceneName) {
+    engine().loadScene(sceneName);
+}
+
 }  // namespace tv

@@ -12,11 +12,13 @@ class PlaceholderFlow : public Behaviour<PlaceholderFlow> {
     static constexpr const char* kTypeName = "PlaceholderFlow";
     static void describe(TypeBuilder<PlaceholderFlow>& t) {
         t.field("nextScene", &PlaceholderFlow::nextScene).field("delay", &PlaceholderFlow::delay);
-        t.op("MoveOn", &PlaceholderFlow::MoveOn);
+        t.op("MoveOn", &PlaceholderFlow::MoveOn).op("Open", &PlaceholderFlow::Open);
     }
 
     void start() override;
     void MoveOn();
+    /// Loads the scene named `sceneName` (bound to the placeholder menu's buttons).
+    void Open(const std::string& sceneName);
 
     std::string nextScene;  ///< scene to load, empty to stay
     float delay = 2;        ///< seconds of game time before moving on

@@ -2,31 +2,57 @@
 
 #include "platform/core/build_list.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
 #include "scenes/placeholder_flow.hpp"
+#include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
 
 namespace tv {
 namespace {
 
-SceneBuilder placeholder(const char* next = "") {
-    return [next](Scene& scene) {
-        GameObject& flow = scene.createObject("SceneFlow");
-        flow.addComponent<PlaceholderFlow>().nextScene = next;
+constexpr Color kBackdrop{0.07f, 0.09f, 0.13f, 1};
+
+PlaceholderFlow& flowObject(Scene& scene, const char* next) {
+    auto& flow = scene.createObject("SceneFlow").addComponent<PlaceholderFlow>();
+    flow.nextScene = next;
+    return flow;
+}
+
+// The start scene: the game's name, then on to the menu.
+void buildSplash(Scene& scene) {
+    flowObject(scene, scenes::MainMenuScene);
+    GameObject& canvas = ui::canvas(scene, "SplashCanvas");
+    ui::panel(scene, canvas, "Backdrop", kBackdrop);
+    ui::label(scene, canvas, "Title", "TORVANTA", {0.5f, 0.55f}, {0, 0}, {900, 160}, 120,
+              {1, 0.78f, 0.2f, 1});
+    ui::label(scene, canvas, "Tagline", "highway traffic racing", {0.5f, 0.4f}, {0, 0}, {900, 60}, 36);
+}
+
+// Scenes whose content comes later: their name, and a way on.
+SceneBuilder placeholder(const char* title, const char* next, const char* buttonCaption) {
+    return [title, next, buttonCaption](Scene& scene) {
+        PlaceholderFlow& flow = flowObject(scene, "");
+        GameObject& canvas = ui::canvas(scene, "PlaceholderCanvas");
+        ui::panel(scene, canvas, "Backdrop", kBackdrop);
+        ui::label(scene, canvas, "Title", title, {0.5f, 0.7f}, {0, 0}, {1000, 100}, 64);
+        Button& go = ui::button(scene, canvas, "GoButton", buttonCaption, {0.5f, 0.4f}, {0, 0}, {420, 90});
+        go.addBinding(flow, "Open", Value(std::string(next)));
     };
 }
 
 }  // namespace
 
 void registerGameScenes(BuildList& list) {
-    list.add(scenes::Splash, placeholder(scenes::MainMenuScene));
-    list.add(scenes::MainMenuScene, placeholder());
-    list.add(scenes::Level1, placeholder());
-    list.add(scenes::TwoWayLevel1, placeholder());
-    list.add(scenes::RaceLevel1, placeholder());
-    list.add(scenes::TimeLevel1, placeholder());
-    list.add(scenes::MenuLive, placeholder());
-    list.add(scenes::MyScene, placeholder());
-    list.add(scenes::Sandbox, placeholder());
+    list.add(scenes::Splash, buildSplash);
+    list.add(scenes::MainMenuScene, placeholder("Torvanta", scenes::Sandbox, "Drive"));
+    list.add(scenes::Level1, placeholder("One-way traffic", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::TwoWayLevel1, placeholder("Two-way traffic", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::RaceLevel1, placeholder("Race", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::TimeLevel1, placeholder("Against the clock", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::MenuLive, placeholder("Circuit race", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
+    list.add(scenes::Sandbox, placeholder("Sandbox", scenes::MainMenuScene, "Menu"));
 }
 
 }  // namespace tv
