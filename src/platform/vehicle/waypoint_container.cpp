@@ -1,0 +1,33 @@
+#include "platform/vehicle/waypoint_container.hpp"
+
+#include <string>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/scene.hpp"
+
+namespace tv {
+
+GameObject& WaypointContainer::addWaypoint(const glm::vec3& worldPosition) {
+    GameObject& point =
+        scene().createObject("Waypoint " + std::to_string(gameObject().children().size()), &gameObject());
+    point.transform().setPosition(worldPosition);
+    return point;
+}
+
+std::vector<GameObject*> WaypointContainer::waypoints() const {
+    return pathPoints(gameObject());
+}
+
+int WaypointContainer::count() const {
+    return static_cast<int>(waypoints().size());
+}
+
+glm::vec3 WaypointContainer::point(int index) const {
+    const std::vector<GameObject*> points = waypoints();
+    if (points.empty())
+        return glm::vec3(0);
+    const int n = static_cast<int>(points.size());
+    return points[static_cast<std::size_t>(((index % n) + n) % n)]->transform().position();
+}
+
+}  // namespace tv

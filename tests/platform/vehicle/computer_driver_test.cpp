@@ -1,0 +1,93 @@
+#include "vehicle_fixture.hpp"
+
+#include "platform/vehicle/brake_zone.hpp"
+#include "platform/vehicle/computer_driver.hpp"
+#include "platform/vehicle/waypoint_container.hpp"
+
+namespace tv::testing {
+namespace {
+
+/// A square circuit of 160 m sides, its corners as the route.
+class ComputerDriverTest : public VehicleTest {
+  protected:
+    WaypointContainer& route() {
+        GameObject& o = engine.scene().createObject("Route");
+        auto& r = o.addComponent<WaypointContainer>();
+        for (glm::vec3 p :
+             {glm::vec3(0, 0, 160), glm::vec3(160, 0, 160), glm::vec3(160, 0, 0), glm::vec3(0, 0, 0)})
+            r.addWaypoint(p);
+        return r;
+    }
+    ComputerDriver& opponent(WaypointContainer& r, bool reverse) {
+        // Reversed, the route starts at its last point, the corner at the origin: start short of it.
+        VehicleController& car =
+            spawn(*findCarTemplate("Coupe"), {0, 0.6f, reverse ? -40.0f : 0.0f}, 0, "Car0");
+        auto& driver = car.gameObject().addComponent<ComputerDriver>();
+        driver.waypointsContainer = &r;
+        driver.reversePath = reverse;
+        driver.currentWaypoint = reverse ? r.count() - 1 : 0;
+        return driver;
+    }
+};
+
+TEST_F(ComputerDriverTest, LapsTheRouteEitherWayAndIgnoresThePlayersInput) {
+    for (bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "reverse" : "forward");
+        engine.loadSceneNow("Road", [](Scene&) {});
+        road();
+        WaypointContainer& r = route();
+        ComputerDriver& driver = opponent(r, reverse);
+        input().hold(0, 1, -1);  // a player's input must not reach a computer-driven car
+        const int first = driver.currentWaypoint;
+        seconds(2);
+        EXPECT_EQ(driver.currentWaypoint, first);
+        seconds(70);
+        EXPECT_GE(driver.laps(), 1) << "went all the way round";
+        const glm::vec3 p = driver.transform().position();
+        EXPECT_LT(std::fabs(p.x - 80), 110.0f) << "stayed near the circuit";
+        EXPECT_LT(std::fabs(p.z - 80), 110.0f);
+        input().release();
+    }
+}
+
+TEST_F(ComputerDriverTest, CanControlOffHoldsTheOpponent) {
+    road();
+    ComputerDriver& driver = opponent(route(), false);
+    auto* car = driver.getComponent<VehicleController>();
+    car->canControl = false;
+    seconds(3);
+    EXPECT_LT(car->speed(), 0.5f);
+    car->canControl = true;
+    seconds(3);
+    EXPECT_GT(car->speed(), 20.0f);
+}
+
+TEST_F(ComputerDriverTest, SlowsToTheBrakeZonesTargetSpeed) {
+    road();
+    GameObject& routeObject = engine.scene().createObject("Straight");
+    auto& r = routeObject.addComponent<WaypointContainer>();
+    for (int i = 1; i <= 10; ++i)
+        r.addWaypoint({0, 0, 400.0f * static_cast<float>(i)});
+    GameObject& zone = engine.scene().createObject("Hairpin");
+    zone.transform().setPosition({0, 1, 600});
+    zone.addComponent<BoxCollider>(glm::vec3(20, 4, 300), glm::vec3(0), true);
+    auto& brake = zone.addComponent<BrakeZone>();
+    EXPECT_EQ(brake.targetSpeed, 50.0f);
+    ComputerDriver& driver = opponent(r, false);
+    auto* car = driver.getComponent<VehicleController>();
+    while (car->transform().position().z < 460)
+        seconds(0.1f);
+    EXPECT_GT(car->speed(), 90.0f) << "fast before the zone";
+    float fastestLate = 0;
+    while (car->transform().position().z < 740) {
+        seconds(0.1f);
+        if (car->transform().position().z > 560)
+            fastestLate = std::max(fastestLate, car->speed());
+    }
+    EXPECT_LT(fastestLate, 58.0f);
+    seconds(6);
+    EXPECT_GT(car->speed(), 80.0f) << "speeds up again after it";
+}
+
+}  // namespace
+}  // namespace tv::testing
