@@ -55,7 +55,7 @@ struct Sky {
 };
 
 /// Blends each frame with the ones before it, so fast camera motion streaks.
-struct MotionBlur {
+struct MotionBlurSettings {
     bool enabled = false;
     float strength = 0.5f;  ///< share of the previous frames kept, 0..0.95
 };
@@ -162,7 +162,11 @@ class DrawList {
     DirectionalLight light;
     Fog fog;
     Sky sky;
-    MotionBlur motionBlur;
+    MotionBlurSettings motionBlur;
+    /// Off: no camera sees the world, so only the interface is drawn over the background.
+    bool worldVisible = true;
+    /// RGB 0..1 behind everything where no sky is drawn.
+    glm::vec3 background{0.08f, 0.09f, 0.11f};
 
     /// Empties every list; keeps camera, light, fog, sky, blur and all capacity.
     void clear();

@@ -7,7 +7,8 @@ namespace tv {
 void NullRenderDevice::render(const DrawList& list, glm::ivec2 size) {
     const float aspect = static_cast<float>(std::max(size.x, 1)) / static_cast<float>(std::max(size.y, 1));
     const Frustum frustum(projectionMatrix(list.camera, aspect) * viewMatrix(list.camera));
-    planner_.plan(list.meshes(), frustum, allMeshBounds());
+    planner_.plan(list.worldVisible ? list.meshes() : std::span<const MeshInstance>{}, frustum,
+                  allMeshBounds());
     ui_.build(list, fonts(), size);
 
     stats_ = RenderStats{};
@@ -16,11 +17,12 @@ void NullRenderDevice::render(const DrawList& list, glm::ivec2 size) {
     stats_.culledInstances = planner_.culledCount();
     for (const MeshBatch& batch : planner_.batches())
         stats_.triangles += uint64_t(triangleCount(batch.mesh)) * batch.count;
-    stats_.particles = static_cast<uint32_t>(list.particles().size());
+    stats_.particles = list.worldVisible ? static_cast<uint32_t>(list.particles().size()) : 0;
     stats_.uiDrawCalls = static_cast<uint32_t>(ui_.batches().size());
     stats_.uiQuads = ui_.quadCount();
-    stats_.drawCalls = stats_.meshBatches + stats_.uiDrawCalls + (list.sky.enabled ? 1 : 0) +
-                       (list.particles().empty() ? 0 : 1) + (list.motionBlur.enabled ? 1 : 0);
+    stats_.drawCalls = stats_.meshBatches + stats_.uiDrawCalls +
+                       (list.worldVisible && list.sky.enabled ? 1 : 0) + (stats_.particles ? 1 : 0) +
+                       (list.motionBlur.enabled ? 1 : 0);
 }
 
 }  // namespace tv

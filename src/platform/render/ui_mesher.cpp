@@ -33,7 +33,7 @@ void UiMesher::build(const DrawList& list, const FontAtlas& fonts, glm::ivec2 vi
     batches_.clear();
     items_.clear();
     quads_ = 0;
-    if (fonts.loaded())
+    if (fonts.loaded() && list.worldVisible)
         addWorldTexts(list, fonts, viewport);
     for (uint32_t i = 0; i < list.quads().size(); ++i)
         items_.push_back({list.quads()[i].order, 0, i});

@@ -56,7 +56,7 @@ class GlRendererTest : public testing::Test {
         list_.camera.position = {0, 0, 0};
         list_.sky.enabled = false;
         list_.fog.enabled = false;
-        list_.fog.color = {0, 0, 0};
+        list_.background = {0, 0, 0};
     }
     void addGlowingCube(const glm::vec3& at, const glm::vec4& color, float size = 1) {
         SurfaceParams surface;

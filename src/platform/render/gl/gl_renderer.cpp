@@ -463,7 +463,10 @@ void GlRenderer::render(const DrawList& list, glm::ivec2 size) {
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     const glm::mat4 viewProjection = projectionMatrix(list.camera, aspect) * viewMatrix(list.camera);
 
-    d.planner.plan(list.meshes(), Frustum(viewProjection), allMeshBounds());
+    if (list.worldVisible)
+        d.planner.plan(list.meshes(), Frustum(viewProjection), allMeshBounds());
+    else
+        d.planner.plan({}, Frustum(viewProjection), allMeshBounds());
     stats_.culledInstances = d.planner.culledCount();
     d.instanceData.clear();
     for (const uint32_t index : d.planner.order()) {
@@ -479,7 +482,8 @@ void GlRenderer::render(const DrawList& list, glm::ivec2 size) {
     if (!blur)
         d.accumulationValid = false;
     (blur ? d.scene : d.frame).bind();
-    const glm::vec3 clear = list.sky.enabled ? list.sky.horizonColor : list.fog.color;
+    const bool skyShown = list.worldVisible && list.sky.enabled;
+    const glm::vec3 clear = skyShown ? list.sky.horizonColor : list.background;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -497,7 +501,7 @@ void GlRenderer::render(const DrawList& list, glm::ivec2 size) {
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    if (list.sky.enabled)
+    if (skyShown)
         d.drawSky(list, aspect, stats_);
 
     glEnable(GL_BLEND);
@@ -505,7 +509,8 @@ void GlRenderer::render(const DrawList& list, glm::ivec2 size) {
     d.setLightingUniforms(list, viewProjection);
     d.drawMeshes(true, stats_);
     glBlendFunc(GL_ONE, GL_ONE);  // flames and sparks add light
-    d.drawParticles(list, viewProjection, stats_);
+    if (list.worldVisible)
+        d.drawParticles(list, viewProjection, stats_);
     glDepthMask(GL_TRUE);
 
     if (blur)

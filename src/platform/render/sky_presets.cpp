@@ -1,0 +1,97 @@
+#include "platform/render/sky_presets.hpp"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace tv {
+
+namespace {
+
+struct Preset {
+    std::string_view name;
+    glm::vec3 top, horizon, ground, cloud;
+    float cloudCover;
+    float sunSize;
+};
+
+constexpr std::array<Preset, 6> kPresets = {{
+    {"sky_day", {0.22f, 0.46f, 0.85f}, {0.70f, 0.82f, 0.95f}, {0.36f, 0.38f, 0.40f}, {1, 1, 1}, 0.45f, 1},
+    {"sky_evening",
+     {0.25f, 0.30f, 0.62f},
+     {0.98f, 0.66f, 0.42f},
+     {0.30f, 0.26f, 0.26f},
+     {1.0f, 0.80f, 0.70f},
+     0.40f,
+     1.4f},
+    {"sky_dusk",
+     {0.12f, 0.12f, 0.35f},
+     {0.75f, 0.42f, 0.45f},
+     {0.18f, 0.16f, 0.20f},
+     {0.85f, 0.62f, 0.70f},
+     0.35f,
+     1.2f},
+    {"sky_night",
+     {0.02f, 0.03f, 0.09f},
+     {0.10f, 0.13f, 0.24f},
+     {0.05f, 0.05f, 0.07f},
+     {0.30f, 0.32f, 0.40f},
+     0.30f,
+     0.6f},
+    {"sky_overcast",
+     {0.52f, 0.56f, 0.62f},
+     {0.78f, 0.80f, 0.83f},
+     {0.38f, 0.39f, 0.40f},
+     {0.88f, 0.89f, 0.91f},
+     0.92f,
+     0},
+    {"sky_dawn",
+     {0.35f, 0.50f, 0.80f},
+     {0.98f, 0.82f, 0.68f},
+     {0.34f, 0.32f, 0.34f},
+     {1.0f, 0.92f, 0.85f},
+     0.30f,
+     1.2f},
+}};
+
+constexpr std::array<std::string_view, kPresets.size()> kNames = {
+    kPresets[0].name, kPresets[1].name, kPresets[2].name,
+    kPresets[3].name, kPresets[4].name, kPresets[5].name,
+};
+
+const Preset& presetNamed(std::string_view name) {
+    for (const Preset& p : kPresets)
+        if (p.name == name)
+            return p;
+    return kPresets[0];
+}
+
+}  // namespace
+
+std::span<const std::string_view> skyPresetNames() {
+    return kNames;
+}
+
+MaterialPtr makeSkyMaterial(std::string_view preset) {
+    auto material = std::make_shared<Material>(std::string(preset));
+    material->setFloat("_Rotation", 0);
+    return material;
+}
+
+Sky skyFromMaterial(const Material* material) {
+    const Preset& p = presetNamed(material ? std::string_view(material->name) : std::string_view());
+    const glm::vec3 tint = material ? glm::vec3(material->color) : glm::vec3(1);
+    const float exposure = material ? std::clamp(material->getFloat("_Exposure", 1), 0.0f, 4.0f) : 1.0f;
+    Sky sky;
+    sky.topColor = p.top * tint * exposure;
+    sky.horizonColor = p.horizon * tint * exposure;
+    sky.groundColor = p.ground * tint * exposure;
+    sky.cloudColor = p.cloud * tint * exposure;
+    sky.sunSize = p.sunSize;
+    sky.cloudCover =
+        material ? std::clamp(material->getFloat("_CloudCover", p.cloudCover), 0.0f, 1.0f) : p.cloudCover;
+    sky.rotationDegrees = material ? material->getFloat("_Rotation", 0) : 0;
+    return sky;
+}
+
+}  // namespace tv
