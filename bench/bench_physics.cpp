@@ -1,0 +1,355 @@
+// A level-sized world stepped through the engine, and the same bodies in bare Bullet, in one run.
+//
+// The level: the player's car driven through its VehicleController, ten wheel-driven cars, 200
+// traffic cars moved by writing their transforms with three sensor rays every 0.3 s, and 50
+// trigger volumes across the traffic lanes. The bare version builds the same objects straight on
+// Bullet and does the same work by hand (kinematic objects, ray tests, a manifold scan for the
+// trigger overlaps). Printed at the end: the engine's cost over bare Bullet, and simulated
+// seconds per real second of the engine version.
+#include <benchmark/benchmark.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/vehicle/car_template.hpp"
+#include "platform/vehicle/driving_input.hpp"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kTraffic = 200;
+constexpr int kWheelCars = 10;
+constexpr int kTriggers = 50;
+constexpr float kLaneLength = 2000;
+constexpr int kSensorFrames = 15;  // 0.3 s
+
+float laneX(int i) {
+    return -14.0f + 4.0f * static_cast<float>(i % 8);
+}
+float laneSpeed(int i) {
+    return 6.0f + static_cast<float>(i % 5) * 2.0f;
+}
+float startZ(int i) {
+    return std::fmod(static_cast<float>(i) * 37.0f, kLaneLength);
+}
+
+// ---- the engine version ------------------------------------------------------------------------
+
+/// A traffic car the way the game moves one: along its lane by its transform, sensors every 0.3 s.
+class BenchTraffic : public tv::Behaviour<BenchTraffic> {
+  public:
+    static constexpr const char* kTypeName = "BenchTraffic";
+    int index = 0;
+    bool braked = false;
+    void update() override {
+        tv::Transform& t = transform();
+        glm::vec3 p = t.position();
+        p.z += braked ? 0.0f : laneSpeed(index) * time().deltaTime;
+        if (p.z > kLaneLength)
+            p.z -= kLaneLength;
+        t.setPosition(p);
+        if ((time().frameCount + static_cast<uint64_t>(index)) % kSensorFrames == 0)
+            sense();
+    }
+    void sense() {
+        tv::PhysicsWorld& world = tv::PhysicsWorld::of(engine());
+        const glm::vec3 origin = transform().position();
+        const glm::vec3 f = transform().forward();
+        bool hit = false;
+        for (const glm::vec3& d : {f, f + glm::vec3(0.15f, 0, 0), f - glm::vec3(0.15f, 0, 0)})
+            if (world.raycast(origin, d, 6.0f)) {
+                hit = true;
+                break;
+            }
+        braked = hit && (index % 3 == 0);  // some stop, as traffic behind a slow car does
+    }
+};
+
+/// A wheel-driven computer car: torque and a gentle steer set on its wheels each physics step.
+class BenchWheelDriver : public tv::Behaviour<BenchWheelDriver> {
+  public:
+    static constexpr const char* kTypeName = "BenchWheelDriver";
+    std::vector<tv::WheelCollider*> wheels;
+    void start() override { gameObject().getComponentsInChildren(wheels); }
+    void fixedUpdate() override {
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            wheels[i]->motorTorque = i >= 2 ? 600.0f : 0.0f;
+            wheels[i]->steerAngle = i < 2 ? 8.0f : 0.0f;
+        }
+    }
+};
+
+void buildLevel(tv::Scene& scene) {
+    tv::GameObject& ground = scene.createObject("Ground");
+    ground.transform().setPosition({0, -0.5f, kLaneLength * 0.5f});
+    ground.addComponent<tv::BoxCollider>(glm::vec3(800, 1, kLaneLength + 400));
+    for (int i = 0; i < kTriggers; ++i) {
+        tv::GameObject& zone = scene.createObject("Zone" + std::to_string(i));
+        zone.transform().setPosition({0, 1, 20.0f + 40.0f * static_cast<float>(i)});
+        zone.addComponent<tv::BoxCollider>(glm::vec3(34, 3, 2), glm::vec3(0), true);
+    }
+    for (int i = 0; i < kTraffic; ++i) {
+        tv::GameObject& car = scene.createObject("Traffic" + std::to_string(i));
+        car.setTag("Traffic");
+        car.transform().setPosition({laneX(i), 0.8f, startZ(i)});
+        car.addComponent<tv::BoxCollider>(glm::vec3(1.8f, 1.5f, 4.2f));
+        car.addComponent<BenchTraffic>().index = i;
+    }
+    const tv::CarSpec& spec = *tv::findCarTemplate("Sedan");
+    tv::GameObject* player = scene.instantiate(tv::carPrefab(spec), {80, 0.6f, 100}, {1, 0, 0, 0});
+    player->setName("Player");
+    for (int i = 0; i < kWheelCars; ++i) {
+        tv::GameObject* car = scene.instantiate(tv::carPrefab(spec), {-150.0f + 25.0f * static_cast<float>(i), 0.6f, 300},
+                                                {1, 0, 0, 0});
+        car->getComponent<tv::VehicleController>()->setEnabled(false);
+        car->addComponent<BenchWheelDriver>();
+    }
+}
+
+struct EngineLevel {
+    tv::Engine engine;
+    EngineLevel() {
+        engine.loadSceneNow("Level", buildLevel);
+        tv::DrivingInput::of(engine).hold(0.7f, 0, 0.4f);  // the player circles
+        for (int i = 0; i < 100; ++i)
+            engine.runFrame(kStep);
+    }
+    void step() { engine.runFrame(kStep); }
+};
+
+// ---- the same in bare Bullet -------------------------------------------------------------------
+
+struct BareLevel {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape groundShape{btVector3(400, 0.5f, kLaneLength * 0.5f + 200)};
+    btBoxShape zoneShape{btVector3(17, 1.5f, 1)};
+    btBoxShape trafficShape{btVector3(0.9f, 0.75f, 2.1f)};
+    btBoxShape bodyShape{btVector3(0.9f, 0.375f, 2.1f)};
+    btBoxShape cabinShape{btVector3(0.75f, 0.275f, 1.0f)};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btCollisionObject>> zones;
+    std::vector<std::unique_ptr<btRigidBody>> traffic;
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    std::vector<std::unique_ptr<btRigidBody>> cars;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    std::vector<bool> braked;
+    std::set<std::pair<const void*, const void*>> overlaps, now;
+    uint64_t frame = 0;
+
+    BareLevel() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        auto ground = std::make_unique<btCollisionObject>();
+        ground->setCollisionShape(&groundShape);
+        ground->getWorldTransform().setOrigin(btVector3(0, -0.5f, kLaneLength * 0.5f));
+        world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        statics.push_back(std::move(ground));
+        for (int i = 0; i < kTriggers; ++i) {
+            auto zone = std::make_unique<btCollisionObject>();
+            zone->setCollisionShape(&zoneShape);
+            zone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+            zone->getWorldTransform().setOrigin(btVector3(0, 1, 20.0f + 40.0f * static_cast<float>(i)));
+            world.addCollisionObject(zone.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+            zones.push_back(std::move(zone));
+        }
+        for (int i = 0; i < kTraffic; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, &trafficShape);
+            auto car = std::make_unique<btRigidBody>(ci);
+            car->setCollisionFlags(car->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            car->setActivationState(DISABLE_DEACTIVATION);
+            car->getWorldTransform().setOrigin(btVector3(laneX(i), 0.8f, startZ(i)));
+            // Kinematic traffic meets bodies and triggers, not the ground or other traffic.
+            world.addRigidBody(car.get(), btBroadphaseProxy::KinematicFilter,
+                               btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger);
+            traffic.push_back(std::move(car));
+        }
+        braked.assign(kTraffic, false);
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        for (int i = 0; i < kWheelCars + 1; ++i)
+            addCar(i == 0 ? btVector3(80, 0.6f, 100) : btVector3(-150.0f + 25.0f * static_cast<float>(i - 1), 0.6f, 300));
+        for (int i = 0; i < 100; ++i)
+            step();
+    }
+
+    void addCar(const btVector3& at) {
+        auto compound = std::make_unique<btCompoundShape>();
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.375f, -0.1f)), &bodyShape);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.975f, -0.3f)), &cabinShape);
+        btVector3 inertia;
+        compound->calculateLocalInertia(1350, inertia);
+        btRigidBody::btRigidBodyConstructionInfo ci(1350, nullptr, compound.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(ci);
+        body->getWorldTransform().setOrigin(at + btVector3(0, 0.05f, 0.1f));
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get());
+        btRaycastVehicle::btVehicleTuning tuning;
+        auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        for (int w = 0; w < 4; ++w) {
+            const btVector3 mount((w % 2 ? 0.78f : -0.78f), 0.13f, (w < 2 ? 1.2f : -1.4f));
+            btWheelInfo& info =
+                vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.18f, 0.34f, tuning, w < 2);
+            info.m_suspensionStiffness = 30;
+            info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = 3.2f;
+            info.m_frictionSlip = 1.2f;
+            info.m_maxSuspensionForce = 1e9f;
+        }
+        world.addAction(vehicle.get());
+        compounds.push_back(std::move(compound));
+        cars.push_back(std::move(body));
+        vehicles.push_back(std::move(vehicle));
+    }
+
+    void moveTraffic() {
+        for (int i = 0; i < kTraffic; ++i) {
+            btTransform& t = traffic[static_cast<std::size_t>(i)]->getWorldTransform();
+            btVector3 p = t.getOrigin();
+            p.setZ(p.z() + (braked[static_cast<std::size_t>(i)] ? 0.0f : laneSpeed(i) * kStep));
+            if (p.z() > kLaneLength)
+                p.setZ(p.z() - kLaneLength);
+            t.setOrigin(p);
+            if ((frame + static_cast<uint64_t>(i)) % kSensorFrames == 0)
+                sense(i, p);
+        }
+    }
+
+    void sense(int i, const btVector3& origin) {
+        bool hit = false;
+        for (const btVector3& d : {btVector3(0, 0, 1), btVector3(0.15f, 0, 1), btVector3(-0.15f, 0, 1)}) {
+            const btVector3 to = origin + d.normalized() * 6.0f;
+            // The car's own box would be the first hit: skip it as the engine does.
+            struct SkipSelf : btCollisionWorld::ClosestRayResultCallback {
+                using ClosestRayResultCallback::ClosestRayResultCallback;
+                const btCollisionObject* self = nullptr;
+                bool needsCollision(btBroadphaseProxy* proxy) const override {
+                    return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+                }
+            } ray(origin, to);
+            ray.self = traffic[static_cast<std::size_t>(i)].get();
+            world.rayTest(origin, to, ray);
+            if (ray.hasHit()) {
+                hit = true;
+                break;
+            }
+        }
+        braked[static_cast<std::size_t>(i)] = hit && (i % 3 == 0);
+    }
+
+    void drive() {
+        for (std::size_t c = 0; c < vehicles.size(); ++c) {
+            btRaycastVehicle& v = *vehicles[c];
+            for (int w = 0; w < 4; ++w) {
+                v.applyEngineForce(w >= 2 ? (c == 0 ? 2600.0f : 600.0f) / 0.34f / 2 : 0.0f, w);
+                v.setSteeringValue(w < 2 ? (c == 0 ? 0.25f : 0.14f) : 0.0f, w);
+            }
+        }
+    }
+
+    void scanTriggers() {
+        now.clear();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            const bool trigger = !manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse();
+            if (!trigger || manifold->getNumContacts() == 0)
+                continue;
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+                if (manifold->getContactPoint(p).getDistance() < 0) {
+                    now.insert({manifold->getBody0(), manifold->getBody1()});
+                    break;
+                }
+        }
+        int events = 0;
+        for (const auto& pair : now)
+            events += overlaps.count(pair) == 0;
+        for (const auto& pair : overlaps)
+            events += now.count(pair) == 0;
+        benchmark::DoNotOptimize(events);
+        overlaps.swap(now);
+    }
+
+    void step() {
+        ++frame;
+        moveTraffic();
+        drive();
+        world.stepSimulation(kStep, 0, kStep);
+        scanTriggers();
+    }
+
+    ~BareLevel() {
+        for (auto& v : vehicles)
+            world.removeAction(v.get());
+        for (auto& c : cars)
+            world.removeRigidBody(c.get());
+        for (auto& t : traffic)
+            world.removeRigidBody(t.get());
+        for (auto& z : zones)
+            world.removeCollisionObject(z.get());
+        for (auto& s : statics)
+            world.removeCollisionObject(s.get());
+    }
+};
+
+template <class Level>
+void stepLevel(benchmark::State& state) {
+    Level level;
+    for (auto _ : state)
+        level.step();
+    state.counters["sim_s_per_s"] = benchmark::Counter(kStep * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
+}
+void BM_LevelThroughEngine(benchmark::State& state) {
+    stepLevel<EngineLevel>(state);
+}
+void BM_LevelInBareBullet(benchmark::State& state) {
+    stepLevel<BareLevel>(state);
+}
+BENCHMARK(BM_LevelThroughEngine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelInBareBullet)->Unit(benchmark::kMicrosecond);
+
+template <class Level>
+double secondsPerStep(int steps) {
+    Level level;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i)
+        level.step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / steps;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // The ratio, measured here in the same run: 100 simulated seconds of each, alternately.
+    double engine = 1e9, bare = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        engine = std::min(engine, secondsPerStep<EngineLevel>(5000));
+        bare = std::min(bare, secondsPerStep<BareLevel>(5000));
+    }
+    std::printf("level step: engine %.1f us, bare Bullet %.1f us, ratio %.2f (target <= 1.3)\n", engine * 1e6,
+                bare * 1e6, engine / bare);
+    std::printf("simulated seconds per real second through the engine: %.0f (target >= 300)\n", kStep / engine);
+    benchmark::Shutdown();
+    return 0;
+}
