@@ -4,12 +4,16 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/services/services_setup.hpp"
 #include "platform/store/store_subsystem.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_label_3d.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/vehicle/driving_input.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 #include "scenes/scene_list.hpp"
 
 namespace tv {
@@ -82,6 +86,34 @@ std::optional<std::string> textOf(Engine&, GameObject& object) {
     return std::nullopt;
 }
 
+void holdDriving(Engine& engine, float throttle, float brake, float steer) {
+    DrivingInput::of(engine).hold(throttle, brake, steer);
+}
+
+// Teleports: the object and, when it has one, its body, which also loses its speed.
+void placeObject(Engine&, GameObject& object, const glm::vec3& position,
+                 const std::optional<glm::quat>& rotation) {
+    object.transform().setPosition(position);
+    if (rotation)
+        object.transform().setRotation(*rotation);
+    if (auto* body = object.getComponent<Rigidbody>()) {
+        body->teleport(position, object.transform().rotation());
+        body->setVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+    }
+}
+
+void addPlayerCar(Engine& engine, nlohmann::json& snapshot) {
+    VehicleController* car = playerCar(engine.scene());
+    if (!car)
+        return;
+    const CarSnapshot s = car->snapshot();
+    snapshot["player"] = {{"position", {s.position.x, s.position.y, s.position.z}},
+                          {"heading", s.heading},
+                          {"speed", s.speed},
+                          {"gear", s.gear}};
+}
+
 // What the player sees: every drawn interface object, every text on screen and every 3D label.
 void addScreenState(Engine& engine, nlohmann::json& snapshot) {
     nlohmann::json shown = nlohmann::json::array();
@@ -99,6 +131,7 @@ void addScreenState(Engine& engine, nlohmann::json& snapshot) {
             texts[label->gameObject().path()] = label->text();
     snapshot["ui"] = std::move(shown);
     snapshot["texts"] = std::move(texts);
+    addPlayerCar(engine, snapshot);
 }
 
 }  // namespace
@@ -115,6 +148,8 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     engine->addSubsystem(std::make_unique<UiSystem>(*engine));
     installAudio(*engine, setup.headless ? AudioOutput::Silent : AudioOutput::Device);
     addServicesFor(*engine, setup);
+    engine->addSubsystem(std::make_unique<PhysicsWorld>());
+    DrivingInput::of(*engine);
     registerGameScenes(engine->buildList());
     return engine;
 }
@@ -126,6 +161,8 @@ ScenarioHooks makeScenarioHooks() {
         return input && input->pressKey(key);
     };
     hooks.press = pressAt;
+    hooks.hold = holdDriving;
+    hooks.move = placeObject;
     hooks.textOf = textOf;
     hooks.snapshot = addScreenState;
     hooks.report = addReportRecords;

@@ -5,6 +5,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "scenes/placeholder_flow.hpp"
+#include "scenes/sandbox_scene.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
 
@@ -52,7 +53,7 @@ void registerGameScenes(BuildList& list) {
     list.add(scenes::TimeLevel1, placeholder("Against the clock", scenes::MainMenuScene, "Menu"));
     list.add(scenes::MenuLive, placeholder("Circuit race", scenes::MainMenuScene, "Menu"));
     list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
-    list.add(scenes::Sandbox, placeholder("Sandbox", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::Sandbox, buildSandboxScene);
 }
 
 }  // namespace tv
