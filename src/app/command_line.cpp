@@ -85,8 +85,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return result;
     if (o.headless && !o.scenario)
         return fail("--headless needs --scenario FILE");
-    if (o.scenario && !o.headless)
-        return fail("--scenario runs only with --headless");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
     return result;
@@ -98,6 +96,8 @@ std::string usageText() {
            "      play in a window (1280x720 by default)\n"
            "  torvanta --headless --scenario FILE.json [--report OUT] [--data-dir DIR] [--seed N]\n"
            "      run a scenario without a window and print its JSON report (or write it to OUT)\n"
+           "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH]\n"
+           "      run a scenario in a window, drawing every frame (its screenshot steps save PNGs)\n"
            "  torvanta --help\n"
            "\n"
            "Options:\n"

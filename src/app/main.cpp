@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/command_line.hpp"
-#include "app/headless_app.hpp"
+#include "app/scenario_app.hpp"
 #include "app/window_app.hpp"
 
 int main(int argc, char** argv) {

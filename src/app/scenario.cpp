@@ -15,11 +15,17 @@ struct ActionName {
     ScenarioStep::Action action;
 };
 constexpr ActionName kActions[] = {
-    {"wait", ScenarioStep::Action::Wait},   {"frames", ScenarioStep::Action::Frames},
-    {"press", ScenarioStep::Action::Press}, {"call", ScenarioStep::Action::Call},
-    {"set", ScenarioStep::Action::Set},     {"hold", ScenarioStep::Action::Hold},
-    {"key", ScenarioStep::Action::Key},     {"move", ScenarioStep::Action::Move},
-    {"until", ScenarioStep::Action::Until}, {"snapshot", ScenarioStep::Action::Snapshot},
+    {"wait", ScenarioStep::Action::Wait},
+    {"frames", ScenarioStep::Action::Frames},
+    {"press", ScenarioStep::Action::Press},
+    {"call", ScenarioStep::Action::Call},
+    {"set", ScenarioStep::Action::Set},
+    {"hold", ScenarioStep::Action::Hold},
+    {"key", ScenarioStep::Action::Key},
+    {"move", ScenarioStep::Action::Move},
+    {"until", ScenarioStep::Action::Until},
+    {"snapshot", ScenarioStep::Action::Snapshot},
+    {"screenshot", ScenarioStep::Action::Screenshot},
 };
 
 bool isInt32(const json& v) {
@@ -62,6 +68,7 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                        : "frames needs a whole number of frames, 0 or more";
         case A::Press:
         case A::Snapshot:
+        case A::Screenshot:
             return a.is_string() && !a.get<std::string>().empty()
                        ? ""
                        : std::string(actionName(action)) + " needs a text";

@@ -128,13 +128,25 @@ bool ScenarioRunner::runStep(const ScenarioStep& step) {
         case A::Snapshot:
             takeSnapshot(a.get<std::string>());
             return true;
+        case A::Screenshot: {
+            if (!hooks_.screenshot)
+                return fail("screenshots need a window (run without --headless)");
+            const std::string problem = hooks_.screenshot(engine_, a.get<std::string>());
+            return problem.empty() || fail(problem);
+        }
     }
     return true;
 }
 
+void ScenarioRunner::frame() {
+    engine_.runFrame(scenario_.frameDt);
+    if (hooks_.afterFrame)
+        hooks_.afterFrame(engine_);
+}
+
 void ScenarioRunner::frames(long long count) {
     for (long long i = 0; i < count && !engine_.quitRequested(); ++i)
-        engine_.runFrame(scenario_.frameDt);
+        frame();
 }
 
 void ScenarioRunner::waitSeconds(double seconds) {
@@ -256,7 +268,7 @@ bool ScenarioRunner::until(const json& condition, float timeout) {
             return true;
         if (i == limit || engine_.quitRequested())
             break;
-        engine_.runFrame(scenario_.frameDt);
+        frame();
     }
     return fail("timed out after " + json(timeout).dump() + " s waiting for " + condition.dump());
 }

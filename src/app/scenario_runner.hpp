@@ -32,6 +32,10 @@ struct ScenarioHooks {
     std::function<void(Engine&, nlohmann::json& snapshot)> snapshot;
     /// Adds module records to the report (analytics events, advert calls, notices).
     std::function<void(Engine&, nlohmann::json& report)> report;
+    /// Runs after every frame (a window draws and shows it, and reads its events).
+    std::function<void(Engine&)> afterFrame;
+    /// Saves the last drawn frame as a PNG; returns an error text, "" on success. Empty headless.
+    std::function<std::string(Engine&, const std::string& path)> screenshot;
 };
 
 /// Runs a checked scenario on an engine whose first scene is already loaded.
@@ -48,6 +52,7 @@ class ScenarioRunner {
   private:
     bool runStep(const ScenarioStep& step);
     void frames(long long count);
+    void frame();
     void waitSeconds(double seconds);
     bool until(const nlohmann::json& condition, float timeout);
     bool conditionHolds(const nlohmann::json& condition);

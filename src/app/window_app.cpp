@@ -1,13 +1,118 @@
 #include "app/window_app.hpp"
 
+#include <chrono>
 #include <cstdio>
 
-namespace tv {
+#include <SDL.h>
 
-int runWindow(const AppOptions&) {
-    std::fprintf(stderr,
-                 "torvanta: the window is not part of this build yet; use --headless --scenario FILE\n");
-    return 1;
+#include "app/data_dir.hpp"
+#include "app/game_setup.hpp"
+#include "app/scenario_app.hpp"
+#include "app/window_overlay.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/input/sdl_event_pump.hpp"
+#include "platform/render/gl/gl_renderer.hpp"
+#include "platform/render/gl/window.hpp"
+#include "platform/render/rgba_image.hpp"
+#include "platform/render/scene_renderer.hpp"
+#include "state/level_number.hpp"
+
+namespace tv {
+namespace {
+
+int fail(const std::string& message, int code) {
+    std::fprintf(stderr, "torvanta: %s\n", message.c_str());
+    return code;
+}
+
+uint32_t seedFromClock() {
+    return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+/// The window, its drawing device and the engine-side parts that show and feel the game.
+struct Screen {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> device;
+    SceneRenderer* renderer = nullptr;
+    std::unique_ptr<SdlEventPump> pump;
+    bool open = true;  ///< false once the player closed the window
+
+    std::string openWindow(const AppOptions& options) {
+        WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.fullscreen = options.fullscreen;
+        std::string error;
+        window = Window::open(windowOptions, error);
+        if (!window)
+            return error;
+        device = GlRenderer::create(error);
+        return device ? "" : error;
+    }
+    void attach(Engine& engine) {
+        renderer = &engine.addSubsystem(std::make_unique<SceneRenderer>(engine, *device));
+        engine.addSubsystem(std::make_unique<WindowOverlay>(engine));
+        pump = std::make_unique<SdlEventPump>(engine, window->sdlWindow());
+    }
+    void present() {
+        renderer->render(window->drawableSize());
+        window->swap();
+    }
+};
+
+int playScenario(const AppOptions& options) {
+    Screen screen;
+    if (std::string error = screen.openWindow(options); !error.empty())
+        return fail(error, 1);
+    return runScenario(options, [&screen](Engine& engine, ScenarioHooks& hooks) {
+        screen.attach(engine);
+        hooks.afterFrame = [&screen](Engine& e) {
+            if (screen.open && !screen.pump->pump()) {
+                screen.open = false;
+                e.requestQuit();
+            }
+            screen.present();
+        };
+        hooks.screenshot = [&screen](Engine&, const std::string& path) {
+            return writePng(screen.device->readPixels(), path);
+        };
+        return std::string();
+    });
+}
+
+}  // namespace
+
+int runWindow(const AppOptions& options) {
+    if (options.scenario)
+        return playScenario(options);
+    Screen screen;
+    if (std::string error = screen.openWindow(options); !error.empty())
+        return fail(error, 1);
+
+    GameSetup setup;
+    setup.dataDir = options.dataDir.value_or(defaultDataDir());
+    setup.seed = options.seed.value_or(seedFromClock());
+    setup.headless = false;
+    std::unique_ptr<Engine> engine = createGameEngine(setup);
+    int sceneIndex = 0;
+    if (options.scene) {
+        sceneIndex = engine->buildList().indexOf(*options.scene);
+        if (sceneIndex < 0)
+            return fail("there is no scene called '" + *options.scene + "'", 2);
+    }
+    screen.attach(*engine);
+    state::levelNus = options.level.value_or(0);
+    engine->loadSceneNow(sceneIndex);
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    while (screen.pump->pump() && !engine->quitRequested()) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        engine->runFrame(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond));
+        last = now;
+        screen.present();
+    }
+    return 0;
 }
 
 }  // namespace tv

@@ -40,7 +40,6 @@ TEST(CommandLine, NamesTheProblemWithABadLine) {
     const Case cases[] = {
         {{"--frobnicate"}, "--frobnicate"},
         {{"--headless"}, "--scenario"},
-        {{"--scenario", "a.json"}, "--headless"},
         {{"--headless", "--scenario"}, "--scenario"},
         {{"--seed", "-1", "--headless", "--scenario", "a"}, "--seed"},
         {{"--seed", "12abc"}, "--seed"},

@@ -1,4 +1,4 @@
-#include "app/headless_app.hpp"
+#include "app/scenario_app.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -36,7 +36,7 @@ bool firstSceneIndex(const Engine& engine, const Scenario& scenario, int& index,
 
 }  // namespace
 
-int runHeadless(const AppOptions& options) {
+int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
     ScenarioParse parsed = loadScenarioFile(options.scenario->string());
     if (!parsed.ok())
         return badInput(parsed.error);
@@ -56,7 +56,7 @@ int runHeadless(const AppOptions& options) {
     GameSetup setup;
     setup.dataDir = dataDir;
     setup.seed = options.seed.value_or(scenario.seed);
-    setup.headless = true;
+    setup.headless = !frontEnd;
     setup.adsAvailable = scenario.adsAvailable;
     setup.reward = scenario.reward;
     std::unique_ptr<Engine> engine = createGameEngine(setup);
@@ -68,9 +68,18 @@ int runHeadless(const AppOptions& options) {
     for (const auto& [key, value] : scenario.prefs)
         prefs(*engine).setInt(key, value);
     state::levelNus = scenario.level;
-    engine->loadSceneNow(sceneIndex);
 
-    ScenarioRunner runner(*engine, scenario, makeScenarioHooks());
+    // The window's parts join before the first scene, so they see it being built.
+    ScenarioHooks hooks = makeScenarioHooks();
+    if (frontEnd) {
+        const std::string problem = frontEnd(*engine, hooks);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "torvanta: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+    engine->loadSceneNow(sceneIndex);
+    ScenarioRunner runner(*engine, scenario, std::move(hooks));
     const int code = runner.run();
     const std::string text = runner.report().dump(2) + "\n";
     if (options.report) {
