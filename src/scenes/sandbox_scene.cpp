@@ -9,11 +9,18 @@
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/mesh_collider.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/sky_presets.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_controls_panel.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "scenes/car_look.hpp"
+#include "scenes/speed_readout.hpp"
+#include "scenes/ui_builder.hpp"
 
 namespace tv {
 namespace {
@@ -23,14 +30,16 @@ constexpr float kRoadStart = -100;
 constexpr float kRoadLength = 2400;
 constexpr float kRampAt = 420;
 
-std::function<void(GameObject&, std::string_view)>& lookBuilder() {
-    static std::function<void(GameObject&, std::string_view)> builder;
-    return builder;
-}
+constexpr float kScenerySpacing = 40;
 
-void dress(GameObject& part) {
-    if (const auto& builder = lookBuilder())
-        builder(part, part.name());
+// A drawn part of the scenery: a mesh of `kind` placed relative to `parent`, scaled and tinted.
+GameObject& scenery(GameObject& parent, const char* name, MeshKind kind, const glm::vec3& at,
+                    const glm::vec3& scale = glm::vec3(1), const glm::vec4& color = glm::vec4(1)) {
+    GameObject& part = parent.scene().createObject(name, &parent);
+    part.transform().setPosition(at);
+    part.transform().setLocalScale(scale);
+    part.addComponent<MeshRenderer>(kind).material().color = color;
+    return part;
 }
 
 GameObject& staticPart(Scene& scene, const char* name) {
@@ -43,7 +52,10 @@ void buildGround(Scene& scene) {
     GameObject& ground = staticPart(scene, "Ground");
     ground.transform().setPosition({0, -0.5f, kRoadStart + kRoadLength * 0.5f});
     ground.addComponent<BoxCollider>(glm::vec3(800, 1, kRoadLength + 400));
-    dress(ground);
+    // Grass in 100-unit tiles (one mesh, drawn instanced).
+    for (float x = -350; x <= 350; x += 100)
+        for (float z = kRoadStart - 150; z < kRoadStart + kRoadLength + 200; z += 100)
+            scenery(ground, "Grass", MeshKind::GroundTile, {x, 0, z}, {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
 }
 
 void buildRoad(Scene& scene) {
@@ -54,7 +66,16 @@ void buildRoad(Scene& scene) {
     mesh->indices = {0, 2, 1, 0, 3, 2};
     GameObject& road = staticPart(scene, "Road");
     road.addComponent<MeshCollider>(mesh);
-    dress(road);
+    // Road pieces are 20 long and 12 wide with their markings; the strip is a little wider.
+    for (float z = kRoadStart + 10; z < kRoadStart + kRoadLength; z += 20)
+        scenery(road, "RoadPiece", MeshKind::Road, {0, 0.03f, z}, {kRoadWidth / 12.0f, 1, 1});
+    for (float z = kRoadStart; z < kRoadStart + kRoadLength; z += kScenerySpacing) {
+        scenery(road, "Tree", MeshKind::Tree, {-kRoadWidth - 6, 0, z + 7});
+        scenery(road, "Tree", MeshKind::Tree, {kRoadWidth + 8, 0, z + 23}, glm::vec3(1.3f));
+        if (static_cast<int>(z) % 160 == 0)
+            scenery(road, "Building", MeshKind::Building, {kRoadWidth + 40, 0, z}, {1.5f, 1, 1.2f},
+                    {0.75f, 0.72f, 0.68f, 1});
+    }
 }
 
 void buildRamp(Scene& scene) {
@@ -67,7 +88,8 @@ void buildRamp(Scene& scene) {
                      4, 5, 2, 4, 2, 3};  // back face
     GameObject& ramp = staticPart(scene, "Ramp");
     ramp.addComponent<MeshCollider>(mesh);
-    dress(ramp);
+    // The ramp mesh is 4 wide, 6 long and 1.5 high, rising along +z from its origin.
+    scenery(ramp, "RampLook", MeshKind::Ramp, {0, 0, kRampAt}, {2, h / 1.5f, 16.0f / 6.0f});
 }
 
 void buildGate(Scene& scene) {
@@ -75,24 +97,39 @@ void buildGate(Scene& scene) {
     gate.setTag("SandboxGate");
     gate.transform().setPosition({0, 2, 150});
     gate.addComponent<BoxCollider>(glm::vec3(kRoadWidth, 4, 3), glm::vec3(0), true);
-    dress(gate);
+    scenery(gate, "GateLook", MeshKind::CheckpointGate, {0, 0, 150}, glm::vec3(1), {1, 0.55f, 0.1f, 1});
 }
 
 GameObject& buildCar(Scene& scene, const char* make, const glm::vec3& at, float heading,
                      const std::string& name) {
     const CarSpec* spec = findCarTemplate(make);
-    GameObject* car = scene.instantiate(carPrefab(*spec), at, eulerToQuat({0, heading, 0}));
+    GameObject* car = scene.instantiate(dressedCarPrefab(*spec), at, eulerToQuat({0, heading, 0}));
     car->setName(name);
     return *car;
 }
 
-}  // namespace
-
-void setSandboxLookBuilder(std::function<void(GameObject&, std::string_view)> builder) {
-    lookBuilder() = std::move(builder);
+void buildLook(Scene& scene) {
+    scene.look.skybox = makeSkyMaterial("sky_day");
+    GameObject& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50, 30, 0});
+    sun.addComponent<Light>();
 }
 
+// Speed and gear at the top of the screen.
+void buildReadout(Scene& scene, GameObject& canvas) {
+    GameObject& panel = ui::box(scene, canvas, "SpeedPanel", {0.5f, 1}, {0, -50}, {360, 80});
+    panel.addComponent<Image>().setColor({0, 0, 0, 0.45f});
+    panel.getComponent<Image>()->setSprite("rounded");
+    auto& readout = panel.addComponent<SpeedReadout>();
+    readout.speedText = &ui::label(scene, panel, "Speed", "0 km/h", {0.38f, 0.5f}, {0, 0}, {250, 70}, 40);
+    readout.gearText =
+        &ui::label(scene, panel, "Gear", "N", {0.86f, 0.5f}, {0, 0}, {70, 70}, 40, {1, 0.78f, 0.2f, 1});
+}
+
+}  // namespace
+
 void buildSandboxScene(Scene& scene) {
+    buildLook(scene);
     buildGround(scene);
     buildRoad(scene);
     buildRamp(scene);
@@ -125,6 +162,7 @@ void buildSandboxScene(Scene& scene) {
     canvas.setLayer(layers::UI);
     canvas.addComponent<Canvas>();
     buildDrivingControls(scene, canvas);
+    buildReadout(scene, canvas);
 }
 
 }  // namespace tv

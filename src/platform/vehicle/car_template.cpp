@@ -9,11 +9,6 @@
 namespace tv {
 namespace {
 
-std::function<void(GameObject&, const CarSpec&)>& lookBuilder() {
-    static std::function<void(GameObject&, const CarSpec&)> builder;
-    return builder;
-}
-
 CarSpec make(std::string name, float mass, float torque, float topSpeed, float grip, glm::vec4 paint) {
     CarSpec s;
     s.name = std::move(name);
@@ -104,14 +99,7 @@ Prefab carPrefab(const CarSpec& spec) {
                 car.driveWheels = spec.drive;
                 car.brakeTorque = spec.mass * 2.2f;
                 car.handbrakeTorque = spec.mass * 3.0f;
-
-                if (const auto& dress = lookBuilder())
-                    dress(root, spec);
             }};
-}
-
-void setCarLookBuilder(std::function<void(GameObject&, const CarSpec&)> builder) {
-    lookBuilder() = std::move(builder);
 }
 
 }  // namespace tv

@@ -37,8 +37,4 @@ const CarSpec* findCarTemplate(const std::string& name);
 /// camera mounts and a VehicleController tuned from the spec.
 Prefab carPrefab(const CarSpec& spec);
 
-/// Lets the renderer dress every car built from now on (meshes for the body and wheels); the
-/// builder gets the car's root after its physics parts are in place.
-void setCarLookBuilder(std::function<void(GameObject& root, const CarSpec& spec)> builder);
-
 }  // namespace tv

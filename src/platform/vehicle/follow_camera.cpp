@@ -5,6 +5,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/time.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/vehicle/camera_mount.hpp"
 
 namespace tv {
@@ -31,12 +32,14 @@ void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
 }
 
 void FollowCamera::awake() {
-    if (!getComponent<MotionBlurEffect>())
-        gameObject().addComponent<MotionBlurEffect>();
+    if (!getComponent<Camera>())
+        gameObject().addComponent<Camera>();
+    if (!getComponent<MotionBlur>())
+        gameObject().addComponent<MotionBlur>();
 }
 
-MotionBlurEffect* FollowCamera::blurEffect() const {
-    return getComponent<MotionBlurEffect>();
+MotionBlur* FollowCamera::blurEffect() const {
+    return getComponent<MotionBlur>();
 }
 
 void FollowCamera::setTarget(GameObject* target) {
@@ -61,31 +64,31 @@ void FollowCamera::snapBehindTarget() {
     transform().setPositionAndRotation(eye, lookRotation(car + glm::vec3(0, lookHeight, 0) - eye));
 }
 
-GameObject* FollowCamera::mountOf(CameraView view) const {
+GameObject* FollowCamera::mountOf(FollowView view) const {
     GameObject* t = target_.get();
-    if (!t || view == CameraView::Chase)
+    if (!t || view == FollowView::Chase)
         return nullptr;
     std::vector<CameraMount*> mounts;
     t->getComponentsInChildren(mounts);
     const CameraMountKind wanted =
-        view == CameraView::Cockpit ? CameraMountKind::Cockpit : CameraMountKind::WheelView;
+        view == FollowView::Cockpit ? CameraMountKind::Cockpit : CameraMountKind::WheelView;
     for (CameraMount* m : mounts)
         if (m->kind == wanted)
             return &m->gameObject();
     return nullptr;
 }
 
-void FollowCamera::setView(CameraView view) {
-    view_ = view == CameraView::Chase || mountOf(view) ? view : CameraView::Chase;
-    if (view_ == CameraView::Chase)
+void FollowCamera::setView(FollowView view) {
+    view_ = view == FollowView::Chase || mountOf(view) ? view : FollowView::Chase;
+    if (view_ == FollowView::Chase)
         snapBehindTarget();
 }
 
 void FollowCamera::nextView() {
-    CameraView v = view_;
+    FollowView v = view_;
     for (int i = 0; i < 3; ++i) {
-        v = static_cast<CameraView>((static_cast<int>(v) + 1) % 3);
-        if (v == CameraView::Chase || mountOf(v)) {
+        v = static_cast<FollowView>((static_cast<int>(v) + 1) % 3);
+        if (v == FollowView::Chase || mountOf(v)) {
             setView(v);
             return;
         }
@@ -105,6 +108,8 @@ void FollowCamera::chase(float dt) {
 }
 
 void FollowCamera::lateUpdate() {
+    if (auto* camera = getComponent<Camera>())
+        camera->fieldOfView = fieldOfView;
     if (!target_)
         return;
     const float dt = time().deltaTime;

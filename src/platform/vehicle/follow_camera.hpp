@@ -4,25 +4,20 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/render/motion_blur.hpp"
 
 namespace tv {
 
 class GameObject;
 
 /// The follow camera's motion-blur effect: a switch and a strength the renderer reads.
-class MotionBlurEffect : public Behaviour<MotionBlurEffect> {
-  public:
-    static constexpr const char* kTypeName = "MotionBlurEffect";
-    static void describe(TypeBuilder<MotionBlurEffect>& t) { t.field("amount", &MotionBlurEffect::amount); }
-    float amount = 0.6f;  ///< 0 none .. 1 strongest trail
-};
 
 /// How the follow camera looks at its car.
-enum class CameraView { Chase, Cockpit, WheelView };
+enum class FollowView { Chase, Cockpit, WheelView };
 
 /// The camera that follows the player's car: behind and above it in the chase view, smoothing
 /// the car's moves; or fixed to the car's cockpit or wheel-view mount. Its object carries a
-/// MotionBlurEffect (added when missing).
+/// drawing Camera, whose field of view it keeps, and the MotionBlur effect (both added when missing).
 class FollowCamera : public Behaviour<FollowCamera> {
   public:
     static constexpr const char* kTypeName = "FollowCamera";
@@ -43,23 +38,23 @@ class FollowCamera : public Behaviour<FollowCamera> {
     /// Jumps straight to where the chase view wants to be behind the target.
     void snapBehindTarget();
 
-    CameraView view() const { return view_; }
-    void setView(CameraView view);
+    FollowView view() const { return view_; }
+    void setView(FollowView view);
     /// Chase → cockpit → wheel view → chase (views the car has no mount for are skipped).
     void nextView();
 
-    /// The motion-blur effect on the camera's object.
-    MotionBlurEffect* blurEffect() const;
+    /// The motion-blur effect on the camera's object (switch it with setEnabled).
+    MotionBlur* blurEffect() const;
 
     void awake() override;
     void lateUpdate() override;
 
   private:
-    GameObject* mountOf(CameraView view) const;
+    GameObject* mountOf(FollowView view) const;
     void chase(float dt);
 
     Ref<GameObject> target_;
-    CameraView view_ = CameraView::Chase;
+    FollowView view_ = FollowView::Chase;
     glm::vec3 smoothedFlatForward_{0, 0, 1};
 };
 

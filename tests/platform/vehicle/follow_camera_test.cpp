@@ -37,15 +37,15 @@ TEST_F(FollowCameraTest, CyclesThroughTheCarsMounts) {
     VehicleController& car = player();
     FollowCamera& cam = camera(car);
     cam.nextView();
-    EXPECT_EQ(cam.view(), CameraView::Cockpit);
+    EXPECT_EQ(cam.view(), FollowView::Cockpit);
     engine.runFrame(kStep);
     const GameObject* cockpit = car.gameObject().findChild("CockpitMount");
     ASSERT_NE(cockpit, nullptr);
     EXPECT_LT(glm::distance(cam.transform().position(), cockpit->transform().position()), 1e-4f);
     cam.nextView();
-    EXPECT_EQ(cam.view(), CameraView::WheelView);
+    EXPECT_EQ(cam.view(), FollowView::WheelView);
     cam.nextView();
-    EXPECT_EQ(cam.view(), CameraView::Chase);
+    EXPECT_EQ(cam.view(), FollowView::Chase);
     cam.blurEffect()->setEnabled(false);
     EXPECT_FALSE(cam.blurEffect()->enabled());
 }

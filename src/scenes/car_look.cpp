@@ -1,0 +1,78 @@
+#include "scenes/car_look.hpp"
+
+#include <array>
+
+#include "platform/core/game_object.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/render/mesh_builder.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/vehicle/car_template.hpp"
+#include "platform/vehicle/wheel_visual.hpp"
+
+namespace tv {
+namespace {
+
+struct BodyLook {
+    MeshKind mesh;
+    glm::vec3 meshSize;  ///< the mesh's own extent, to scale it onto the car's colliders
+};
+
+const BodyLook& bodyLookFor(const std::string& make) {
+    // The meshes' sizes come from the builder once; every copy of a car only scales.
+    static const std::array<BodyLook, 5> looks = [] {
+        auto measured = [](MeshKind kind) { return BodyLook{kind, buildMesh(kind).bounds.size()}; };
+        return std::array<BodyLook, 5>{measured(MeshKind::CarHatch), measured(MeshKind::CarSedan),
+                                       measured(MeshKind::CarSports), measured(MeshKind::CarVan),
+                                       measured(MeshKind::Truck)};
+    }();
+    if (make == "Hatch")
+        return looks[0];
+    if (make == "Coupe" || make == "Super")
+        return looks[2];
+    if (make == "Truck")
+        return looks[4];
+    if (make == "Van")
+        return looks[3];
+    return looks[1];
+}
+
+void addBody(GameObject& car, const CarSpec& spec) {
+    const BodyLook& look = bodyLookFor(spec.name);
+    GameObject& body = car.scene().createObject("BodyMesh", &car);
+    // The collider boxes give the length and width; the height covers body and cabin.
+    const glm::vec3 target(spec.bodySize.x, spec.bodySize.y + spec.cabinSize.y, spec.bodySize.z);
+    body.transform().setLocalScale(target / glm::max(look.meshSize, glm::vec3(0.01f)));
+    body.transform().setLocalPosition({0, 0.05f, 0});
+    auto& renderer = body.addComponent<MeshRenderer>(look.mesh);
+    renderer.material().color = spec.paint;
+}
+
+void addWheels(GameObject& car, const CarSpec& spec) {
+    static const float meshRadius = buildMesh(MeshKind::Wheel).bounds.size().y * 0.5f;
+    std::vector<WheelCollider*> wheels;
+    car.getComponentsInChildren(wheels, true);
+    for (WheelCollider* wheel : wheels) {
+        GameObject& visual = car.scene().createObject("WheelMesh", &wheel->gameObject());
+        visual.transform().setLocalScale(glm::vec3(spec.wheelRadius / meshRadius));
+        visual.addComponent<MeshRenderer>(MeshKind::Wheel);
+        const bool left = wheel->gameObject().transform().localPosition().x < 0;
+        visual.addComponent<WheelVisual>(wheel, left);
+    }
+}
+
+}  // namespace
+
+void dressCar(GameObject& car, const CarSpec& spec) {
+    addBody(car, spec);
+    addWheels(car, spec);
+}
+
+Prefab dressedCarPrefab(const CarSpec& spec) {
+    Prefab driving = carPrefab(spec);
+    return {driving.name, [driving, spec](GameObject& root) {
+                driving.build(root);
+                dressCar(root, spec);
+            }};
+}
+
+}  // namespace tv

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/core/scene.hpp"
+
+namespace tv {
+
+struct CarSpec;
+
+/// A car template as the game shows it: the driving prefab of `spec` with a painted body whose
+/// size matches its colliders and four wheels that turn and steer with their wheel colliders.
+Prefab dressedCarPrefab(const CarSpec& spec);
+
+/// Adds the look to a car built from a driving prefab.
+void dressCar(GameObject& car, const CarSpec& spec);
+
+}  // namespace tv
