@@ -74,7 +74,9 @@ int playScenario(const AppOptions& options) {
             screen.present();
         };
         hooks.screenshot = [&screen](Engine&, const std::string& path) {
-            return writePng(screen.device->readPixels(), path);
+            const RgbaImage image = screen.device->readPixels();
+            const bool ppm = path.size() > 4 && path.compare(path.size() - 4, 4, ".ppm") == 0;
+            return ppm ? writePpm(image, path) : writePng(image, path);
         };
         return std::string();
     });
