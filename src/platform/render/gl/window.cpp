@@ -26,7 +26,7 @@ void requestCoreContext() {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error =
             "no display to open a window on (" + sdlError() + "); run with --headless to play without one";
         return nullptr;
@@ -67,7 +67,9 @@ Window::~Window() {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_)
         SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL video stays up for the rest of the process: shutting it down closes the display, which
+    // unloads the GL driver with memory of its own still held, and a window opened later would
+    // pay for loading it all again.
 }
 
 glm::ivec2 Window::drawableSize() const {
