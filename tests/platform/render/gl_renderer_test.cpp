@@ -9,9 +9,19 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
 #include "platform/render/gl/window.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/scene_renderer.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "render_test_scene.hpp"
 
 namespace tv {
@@ -282,6 +292,43 @@ TEST_F(GlRendererTest, TextsAndFilledImagesDrawWhereTheySay) {
     EXPECT_GT(image.distinctColors(400, 100, 500, 160), 5) << "anti-aliased glyph edges";
     EXPECT_GT(image.meanColor(400, 110, 500, 150).r, 25);
     EXPECT_LT(image.meanColor(300, 100, 360, 160).r, 2);
+}
+
+TEST_F(GlRendererTest, ASceneWithACanvasIsDrawnTheRightWayUp) {
+    Engine engine;
+    engine.addSubsystem(std::make_unique<Input>());
+    engine.addSubsystem(std::make_unique<UiSystem>(engine));
+    SceneRenderer& scene = engine.addSubsystem(std::make_unique<SceneRenderer>(engine, *renderer_));
+    GameObject& eye = engine.scene().createObject("Main Camera");
+    eye.transform().setPosition({0, 3, -12});
+    eye.transform().setRotation(eulerToQuat({12, 0, 0}));  // looking down at the car
+    eye.addComponent<Camera>();
+    auto paint = std::make_shared<Material>("paint");
+    paint->color = {0.9f, 0.1f, 0.1f, 1};
+    engine.scene().createObject("Car").addComponent<MeshRenderer>(MeshKind::CarSports, paint);
+    GameObject& canvas = engine.scene().createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& bar = engine.scene().createObject("TopBar", &canvas);
+    bar.addComponent<RectTransform>().place({0, 1}, {200, -60}, {400, 120});  // top-left corner
+    bar.addComponent<Image>().setColor({0, 1, 0, 1});
+    GameObject& title = engine.scene().createObject("Title", &bar);
+    title.addComponent<RectTransform>().stretch();
+    title.addComponent<Text>().setText("LEVEL 3");
+
+    scene.render(kSize);
+    const RgbaImage image = renderer_->readPixels();
+    if (const char* keep = std::getenv("TV_SCREENSHOT_DIR"))
+        writePng(image, std::filesystem::path(keep) / "canvas.png");
+    // The canvas is 1280 x 720 by reference, so at 640 x 360 the bar covers 200 x 60 at the top left.
+    const glm::vec3 corner = image.meanColor(4, 4, 20, 20);
+    EXPECT_GT(corner.g, 240);
+    EXPECT_LT(corner.r, 10);
+    EXPECT_LT(image.meanColor(4, kSize.y - 20, 20, kSize.y - 4).g, 200) << "nothing green at the bottom";
+    EXPECT_GT(image.distinctColors(60, 10, 140, 50), 4) << "the title over the bar";
+    // The red car sits in the middle of the view.
+    const glm::vec3 middle =
+        image.meanColor(kSize.x / 2 - 10, kSize.y / 2, kSize.x / 2 + 10, kSize.y / 2 + 20);
+    EXPECT_GT(middle.r, middle.g + 40);
 }
 
 }  // namespace
