@@ -19,6 +19,7 @@
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "scenes/car_look.hpp"
+#include "scenes/sandbox_keys.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -163,6 +164,7 @@ void buildSandboxScene(Scene& scene) {
     canvas.addComponent<Canvas>();
     buildDrivingControls(scene, canvas);
     buildReadout(scene, canvas);
+    canvas.addComponent<SandboxKeys>();
 }
 
 }  // namespace tv
