@@ -201,20 +201,20 @@ bool ScenarioRunner::set(const json& args) {
     return true;
 }
 
-GameObject* ScenarioRunner::resolveObject(const std::string& spec) const {
+GameObject* ScenarioRunner::resolveObject(const std::string& wanted) const {
     Scene& scene = engine_.scene();
-    if (spec.rfind("tag:", 0) == 0)
-        return scene.findWithTag(spec.substr(4));
-    if (GameObject* byName = scene.find(spec))
+    if (wanted.rfind("tag:", 0) == 0)
+        return scene.findWithTag(wanted.substr(4));
+    if (GameObject* byName = scene.find(wanted))
         return byName;
-    return scene.findPath(spec);
+    return scene.findPath(wanted);
 }
 
 bool ScenarioRunner::move(const json& args) {
-    const std::string spec = args["object"].get<std::string>();
-    GameObject* object = resolveObject(spec);
+    const std::string wanted = args["object"].get<std::string>();
+    GameObject* object = resolveObject(wanted);
     if (!object)
-        return fail("no such object '" + spec + "'");
+        return fail("no such object '" + wanted + "'");
     glm::vec3 to;
     std::optional<glm::quat> rotation;
     if (args["to"].is_string()) {

@@ -60,7 +60,7 @@ class ScenarioRunner {
     bool set(const nlohmann::json& args);
     bool move(const nlohmann::json& args);
     bool press(const std::string& path);
-    GameObject* resolveObject(const std::string& spec) const;
+    GameObject* resolveObject(const std::string& wanted) const;
     void takeSnapshot(const std::string& label);
     bool fail(std::string message);
 

@@ -36,24 +36,24 @@ const BodyLook& bodyLookFor(const std::string& make) {
     return looks[1];
 }
 
-void addBody(GameObject& car, const CarSpec& spec) {
-    const BodyLook& look = bodyLookFor(spec.name);
+void addBody(GameObject& car, const CarSpec& model) {
+    const BodyLook& look = bodyLookFor(model.name);
     GameObject& body = car.scene().createObject("BodyMesh", &car);
     // The collider boxes give the length and width; the height covers body and cabin.
-    const glm::vec3 target(spec.bodySize.x, spec.bodySize.y + spec.cabinSize.y, spec.bodySize.z);
+    const glm::vec3 target(model.bodySize.x, model.bodySize.y + model.cabinSize.y, model.bodySize.z);
     body.transform().setLocalScale(target / glm::max(look.meshSize, glm::vec3(0.01f)));
     body.transform().setLocalPosition({0, 0.05f, 0});
     auto& renderer = body.addComponent<MeshRenderer>(look.mesh);
-    renderer.material().color = spec.paint;
+    renderer.material().color = model.paint;
 }
 
-void addWheels(GameObject& car, const CarSpec& spec) {
+void addWheels(GameObject& car, const CarSpec& model) {
     static const float meshRadius = buildMesh(MeshKind::Wheel).bounds.size().y * 0.5f;
     std::vector<WheelCollider*> wheels;
     car.getComponentsInChildren(wheels, true);
     for (WheelCollider* wheel : wheels) {
         GameObject& visual = car.scene().createObject("WheelMesh", &wheel->gameObject());
-        visual.transform().setLocalScale(glm::vec3(spec.wheelRadius / meshRadius));
+        visual.transform().setLocalScale(glm::vec3(model.wheelRadius / meshRadius));
         visual.addComponent<MeshRenderer>(MeshKind::Wheel);
         const bool left = wheel->gameObject().transform().localPosition().x < 0;
         visual.addComponent<WheelVisual>(wheel, left);
@@ -62,16 +62,16 @@ void addWheels(GameObject& car, const CarSpec& spec) {
 
 }  // namespace
 
-void dressCar(GameObject& car, const CarSpec& spec) {
-    addBody(car, spec);
-    addWheels(car, spec);
+void dressCar(GameObject& car, const CarSpec& model) {
+    addBody(car, model);
+    addWheels(car, model);
 }
 
-Prefab dressedCarPrefab(const CarSpec& spec) {
-    Prefab driving = carPrefab(spec);
-    return {driving.name, [driving, spec](GameObject& root) {
+Prefab dressedCarPrefab(const CarSpec& model) {
+    Prefab driving = carPrefab(model);
+    return {driving.name, [driving, model](GameObject& root) {
                 driving.build(root);
-                dressCar(root, spec);
+                dressCar(root, model);
             }};
 }
 

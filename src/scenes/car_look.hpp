@@ -5,11 +5,11 @@ namespace tv {
 
 struct CarSpec;
 
-/// A car template as the game shows it: the driving prefab of `spec` with a painted body whose
+/// A car template as the game shows it: the driving prefab of `model` with a painted body whose
 /// size matches its colliders and four wheels that turn and steer with their wheel colliders.
-Prefab dressedCarPrefab(const CarSpec& spec);
+Prefab dressedCarPrefab(const CarSpec& model);
 
 /// Adds the look to a car built from a driving prefab.
-void dressCar(GameObject& car, const CarSpec& spec);
+void dressCar(GameObject& car, const CarSpec& model);
 
 }  // namespace tv

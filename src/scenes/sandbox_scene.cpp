@@ -103,8 +103,8 @@ void buildGate(Scene& scene) {
 
 GameObject& buildCar(Scene& scene, const char* make, const glm::vec3& at, float heading,
                      const std::string& name) {
-    const CarSpec* spec = findCarTemplate(make);
-    GameObject* car = scene.instantiate(dressedCarPrefab(*spec), at, eulerToQuat({0, heading, 0}));
+    const CarSpec* model = findCarTemplate(make);
+    GameObject* car = scene.instantiate(dressedCarPrefab(*model), at, eulerToQuat({0, heading, 0}));
     car->setName(name);
     return *car;
 }
