@@ -114,8 +114,8 @@ void buildLevel(tv::Scene& scene) {
     tv::GameObject* player = scene.instantiate(tv::carPrefab(spec), {80, 0.6f, 100}, {1, 0, 0, 0});
     player->setName("Player");
     for (int i = 0; i < kWheelCars; ++i) {
-        tv::GameObject* car = scene.instantiate(tv::carPrefab(spec), {-150.0f + 25.0f * static_cast<float>(i), 0.6f, 300},
-                                                {1, 0, 0, 0});
+        tv::GameObject* car = scene.instantiate(
+            tv::carPrefab(spec), {-150.0f + 25.0f * static_cast<float>(i), 0.6f, 300}, {1, 0, 0, 0});
         car->getComponent<tv::VehicleController>()->setEnabled(false);
         car->addComponent<BenchWheelDriver>();
     }
@@ -134,6 +134,45 @@ struct EngineLevel {
 
 // ---- the same in bare Bullet -------------------------------------------------------------------
 
+/// Closest hit that skips one object and every trigger, as the engine's rays and wheels do.
+struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
+    SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
+        : ClosestRayResultCallback(from, to), self(skip) {}
+    const btCollisionObject* self;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self && object->hasContactResponse() &&
+               ClosestRayResultCallback::needsCollision(proxy);
+    }
+};
+
+/// Wheel rays that do not stop on the car's own body or on trigger volumes.
+struct WheelRays : btVehicleRaycaster {
+    explicit WheelRays(btCollisionWorld& w) : world(w) {}
+    btCollisionWorld& world;
+    const btCollisionObject* chassis = nullptr;
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        SolidRay ray(from, to, chassis);
+        world.rayTest(from, to, ray);
+        if (!ray.hasHit())
+            return nullptr;
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        result.m_distFraction = ray.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    }
+};
+
+/// Steps one car's wheels with its own body skipped by the rays.
+struct BareVehicle : btRaycastVehicle {
+    using btRaycastVehicle::btRaycastVehicle;
+    WheelRays* rays = nullptr;
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        rays->chassis = getRigidBody();
+        btRaycastVehicle::updateAction(world, step);
+    }
+};
+
 struct BareLevel {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -150,8 +189,8 @@ struct BareLevel {
     std::vector<std::unique_ptr<btRigidBody>> traffic;
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> cars;
-    std::unique_ptr<btVehicleRaycaster> raycaster;
-    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    std::unique_ptr<WheelRays> raycaster;
+    std::vector<std::unique_ptr<BareVehicle>> vehicles;
     std::vector<bool> braked;
     std::set<std::pair<const void*, const void*>> overlaps, now;
     uint64_t frame = 0;
@@ -168,9 +207,12 @@ struct BareLevel {
         for (int i = 0; i < kTriggers; ++i) {
             auto zone = std::make_unique<btCollisionObject>();
             zone->setCollisionShape(&zoneShape);
-            zone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+            zone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    btCollisionObject::CF_STATIC_OBJECT);
             zone->getWorldTransform().setOrigin(btVector3(0, 1, 20.0f + 40.0f * static_cast<float>(i)));
-            world.addCollisionObject(zone.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+            // Like the engine's triggers: they meet things that move, never the ground.
+            world.addCollisionObject(zone.get(), btBroadphaseProxy::SensorTrigger,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             zones.push_back(std::move(zone));
         }
         for (int i = 0; i < kTraffic; ++i) {
@@ -185,17 +227,20 @@ struct BareLevel {
             traffic.push_back(std::move(car));
         }
         braked.assign(kTraffic, false);
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        raycaster = std::make_unique<WheelRays>(world);
         for (int i = 0; i < kWheelCars + 1; ++i)
-            addCar(i == 0 ? btVector3(80, 0.6f, 100) : btVector3(-150.0f + 25.0f * static_cast<float>(i - 1), 0.6f, 300));
+            addCar(i == 0 ? btVector3(80, 0.6f, 100)
+                          : btVector3(-150.0f + 25.0f * static_cast<float>(i - 1), 0.6f, 300));
         for (int i = 0; i < 100; ++i)
             step();
     }
 
     void addCar(const btVector3& at) {
         auto compound = std::make_unique<btCompoundShape>();
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.375f, -0.1f)), &bodyShape);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.975f, -0.3f)), &cabinShape);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.375f, -0.1f)),
+                                &bodyShape);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.975f, -0.3f)),
+                                &cabinShape);
         btVector3 inertia;
         compound->calculateLocalInertia(1350, inertia);
         btRigidBody::btRigidBodyConstructionInfo ci(1350, nullptr, compound.get(), inertia);
@@ -204,12 +249,13 @@ struct BareLevel {
         body->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get());
         btRaycastVehicle::btVehicleTuning tuning;
-        auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
+        auto vehicle = std::make_unique<BareVehicle>(tuning, body.get(), raycaster.get());
+        vehicle->rays = raycaster.get();
         vehicle->setCoordinateSystem(0, 1, 2);
         for (int w = 0; w < 4; ++w) {
             const btVector3 mount((w % 2 ? 0.78f : -0.78f), 0.13f, (w < 2 ? 1.2f : -1.4f));
-            btWheelInfo& info =
-                vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.18f, 0.34f, tuning, w < 2);
+            btWheelInfo& info = vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.18f,
+                                                  0.34f, tuning, w < 2);
             info.m_suspensionStiffness = 30;
             info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = 3.2f;
             info.m_frictionSlip = 1.2f;
@@ -238,15 +284,8 @@ struct BareLevel {
         bool hit = false;
         for (const btVector3& d : {btVector3(0, 0, 1), btVector3(0.15f, 0, 1), btVector3(-0.15f, 0, 1)}) {
             const btVector3 to = origin + d.normalized() * 6.0f;
-            // The car's own box would be the first hit: skip it as the engine does.
-            struct SkipSelf : btCollisionWorld::ClosestRayResultCallback {
-                using ClosestRayResultCallback::ClosestRayResultCallback;
-                const btCollisionObject* self = nullptr;
-                bool needsCollision(btBroadphaseProxy* proxy) const override {
-                    return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
-                }
-            } ray(origin, to);
-            ray.self = traffic[static_cast<std::size_t>(i)].get();
+            // The car's own box would be the first hit: skip it as the engine does, and triggers too.
+            SolidRay ray(origin, to, traffic[static_cast<std::size_t>(i)].get());
             world.rayTest(origin, to, ray);
             if (ray.hasHit()) {
                 hit = true;
@@ -260,7 +299,8 @@ struct BareLevel {
         for (std::size_t c = 0; c < vehicles.size(); ++c) {
             btRaycastVehicle& v = *vehicles[c];
             for (int w = 0; w < 4; ++w) {
-                v.applyEngineForce(w >= 2 ? (c == 0 ? 2600.0f : 600.0f) / 0.34f / 2 : 0.0f, w);
+                // The player's torque is shared by two driven wheels; the others get 600 on each.
+                v.applyEngineForce(w >= 2 ? (c == 0 ? 2600.0f / 2 : 600.0f) / 0.34f : 0.0f, w);
                 v.setSteeringValue(w < 2 ? (c == 0 ? 0.25f : 0.14f) : 0.0f, w);
             }
         }
@@ -270,7 +310,8 @@ struct BareLevel {
         now.clear();
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-            const bool trigger = !manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse();
+            const bool trigger =
+                !manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse();
             if (!trigger || manifold->getNumContacts() == 0)
                 continue;
             for (int p = 0; p < manifold->getNumContacts(); ++p)
@@ -315,8 +356,8 @@ void stepLevel(benchmark::State& state) {
     Level level;
     for (auto _ : state)
         level.step();
-    state.counters["sim_s_per_s"] = benchmark::Counter(kStep * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_s"] =
+        benchmark::Counter(kStep * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 void BM_LevelThroughEngine(benchmark::State& state) {
     stepLevel<EngineLevel>(state);
@@ -349,7 +390,8 @@ int main(int argc, char** argv) {
     }
     std::printf("level step: engine %.1f us, bare Bullet %.1f us, ratio %.2f (target <= 1.3)\n", engine * 1e6,
                 bare * 1e6, engine / bare);
-    std::printf("simulated seconds per real second through the engine: %.0f (target >= 300)\n", kStep / engine);
+    std::printf("simulated seconds per real second through the engine: %.0f (target >= 300)\n",
+                kStep / engine);
     benchmark::Shutdown();
     return 0;
 }
