@@ -126,6 +126,28 @@ TEST_F(HeadlessRun, ProgressCarriesOverWithADataDirAndNotWithout) {
     EXPECT_FALSE(json::parse(fresh.out)["prefs"].contains("TotalScore"));
 }
 
+TEST_F(HeadlessRun, ADamagedStoreIsMovedAsideReportedAndReplacedByAFreshOne) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.sqlite") << "this is not a database, but it was the player's progress";
+    RunResult r = run(R"({"prefs": {"TotalScore": 7}})", "--data-dir " + data.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json report = json::parse(r.out);
+    ASSERT_TRUE(report.contains("notices"));
+    EXPECT_NE(report["notices"][0].get<std::string>().find("damaged"), std::string::npos)
+        << report["notices"];
+    EXPECT_EQ(report["prefs"]["TotalScore"], 7);
+    int movedAside = 0;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) {
+            ++movedAside;
+            std::ifstream in(entry.path());
+            std::string kept((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(kept, "this is not a database, but it was the player's progress");
+        }
+    EXPECT_EQ(movedAside, 1);
+}
+
 TEST_F(HeadlessRun, TheReportGoesToAFileWhenAsked) {
     const fs::path out = dir_ / "report.json";
     RunResult r = run(R"({"steps": [{"frames": 1}]})", "--report " + out.string());
