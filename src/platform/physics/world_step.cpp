@@ -281,7 +281,10 @@ void WorldImpl::queueCollision(const Touch& t, std::size_t first, std::size_t en
                 continue;
             // Bullet's normal points from body1 to body0; we want it pointing toward side a.
             const glm::vec3 normal = toGlm(cp.m_normalWorldOnB) * (rec.swapped ? -1.0f : 1.0f);
-            const glm::vec3 point = toGlm(rec.swapped ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+            // Halfway between the two surfaces: a point on one side's surface would sit as deep
+            // as the step let the bodies sink, and which side Bullet lists first follows the
+            // order of their addresses, so the same impact would be reported differently per run.
+            const glm::vec3 point = toGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
             contactBuffer.push_back({point, normal, cp.getDistance(), t.colliderA, t.colliderB});
         }
     }

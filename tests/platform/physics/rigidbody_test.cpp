@@ -64,6 +64,34 @@ TEST_F(RigidbodyTest, FallsRestsOnGroundAndReportsOneCollisionWithUpwardNormal) 
     EXPECT_EQ(c.contacts[0].thisCollider, crate.getComponent<BoxCollider>());
 }
 
+TEST_F(RigidbodyTest, ContactPointLiesBetweenTheSurfacesWhicheverObjectCameFirst) {
+    // The impact is the same whether the ground or the crate was made first (and so whichever
+    // Bullet lists first); a fast crate sinks several centimetres into the ground in its first step.
+    std::vector<glm::vec3> points;
+    for (bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst);
+        engine.loadSceneNow("Contacts", [](Scene&) {});
+        if (groundFirst)
+            ground();
+        GameObject& crate = box("Crate", {0, 3.3f, 0}, {1, 1, 1});
+        auto& log = crate.addComponent<ContactLog>();
+        Rigidbody& rb = body(crate, 10);
+        rb.setVelocity({0, -9, 0});
+        if (!groundFirst)
+            ground();
+        seconds(1.0f);
+        ASSERT_EQ(log.entries, std::vector<std::string>{"hit:Ground"});
+        const Collision& c = log.collisions.front();
+        ASSERT_FALSE(c.contacts.empty());
+        const ContactPoint& p = c.contacts[0];
+        // Half the first step's sinking at most: the deepest point of a 0.2 m plunge is 0.1 m down.
+        EXPECT_NEAR(p.point.y, 0.0f, 0.1f);
+        EXPECT_LT(p.point.y, 0.0f) << "the crate went in before the contact was seen";
+        points.push_back(p.point);
+    }
+    EXPECT_NEAR(points[0].y, points[1].y, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, TransformWrittenByGameCodeMovesTheBody) {
     GameObject& car = box("Car", {0, 0, 0}, {1, 1, 1});
     Rigidbody& rb = body(car);
