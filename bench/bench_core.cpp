@@ -1,6 +1,10 @@
 // Frame-loop costs of the engine core: many idle components, many pending delayed calls.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "bench_summary.hpp"
+
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 
@@ -91,4 +95,24 @@ BENCHMARK(BM_BaselineVirtualCalls)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    tv::bench::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double idle = reporter.mean("BM_FrameWithIdleComponents/10000");
+    const double bare = reporter.mean("BM_BaselineVirtualCalls/10000");
+    const double pending = reporter.mean("BM_FrameWithPendingCalls/100000");
+    std::printf("\nEngine core frame loop:\n");
+    if (idle > 0 && bare > 0)
+        std::printf(
+            "  frame with 10,000 idle components  %8.1f us  (%.1f ns each; %.2fx the bare virtual calls)\n",
+            idle / 1e3, idle / 1e4, idle / bare);
+    if (pending > 0)
+        std::printf("  frame with 100,000 pending calls   %8.3f us  (nothing due: the heap keeps it flat)\n",
+                    pending / 1e3);
+    return 0;
+}

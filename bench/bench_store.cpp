@@ -1,8 +1,10 @@
 // Preference store: a cached read and a durable write, each against its target and a bare-SQLite
 // baseline measured in the same run.
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 #include <stdlib.h>
+#include "bench_summary.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -206,25 +208,6 @@ void BM_BareSqliteWriteFull(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteWriteFull)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's mean time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                meanNs[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> meanNs;
-};
-
-const char* verdict(bool met) {
-    return met ? "meets target" : "MISSES target";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,7 +215,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    SummaryReporter reporter;
+    tv::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -248,14 +231,14 @@ int main(int argc, char** argv) {
     if (double read = mean("BM_PrefStoreCachedRead"); read > 0) {
         std::printf(
             "  cached read     %8.1f ns   target < %.0f ns   %s; %.0fx faster than asking SQLite (%.0f ns)\n",
-            read, kReadTargetNs, verdict(read < kReadTargetNs), mean("BM_BareSqliteRead") / read,
+            read, kReadTargetNs, tv::bench::verdict(read < kReadTargetNs), mean("BM_BareSqliteRead") / read,
             mean("BM_BareSqliteRead"));
     }
     if (double write = median("PrefStore write"); write > 0) {
         std::printf(
             "  write (median)  %8.1f us   target < %.0f us   %s; %.2fx a bare SQLite upsert (%.1f us)\n",
-            write, kWriteTargetUs, verdict(write < kWriteTargetUs), write / median("bare write NORMAL"),
-            median("bare write NORMAL"));
+            write, kWriteTargetUs, tv::bench::verdict(write < kWriteTargetUs),
+            write / median("bare write NORMAL"), median("bare write NORMAL"));
         std::printf("  for comparison: an fsync per write (synchronous=FULL) takes %.1f us median\n",
                     median("bare write FULL"));
     }

@@ -1,0 +1,38 @@
+#pragma once
+// A console reporter that also keeps each benchmark's mean time, so a program can print its
+// figures against their targets and baselines once every benchmark has run.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tv::bench {
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const double scale = run.time_unit == benchmark::kMicrosecond   ? 1e3
+                                 : run.time_unit == benchmark::kMillisecond ? 1e6
+                                 : run.time_unit == benchmark::kSecond      ? 1e9
+                                                                            : 1.0;
+            meanNs[run.benchmark_name()] = run.GetAdjustedRealTime() * scale;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    /// Mean nanoseconds per iteration of `name`, 0 when it did not run.
+    double mean(const std::string& name) const {
+        auto found = meanNs.find(name);
+        return found == meanNs.end() ? 0.0 : found->second;
+    }
+    std::map<std::string, double> meanNs;
+};
+
+inline const char* verdict(bool met) {
+    return met ? "meets target" : "MISSES target";
+}
+
+}  // namespace tv::bench
