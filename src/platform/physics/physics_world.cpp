@@ -12,184 +12,11 @@
 namespace tv {
 using namespace physics_detail;
 
-namespace physics_detail {
 namespace {
-
 constexpr float kLongestRay = 1.0e6f;
-
-/// Closest hit along a ray, skipping what the world's rules skip.
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const WorldImpl& world, const btVector3& from, unsigned mask, TriggerQuery triggers,
-                const btCollisionObject* exclude)
-        : world_(world), from_(from), mask_(mask), triggers_(triggers), exclude_(exclude) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == exclude_)
-            return false;
-        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-        if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask_ >> info->layer & 1u))
-            return false;
-        return !(info->trigger && triggers_ == TriggerQuery::Ignore);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const auto* info = static_cast<const ObjectInfo*>(r.m_collisionObject->getUserPointer());
-        int child = -1;
-        if (info && !info->collider && r.m_localShapeInfo)
-            child = r.m_localShapeInfo->m_triangleIndex;
-        if (r.m_hitFraction >= m_closestHitFraction ||
-            world_.startsInside(*r.m_collisionObject, child, from_))
-            return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hitChild = child;
-        hitNormal = normalInWorldSpace
-                        ? r.m_hitNormalLocal
-                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-
-    int hitChild = -1;
-    btVector3 hitNormal{0, 1, 0};
-
-  private:
-    const WorldImpl& world_;
-    btVector3 from_;
-    unsigned mask_;
-    TriggerQuery triggers_;
-    const btCollisionObject* exclude_;
-};
-
-/// Walks the broadphase along a ray. Boxes are tested exactly: Bullet's iterative convex cast
-/// loses centimetres on a box a few kilometres long, which makes wheels bounce on big ground slabs.
-struct PreciseRay : btBroadphaseRayCallback {
-    PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result)
-        : from_(from), to_(to), result_(result) {
-        btVector3 dir = to - from;
-        const btScalar length = dir.length();
-        dir /= length;
-        for (int i = 0; i < 3; ++i)
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = length;
-        fromFrame_.setIdentity();
-        fromFrame_.setOrigin(from);
-        toFrame_.setIdentity();
-        toFrame_.setOrigin(to);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (result_.m_closestHitFraction == 0)
-            return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle()))
-            return true;
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-            testBox(*object, *static_cast<const btBoxShape*>(shape));
-        else
-            btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, object, shape, object->getWorldTransform(),
-                                            result_);
-        return true;
-    }
-
-  private:
-    void testBox(const btCollisionObject& object, const btBoxShape& box) {
-        const btTransform& frame = object.getWorldTransform();
-        const btVector3 a = frame.invXform(from_);
-        const btVector3 b = frame.invXform(to_);
-        const btVector3 half = box.getHalfExtentsWithMargin();
-        const btVector3 d = b - a;
-        btScalar enter = 0, leave = 1;
-        int axis = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (std::fabs(d[i]) < 1e-12f) {
-                if (std::fabs(a[i]) > half[i])
-                    return;
-                continue;
-            }
-            btScalar t0 = (-half[i] - a[i]) / d[i];
-            btScalar t1 = (half[i] - a[i]) / d[i];
-            if (t0 > t1)
-                std::swap(t0, t1);
-            if (t0 > enter) {
-                enter = t0;
-                axis = i;
-            }
-            leave = std::min(leave, t1);
-            if (enter > leave)
-                return;
-        }
-        if (axis < 0)
-            return;  // starts inside: never reported
-        btVector3 normal(0, 0, 0);
-        normal[axis] = d[axis] > 0 ? -1 : 1;
-        btCollisionWorld::LocalRayResult r(&object, nullptr, frame.getBasis() * normal, enter);
-        result_.addSingleResult(r, true);
-    }
-
-    btVector3 from_, to_;
-    btTransform fromFrame_, toFrame_;
-    RayCallback& result_;
-};
-
-void castPreciseRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                    RayCallback& result) {
-    PreciseRay walker(from, to, result);
-    world.getBroadphase()->rayTest(from, to, walker);
-}
-
 }  // namespace
 
-bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
-    const btCollisionShape* shape = object.getCollisionShape();
-    btTransform frame = object.getWorldTransform();
-    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (child < 0 || child >= compound->getNumChildShapes())
-            return false;
-        frame = frame * compound->getChildTransform(child);
-        shape = compound->getChildShape(child);
-    }
-    const btVector3 local = frame.invXform(point);
-    switch (shape->getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-            return std::fabs(local.x()) <= half.x() && std::fabs(local.y()) <= half.y() &&
-                   std::fabs(local.z()) <= half.z();
-        }
-        case SPHERE_SHAPE_PROXYTYPE:
-            return local.length() <= static_cast<const btSphereShape*>(shape)->getRadius();
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            const int axis = capsule->getUpAxis();
-            btVector3 nearest = local;
-            nearest[axis] = std::clamp(local[axis], -capsule->getHalfHeight(), capsule->getHalfHeight());
-            return (local - nearest).length() <= capsule->getRadius();
-        }
-        default:
-            return false;  // triangle meshes and hulls have no inside worth testing
-    }
-}
-
-void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    RayCallback callback(world_, from, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                         body_.body.get());
-    castPreciseRay(world_.world, from, to, callback);
-    if (!callback.hasHit())
-        return nullptr;
-    const auto* info = static_cast<const ObjectInfo*>(callback.m_collisionObject->getUserPointer());
-    if (info && info->body == &body_)
-        return nullptr;  // a trigger riding on the car itself
-    result.m_hitPointInWorld = from.lerp(to, callback.m_closestHitFraction);
-    result.m_hitNormalInWorld =
-        callback.hitNormal.fuzzyZero() ? btVector3(0, 1, 0) : callback.hitNormal.normalized();
-    result.m_distFraction = callback.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(callback.m_collisionObject);
-}
+namespace physics_detail {
 
 void WorldImpl::dispatch() {
     if (dispatching)
@@ -325,17 +152,16 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / length * reach);
-    RayCallback callback(*impl_, from, layerMask, triggers, nullptr);
-    castPreciseRay(impl_->world, from, to, callback);
-    if (!callback.hasHit())
+    RayResult found;
+    if (!impl_->castRay(from, to, layerMask, triggers, nullptr, found))
         return false;
-    const auto* info = static_cast<const ObjectInfo*>(callback.m_collisionObject->getUserPointer());
-    Collider* collider = impl_->colliderOf(*info, callback.hitChild);
+    const auto* info = static_cast<const ObjectInfo*>(found.object->getUserPointer());
+    Collider* collider = impl_->colliderOf(*info, found.child);
     if (!collider)
         return false;
-    hit.distance = callback.m_closestHitFraction * reach;
+    hit.distance = found.fraction * reach;
     hit.point = origin + direction / length * hit.distance;
-    const glm::vec3 n = toGlm(callback.hitNormal);
+    const glm::vec3 n = toGlm(found.normal);
     hit.normal = glm::length(n) > 1e-6f ? glm::normalize(n) : glm::vec3(0, 1, 0);
     hit.collider = collider;
     hit.rigidbody = collider->attachedRigidbody();

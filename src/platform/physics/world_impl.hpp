@@ -55,6 +55,14 @@ struct PendingEvent {
     glm::vec3 velocityB{0};
 };
 
+/// The closest hit of a ray cast through the world.
+struct RayResult {
+    const btCollisionObject* object = nullptr;
+    int child = -1;         ///< compound child hit, -1 for single shapes
+    btScalar fraction = 1;  ///< of the way from the start to the end point
+    btVector3 normal{0, 1, 0};
+};
+
 struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
@@ -85,6 +93,7 @@ struct WorldImpl {
     std::vector<PendingEvent> events;
     std::vector<ContactPoint> contactBuffer;
     std::vector<class Component*> receivers;
+    std::vector<const btDbvtNode*> rayStack;  ///< kept between rays so that casting allocates nothing
     bool dispatching = false;
 
     bool layersCollide(int a, int b) const {
@@ -119,6 +128,10 @@ struct WorldImpl {
     void dispatch();
 
     // Queries.
+    /// Closest hit between two points that the mask and trigger rule let through, skipping
+    /// `exclude` and whatever the start point lies inside.
+    bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
+                 const btCollisionObject* exclude, RayResult& out);
     Collider* colliderOf(const ObjectInfo& info, int child) const;
     bool startsInside(const btCollisionObject& object, int child, const btVector3& point) const;
     uint32_t collisionMaskOf(int layer) const {

@@ -92,5 +92,34 @@ TEST_F(RaycastTest, HitsTriangleMeshRoad) {
     EXPECT_FALSE(world->raycast({8, 3, 20}, {0, -1, 0}, hit, 10)) << "beside the road";
 }
 
+TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
+    // Far ones first, so that a walk which stopped at the first hit it met would report a far one;
+    // every third one is moved each frame, so both broadphase trees hold some.
+    constexpr int kCount = 30;
+    std::vector<GameObject*> boxes(kCount);
+    for (int k = 0; k < kCount; ++k) {
+        const int i = (k * 7) % kCount;  // a shuffled order of 0..29
+        boxes[i] = &box("Box" + std::to_string(i), {0, 0, 10.0f + 3.0f * static_cast<float>(i)}, {1, 1, 1});
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        for (int i = 0; i < kCount; i += 3)
+            boxes[i]->transform().setPosition(
+                {0, 0.01f * static_cast<float>(frame), 10.0f + 3.0f * static_cast<float>(i)});
+        steps(1);
+    }
+
+    for (int nearest = 0; nearest < 4; ++nearest) {
+        SCOPED_TRACE(nearest);
+        for (float reach : {200.0f, std::numeric_limits<float>::infinity()}) {
+            RaycastHit hit;
+            ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, reach));
+            EXPECT_EQ(hit.gameObject, boxes[nearest]);
+            EXPECT_NEAR(hit.distance, 9.5f + 3.0f * static_cast<float>(nearest), 0.05f);
+        }
+        boxes[nearest]->getComponent<BoxCollider>()->setEnabled(false);
+        steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace tv::testing

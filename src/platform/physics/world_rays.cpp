@@ -1,0 +1,227 @@
+// Ray casts: our own walk of the broadphase trees, exact box tests, and the wheel rays.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/world_impl.hpp"
+
+namespace tv::physics_detail {
+namespace {
+
+/// Closest hit along a ray, skipping what the world's rules skip.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const WorldImpl& world, const btVector3& from, unsigned mask, TriggerQuery triggers,
+                const btCollisionObject* exclude)
+        : world_(world), from_(from), mask_(mask), triggers_(triggers), exclude_(exclude) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == exclude_)
+            return false;
+        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask_ >> info->layer & 1u))
+            return false;
+        return !(info->trigger && triggers_ == TriggerQuery::Ignore);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const auto* info = static_cast<const ObjectInfo*>(r.m_collisionObject->getUserPointer());
+        int child = -1;
+        if (info && !info->collider && r.m_localShapeInfo)
+            child = r.m_localShapeInfo->m_triangleIndex;
+        if (r.m_hitFraction >= m_closestHitFraction ||
+            world_.startsInside(*r.m_collisionObject, child, from_))
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hitChild = child;
+        hitNormal = normalInWorldSpace
+                        ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    int hitChild = -1;
+    btVector3 hitNormal{0, 1, 0};
+
+  private:
+    const WorldImpl& world_;
+    btVector3 from_;
+    unsigned mask_;
+    TriggerQuery triggers_;
+    const btCollisionObject* exclude_;
+};
+
+/// Walks both broadphase trees along a ray. Boxes are tested exactly: Bullet's iterative convex
+/// cast loses centimetres on a box a few kilometres long, which makes wheels bounce on big ground
+/// slabs. Nodes beyond the closest hit so far are skipped, so a long ray costs little more than
+/// a short one once it has hit something.
+class PreciseRay {
+  public:
+    PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result)
+        : from_(from), to_(to), result_(result) {
+        const btVector3 d = to - from;
+        for (int i = 0; i < 3; ++i) {
+            // A huge finite slope keeps 0 * slope from turning into NaN for axis-parallel rays.
+            inverse_[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+            low_[i] = std::min(from[i], to[i]);
+            high_[i] = std::max(from[i], to[i]);
+        }
+        fromFrame_.setIdentity();
+        fromFrame_.setOrigin(from);
+        toFrame_.setIdentity();
+        toFrame_.setOrigin(to);
+    }
+
+    void walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
+        if (!root || !crosses(root->volume))
+            return;
+        stack.clear();
+        stack.push_back(root);
+        while (!stack.empty() && result_.m_closestHitFraction > 0) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (node->isleaf()) {
+                process(*static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            // Children are tested before they are stacked: most are missed and cost only the test.
+            for (const btDbvtNode* child : node->childs)
+                if (crosses(child->volume))
+                    stack.push_back(child);
+        }
+    }
+
+  private:
+    /// True when the part of the ray before the closest hit so far passes through the box.
+    bool crosses(const btDbvtVolume& box) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
+        // The ray's own bounds reject most boxes with comparisons alone.
+        if (lo.x() > high_.x() || hi.x() < low_.x() || lo.y() > high_.y() || hi.y() < low_.y() ||
+            lo.z() > high_.z() || hi.z() < low_.z())
+            return false;
+        btScalar enter = 0, leave = result_.m_closestHitFraction;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar t0 = (lo[i] - from_[i]) * inverse_[i];
+            const btScalar t1 = (hi[i] - from_[i]) * inverse_[i];
+            enter = std::max(enter, std::min(t0, t1));
+            leave = std::min(leave, std::max(t0, t1));
+        }
+        return enter <= leave;
+    }
+
+    void process(const btBroadphaseProxy& proxy) {
+        auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            testBox(*object, *static_cast<const btBoxShape*>(shape));
+        else
+            btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, object, shape, object->getWorldTransform(),
+                                            result_);
+    }
+
+    void testBox(const btCollisionObject& object, const btBoxShape& box) {
+        const btTransform& frame = object.getWorldTransform();
+        const btVector3 a = frame.invXform(from_);
+        const btVector3 b = frame.invXform(to_);
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 d = b - a;
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (std::fabs(a[i]) > half[i])
+                    return;
+                continue;
+            }
+            btScalar t0 = (-half[i] - a[i]) / d[i];
+            btScalar t1 = (half[i] - a[i]) / d[i];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave)
+                return;
+        }
+        if (axis < 0)
+            return;  // starts inside: never reported
+        btVector3 normal(0, 0, 0);
+        normal[axis] = d[axis] > 0 ? -1 : 1;
+        btCollisionWorld::LocalRayResult r(&object, nullptr, frame.getBasis() * normal, enter);
+        result_.addSingleResult(r, true);
+    }
+
+    btVector3 from_, to_;
+    btVector3 inverse_, low_, high_;
+    btTransform fromFrame_, toFrame_;
+    RayCallback& result_;
+};
+
+}  // namespace
+
+bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
+                        const btCollisionObject* exclude, RayResult& out) {
+    RayCallback callback(*this, from, mask, triggers, exclude);
+    PreciseRay ray(from, to, callback);
+    ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
+    ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
+    if (!callback.hasHit())
+        return false;
+    out.object = callback.m_collisionObject;
+    out.child = callback.hitChild;
+    out.fraction = callback.m_closestHitFraction;
+    out.normal = callback.hitNormal;
+    return true;
+}
+
+bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    btTransform frame = object.getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes())
+            return false;
+        frame = frame * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    const btVector3 local = frame.invXform(point);
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            return std::fabs(local.x()) <= half.x() && std::fabs(local.y()) <= half.y() &&
+                   std::fabs(local.z()) <= half.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            return local.length() <= static_cast<const btSphereShape*>(shape)->getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const int axis = capsule->getUpAxis();
+            btVector3 nearest = local;
+            nearest[axis] = std::clamp(local[axis], -capsule->getHalfHeight(), capsule->getHalfHeight());
+            return (local - nearest).length() <= capsule->getRadius();
+        }
+        default:
+            return false;  // triangle meshes and hulls have no inside worth testing
+    }
+}
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    RayResult hit;
+    if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
+                        body_.body.get(), hit))
+        return nullptr;
+    const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
+    if (info && info->body == &body_)
+        return nullptr;  // a trigger riding on the car itself
+    result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+    result.m_hitNormalInWorld = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
+    result.m_distFraction = hit.fraction;
+    return const_cast<btCollisionObject*>(hit.object);
+}
+
+}  // namespace tv::physics_detail
