@@ -234,6 +234,9 @@ struct BareLevel {
                           : btVector3(-150.0f + 25.0f * static_cast<float>(i - 1), 0.6f, 300));
         for (int i = 0; i < 100; ++i)
             step();
+        // What a level loader on bare Bullet would do once the level has settled (the engine
+        // keeps its tree of resting objects tidy by itself).
+        broadphase.optimize();
     }
 
     void addCar(const btVector3& at) {

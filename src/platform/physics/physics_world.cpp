@@ -190,6 +190,7 @@ void PhysicsWorld::step(float dt) {
         w.pushWheels(*b, dt);
     }
     w.world.stepSimulation(dt, 0, dt);
+    w.tidyRestingTree();
     w.lastStep = dt;
     ++w.steps;
     w.readBack(dt);

@@ -85,6 +85,9 @@ struct WorldImpl {
     uint64_t steps = 0;
     float lastStep = 0.02f;
     int movingCount = 0;
+    int restingLeavesSeen = 0;  ///< leaves of the broadphase's tree of resting objects last step
+    int restingLeavesAtRebuild = 0;
+    int restingGrowth = 0;  ///< leaves that joined that tree since it was last rebuilt
 
     std::vector<PairRecord> records;
     std::vector<Touch> overlaps;  ///< sorted by (a, b)
@@ -123,6 +126,7 @@ struct WorldImpl {
     void pushWheels(BodyProxy& body, float dt);
     void readBack(float dt);
     void readWheels(BodyProxy& body, float dt);
+    void tidyRestingTree();
     void collectTouches();
     void queueCollision(const Touch& touch, std::size_t firstRecord, std::size_t endRecord);
     void dispatch();

@@ -17,6 +17,11 @@ constexpr float kTriggerDepth = 0.0f;
 constexpr float kContactGap = 0.01f;
 constexpr float kTwoPi = 6.2831853f;
 
+// The resting tree is rebuilt after this many new leaves, or a quarter of its size if larger.
+constexpr int kRestingRegrowth = 8;
+// Groups this small are paired bottom-up in the rebuild: best boxes, cost cubic in the group size.
+constexpr int kBottomUpLeaves = 8;
+
 bool touchLess(const Touch& x, const Touch& y) {
     return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
@@ -94,6 +99,21 @@ void WorldImpl::sync() {
     for (auto& p : colliders)
         if (p->object && !p->body)
             syncCollider(*p);
+}
+
+void WorldImpl::tidyRestingTree() {
+    // Bullet moves objects that stopped moving into a second tree one by one, and a level's
+    // statics, laid out along the road, become a chain twenty or thirty nodes deep that every
+    // ray and every moving box walks down. Rebuilt from the top once enough has joined since
+    // the last rebuild, it stays about as deep as the logarithm of its size.
+    btDbvt& resting = broadphase.m_sets[1];
+    restingGrowth += std::max(0, resting.m_leaves - restingLeavesSeen);
+    restingLeavesSeen = resting.m_leaves;
+    if (restingGrowth < std::max(kRestingRegrowth, restingLeavesAtRebuild / 4))
+        return;
+    resting.optimizeTopDown(kBottomUpLeaves);
+    restingGrowth = 0;
+    restingLeavesAtRebuild = resting.m_leaves;
 }
 
 void WorldImpl::pushWheels(BodyProxy& b, float dt) {

@@ -121,5 +121,31 @@ TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
     }
 }
 
+TEST_F(RaycastTest, HitsEveryStillColliderOfALongRowAfterTheWorldHasSettled) {
+    // A row of still colliders is the layout that makes the broadphase's tree of resting objects
+    // a chain; whatever the world does to keep it shallow must keep every one of them findable.
+    constexpr int kCount = 120;
+    for (int i = 0; i < kCount; ++i)
+        box("Post" + std::to_string(i), {0, 0, 5.0f * static_cast<float>(i)}, {1, 2, 1});
+    steps(5);
+    for (int i = 0; i < kCount; i += 7) {
+        SCOPED_TRACE(i);
+        RaycastHit hit;
+        ASSERT_TRUE(world->raycast({0, 5, 5.0f * static_cast<float>(i)}, {0, -1, 0}, hit, 10));
+        EXPECT_EQ(hit.gameObject->name(), "Post" + std::to_string(i));
+        EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    }
+    // More arrive later and join the same tree.
+    for (int i = 0; i < kCount; ++i)
+        box("Late" + std::to_string(i), {20, 0, 5.0f * static_cast<float>(i)}, {1, 2, 1});
+    steps(5);
+    for (int i = 0; i < kCount; i += 7) {
+        SCOPED_TRACE(i);
+        RaycastHit hit;
+        ASSERT_TRUE(world->raycast({20, 5, 5.0f * static_cast<float>(i)}, {0, -1, 0}, hit, 10));
+        EXPECT_EQ(hit.gameObject->name(), "Late" + std::to_string(i));
+    }
+}
+
 }  // namespace
 }  // namespace tv::testing
