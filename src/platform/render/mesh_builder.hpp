@@ -61,6 +61,8 @@ VehicleLayout truckLayout();
 
 /// A car body without wheels; the paint (alpha 1 vertices) takes the material colour.
 MeshData buildCarBody(CarShape shape);
+/// The body as seen from afar: lower body, cabin and roof only.
+MeshData buildCarBodyLow(CarShape shape);
 /// A wheel turning about x: tyre, rim and spokes (so the spin shows), centred on the origin.
 MeshData buildWheel(float radius = 0.33f, float width = 0.22f);
 /// A lorry with a painted cab and a plain box trailer, without wheels.
@@ -97,5 +99,11 @@ MeshData buildGroundTile(float size = 50, int tiles = 10);
 
 /// The mesh of `kind` at its default size.
 MeshData buildMesh(MeshKind kind);
+
+/// A simpler stand-in for `kind`, drawn while the object looks small: the same size and colours
+/// with the fine detail (lamps, spokes, windows) left out. nullopt for kinds that need none.
+std::optional<MeshData> buildLowDetailMesh(MeshKind kind);
+/// Radius on screen, pixels, below which the stand-in of `kind` is drawn.
+float lowDetailBelowPixels(MeshKind kind);
 
 }  // namespace tv

@@ -55,7 +55,7 @@ void addLowerBody(MeshData& mesh, const CarProfile& p) {
     mesh.addHexahedron(k, palette::kPaint);
 }
 
-void addCabin(MeshData& mesh, const CarProfile& p) {
+void addCabin(MeshData& mesh, const CarProfile& p, bool pillars = true) {
     const float bottomHw = p.width * 0.5f - 0.08f, topHw = bottomHw - 0.12f;
     const float topRear = p.cabinRear + p.rearSlope, topFront = p.cabinFront - p.frontSlope;
     glm::vec3 k[8];
@@ -69,6 +69,8 @@ void addCabin(MeshData& mesh, const CarProfile& p) {
     // Roof slab, a touch larger than the glass top so its edge reads as the roof line.
     mesh.addBox({0, p.roof + p.roofSlab * 0.5f, (topRear + topFront) * 0.5f},
                 {topHw * 2 + 0.04f, p.roofSlab, topFront - topRear + 0.06f}, palette::kPaint);
+    if (!pillars)
+        return;
     // B-pillar splitting the side windows.
     const float pillarZ = (p.cabinRear + p.cabinFront) * 0.5f;
     const float slopeAtPillar = (p.rearSlope - p.frontSlope) * 0.5f;
@@ -140,6 +142,15 @@ MeshData buildCarBody(CarShape shape) {
     addWheelWells(mesh, p);
     if (p.spoiler)
         addSpoiler(mesh, p);
+    mesh.computeBounds();
+    return mesh;
+}
+
+MeshData buildCarBodyLow(CarShape shape) {
+    const CarProfile p = profileOf(shape);
+    MeshData mesh;
+    addLowerBody(mesh, p);
+    addCabin(mesh, p, false);
     mesh.computeBounds();
     return mesh;
 }

@@ -5,16 +5,15 @@
 namespace tv {
 
 void NullRenderDevice::render(const DrawList& list, glm::ivec2 size) {
-    const float aspect = static_cast<float>(std::max(size.x, 1)) / static_cast<float>(std::max(size.y, 1));
-    const Frustum frustum(projectionMatrix(list.camera, aspect) * viewMatrix(list.camera));
-    planner_.plan(list.worldVisible ? list.meshes() : std::span<const MeshInstance>{}, frustum,
-                  allMeshBounds());
+    planner_.plan(list.worldVisible ? list.meshes() : std::span<const MeshInstance>{},
+                  ViewVolume::of(list.camera, size), meshInfos());
     ui_.build(list, fonts(), size);
 
     stats_ = RenderStats{};
     stats_.meshBatches = static_cast<uint32_t>(planner_.batches().size());
     stats_.meshInstances = static_cast<uint32_t>(planner_.order().size());
     stats_.culledInstances = planner_.culledCount();
+    stats_.lowDetailInstances = planner_.lowDetailCount();
     for (const MeshBatch& batch : planner_.batches())
         stats_.triangles += uint64_t(triangleCount(batch.mesh)) * batch.count;
     stats_.particles = list.worldVisible ? static_cast<uint32_t>(list.particles().size()) : 0;

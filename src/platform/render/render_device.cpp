@@ -5,28 +5,40 @@ namespace tv {
 MeshId RenderDevice::uploadMesh(const MeshData& mesh) {
     if (mesh.indices.empty() || mesh.positions.empty())
         return kNoMesh;
-    const auto id = static_cast<MeshId>(bounds_.size());
-    bounds_.push_back(mesh.bounds);
-    triangles_.push_back(static_cast<uint32_t>(mesh.triangleCount()));
+    const auto id = static_cast<MeshId>(meshes_.size());
+    MeshInfo info;
+    info.bounds = mesh.bounds;
+    info.triangles = static_cast<uint32_t>(mesh.triangleCount());
+    meshes_.push_back(info);
     createMesh(id, mesh);
     return id;
+}
+
+void RenderDevice::setLowDetail(MeshId mesh, MeshId lowDetail, float belowPixels) {
+    if (mesh == kNoMesh || mesh >= meshes_.size() || lowDetail >= meshes_.size() || lowDetail == mesh)
+        return;
+    meshes_[mesh].lowDetail = lowDetail;
+    meshes_[mesh].lowDetailBelowPixels = belowPixels;
 }
 
 MeshId RenderDevice::builtInMesh(MeshKind kind) {
     const auto index = static_cast<std::size_t>(kind);
     if (index >= builtIns_.size())
         return kNoMesh;
-    if (builtIns_[index] == kNoMesh)
+    if (builtIns_[index] == kNoMesh) {
         builtIns_[index] = uploadMesh(buildMesh(kind));
+        if (const auto low = buildLowDetailMesh(kind))
+            setLowDetail(builtIns_[index], uploadMesh(*low), lowDetailBelowPixels(kind));
+    }
     return builtIns_[index];
 }
 
 Bounds RenderDevice::meshBounds(MeshId mesh) const {
-    return mesh < bounds_.size() ? bounds_[mesh] : Bounds{};
+    return mesh < meshes_.size() ? meshes_[mesh].bounds : Bounds{};
 }
 
 uint32_t RenderDevice::triangleCount(MeshId mesh) const {
-    return mesh < triangles_.size() ? triangles_[mesh] : 0;
+    return mesh < meshes_.size() ? meshes_[mesh].triangles : 0;
 }
 
 TextureId RenderDevice::uploadTexture(std::string_view name, const RgbaImage& image,

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/batch_planner.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/mesh_builder.hpp"
@@ -19,11 +20,12 @@ namespace tv {
 
 /// What the last frame cost the renderer.
 struct RenderStats {
-    uint32_t drawCalls = 0;        ///< every draw call of the frame, all passes
-    uint32_t meshBatches = 0;      ///< instanced mesh draws
-    uint32_t meshInstances = 0;    ///< instances drawn after culling
-    uint32_t culledInstances = 0;  ///< instances outside the view, not drawn
-    uint64_t triangles = 0;        ///< mesh triangles drawn
+    uint32_t drawCalls = 0;           ///< every draw call of the frame, all passes
+    uint32_t meshBatches = 0;         ///< instanced mesh draws
+    uint32_t meshInstances = 0;       ///< instances drawn after culling
+    uint32_t culledInstances = 0;     ///< instances outside the view or smaller than a pixel, not drawn
+    uint32_t lowDetailInstances = 0;  ///< instances drawn with their simple stand-in
+    uint64_t triangles = 0;           ///< mesh triangles drawn
     uint32_t particles = 0;
     uint32_t uiDrawCalls = 0;  ///< draws of the interface pass
     uint32_t uiQuads = 0;      ///< interface quads, glyphs included
@@ -37,12 +39,15 @@ class RenderDevice {
 
     /// Stores a mesh for drawing; kNoMesh for an empty one.
     MeshId uploadMesh(const MeshData& mesh);
-    /// The built-in mesh of `kind`, made on first use.
+    /// The built-in mesh of `kind`, made on first use (with its stand-in for when it looks small).
     MeshId builtInMesh(MeshKind kind);
+    /// Draws `lowDetail` instead of `mesh` while `mesh` looks smaller than `belowPixels` in
+    /// radius on screen (kNoMesh: always the mesh itself).
+    void setLowDetail(MeshId mesh, MeshId lowDetail, float belowPixels);
     /// Box of an uploaded mesh (zero box for kNoMesh or unknown ids).
     Bounds meshBounds(MeshId mesh) const;
-    /// Mesh boxes indexed by id, for culling.
-    const std::vector<Bounds>& allMeshBounds() const { return bounds_; }
+    /// What the planner needs of every mesh, indexed by id.
+    const std::vector<MeshInfo>& meshInfos() const { return meshes_; }
     uint32_t triangleCount(MeshId mesh) const;
 
     /// Stores a texture under `name` (a later upload with the same name replaces it).
@@ -73,8 +78,7 @@ class RenderDevice {
     RenderStats stats_;
 
   private:
-    std::vector<Bounds> bounds_{Bounds{}};  // index 0 is kNoMesh
-    std::vector<uint32_t> triangles_{0};
+    std::vector<MeshInfo> meshes_{MeshInfo{}};  // index 0 is kNoMesh
     std::array<MeshId, kMeshKindCount> builtIns_{};
     std::vector<std::pair<std::string, TextureId>> textures_;
     FontAtlas fonts_;

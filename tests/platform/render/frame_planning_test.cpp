@@ -98,11 +98,11 @@ class BatchPlannerTest : public testing::Test {
   protected:
     void SetUp() override {
         camera_.position = {0, 0, 0};
-        frustum_ = Frustum(projectionMatrix(camera_, 16.0f / 9) * viewMatrix(camera_));
-        Bounds unit;
-        unit.min = glm::vec3(-0.5f);
-        unit.max = glm::vec3(0.5f);
-        bounds_ = {Bounds{}, unit, unit};  // meshes 1 and 2
+        view_ = ViewVolume::of(camera_, {1280, 720});
+        MeshInfo unit;
+        unit.bounds.min = glm::vec3(-0.5f);
+        unit.bounds.max = glm::vec3(0.5f);
+        meshes_ = {MeshInfo{}, unit, unit};  // meshes 1 and 2
     }
     void add(MeshId mesh, TextureId texture, float z, float alpha = 1) {
         SurfaceParams surface;
@@ -111,8 +111,8 @@ class BatchPlannerTest : public testing::Test {
         instances_.push_back({mesh, glm::translate(glm::mat4(1), glm::vec3(0, 0, z)), surface});
     }
     CameraView camera_;
-    Frustum frustum_;
-    std::vector<Bounds> bounds_;
+    ViewVolume view_;
+    std::vector<MeshInfo> meshes_;
     std::vector<MeshInstance> instances_;
     BatchPlanner planner_;
 };
@@ -123,7 +123,7 @@ TEST_F(BatchPlannerTest, GroupsByMeshAndTextureWithSeeThroughLast) {
         add(1 + i % 2, (i / 2) % 2 ? 7 : 0, 5.0f + i);
     add(1, 0, 30, 0.5f);
     add(2, 0, 31, 0.5f);
-    planner_.plan(instances_, frustum_, bounds_);
+    planner_.plan(instances_, view_, meshes_);
     const auto batches = planner_.batches();
     ASSERT_EQ(batches.size(), 6u);
     uint32_t covered = 0;
@@ -149,9 +149,47 @@ TEST_F(BatchPlannerTest, DropsUnseenAndUnknownMeshesCountingTheCulled) {
     add(9, 0, 10);   // never uploaded
     instances_.push_back(
         {2, glm::scale(glm::translate(glm::mat4(1), {0, 0, -3}), glm::vec3(10)), {}});  // big, reaches in
-    planner_.plan(instances_, frustum_, bounds_);
+    planner_.plan(instances_, view_, meshes_);
     EXPECT_EQ(planner_.order().size(), 2u);
     EXPECT_EQ(planner_.culledCount(), 1u);
+}
+
+TEST_F(BatchPlannerTest, DrawsSmallMeshesFirstSoTheGroundIsShadedLast) {
+    meshes_[1].bounds.max = glm::vec3(50);  // mesh 1 is the big one now
+    add(1, 0, 20);
+    add(2, 0, 20);
+    planner_.plan(instances_, view_, meshes_);
+    ASSERT_EQ(planner_.batches().size(), 2u);
+    EXPECT_EQ(planner_.batches()[0].mesh, 2u);
+    EXPECT_EQ(planner_.batches()[1].mesh, 1u);
+}
+
+TEST_F(BatchPlannerTest, FarMeshesUseTheirStandInAndSpecksAreDropped) {
+    MeshInfo low = meshes_[1];
+    low.triangles = 2;
+    meshes_.push_back(low);  // mesh 3 stands in for mesh 1
+    meshes_[1].lowDetail = 3;
+    meshes_[1].lowDetailBelowPixels = 10;
+    // The unit cube's radius is 0.87; on a 720-pixel-high view it spans 10 pixels of radius at
+    // about 54 units and half a pixel at about 1080.
+    add(1, 0, 20);
+    add(1, 0, 200);
+    add(1, 0, 1400);
+    add(2, 0, 200);  // no stand-in: drawn as it is
+    camera_.farPlane = 5000;
+    view_ = ViewVolume::of(camera_, {1280, 720});
+    planner_.plan(instances_, view_, meshes_);
+    EXPECT_EQ(planner_.culledCount(), 1u) << "smaller than half a pixel";
+    EXPECT_EQ(planner_.lowDetailCount(), 1u);
+    std::vector<std::pair<MeshId, uint32_t>> drawn;
+    for (const MeshBatch& b : planner_.batches())
+        for (uint32_t k = 0; k < b.count; ++k)
+            drawn.emplace_back(b.mesh, planner_.order()[b.first + k]);
+    std::sort(drawn.begin(), drawn.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], std::make_pair(MeshId{1}, 0u));
+    EXPECT_EQ(drawn[1], std::make_pair(MeshId{3}, 1u));
+    EXPECT_EQ(drawn[2], std::make_pair(MeshId{2}, 3u));
 }
 
 TEST(NullRenderDevice, CachesMeshesAndTexturesAndCountsDrawsLikeTheWindow) {

@@ -54,6 +54,12 @@ class GlRendererTest : public testing::Test {
             GTEST_SKIP() << "no display: run under xvfb-run to draw real frames";
         ASSERT_NE(renderer_, nullptr) << error_;
         list_ = DrawList{};
+        renderer_->takeGlError();
+    }
+    void TearDown() override {
+        if (renderer_) {
+            EXPECT_EQ(renderer_->takeGlError(), 0u) << "OpenGL reported an error while drawing";
+        }
     }
 
     RgbaImage draw() {
@@ -177,9 +183,13 @@ TEST_F(GlRendererTest, RepeatedMeshesAreDrawnInOneCallPerMeshAndTexture) {
             list_.addMesh(wheel, glm::translate(at, layout.wheels[w]), SurfaceParams{});
     }
     draw();
-    EXPECT_EQ(renderer_->stats().meshBatches, 2u);
-    EXPECT_EQ(renderer_->stats().meshInstances + renderer_->stats().culledInstances, 1000u);
-    EXPECT_EQ(renderer_->stats().drawCalls, 2u);
+    // Car and wheel, each near and as its far stand-in: at most four calls for 1000 instances.
+    const RenderStats& stats = renderer_->stats();
+    EXPECT_GE(stats.meshBatches, 2u);
+    EXPECT_LE(stats.meshBatches, 4u);
+    EXPECT_GT(stats.lowDetailInstances, 0u) << "the far rows are small on screen";
+    EXPECT_EQ(stats.meshInstances + stats.culledInstances, 1000u);
+    EXPECT_EQ(stats.drawCalls, stats.meshBatches);
 
     // A second texture on some cars makes exactly one more batch.
     list_.clear();

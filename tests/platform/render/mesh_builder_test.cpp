@@ -59,6 +59,32 @@ TEST_P(EveryMeshKind, IsWellFormedWithOutwardWindingAndSaneBounds) {
     EXPECT_LE(flatAxes, 1);
 }
 
+class StandIn : public testing::TestWithParam<MeshKind> {};
+
+TEST_P(StandIn, KeepsTheSizeWithFewerTriangles) {
+    const auto low = buildLowDetailMesh(GetParam());
+    ASSERT_TRUE(low.has_value());
+    const MeshData full = buildMesh(GetParam());
+    EXPECT_LT(low->triangleCount() * 2, full.triangleCount());
+    EXPECT_LT(glm::length(low->bounds.size() - full.bounds.size()), 0.15f * glm::length(full.bounds.size()));
+    EXPECT_LT(glm::length(low->bounds.center() - full.bounds.center()), 0.15f * full.bounds.radius());
+    EXPECT_GT(lowDetailBelowPixels(GetParam()), 1);
+    for (std::size_t t = 0; t < low->indices.size(); t += 3) {
+        const glm::vec3 face =
+            glm::cross(low->positions[low->indices[t + 1]] - low->positions[low->indices[t]],
+                       low->positions[low->indices[t + 2]] - low->positions[low->indices[t]]);
+        ASSERT_GT(glm::dot(face, low->normals[low->indices[t]]), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FarAway, StandIn,
+                         testing::Values(MeshKind::CarHatch, MeshKind::CarSedan, MeshKind::CarSports,
+                                         MeshKind::CarVan, MeshKind::Wheel, MeshKind::Truck, MeshKind::Tree,
+                                         MeshKind::Building),
+                         [](const testing::TestParamInfo<MeshKind>& info) {
+                             return std::string(meshKindName(info.param));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(MeshKinds, EveryMeshKind, testing::Range(MeshKind::CarHatch, MeshKind::Count),
                          [](const testing::TestParamInfo<MeshKind>& info) {
                              return std::string(meshKindName(info.param));

@@ -72,13 +72,14 @@ const void* byteOffset(std::size_t offset) {
 struct GlRenderer::Impl {
     gl::Program lit, sky, blend, particles, ui;
     struct {
-        int viewProjection, texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+        int viewProjection, texture, textured, lightDirection, lightColor, ambient, cameraPosition, fogColor,
+            fog;
     } litU{};
     struct {
         int inverseViewProjection, noise, top, horizon, ground, cloud, fogColor, sky, sunDirection, sunColor;
     } skyU{};
     struct {
-        int source, keep;
+        int scene, previous, keep;
     } blendU{};
     struct {
         int viewProjection, cameraRight, cameraUp;
@@ -94,8 +95,14 @@ struct GlRenderer::Impl {
     GLuint instanceBuffer = 0, particleVao = 0, particleBuffer = 0, uiVao = 0, uiBuffer = 0;
     std::size_t instanceCapacity = 0, particleCapacity = 0, uiCapacity = 0;
 
-    gl::Target frame, scene, accumulation;
+    gl::Target frame, scene;
+    // Motion blur ping-pongs between two running blends; each pass writes the frame and the next blend.
+    GLuint blendTextures[2] = {0, 0};
+    GLuint blendFramebuffers[2] = {0, 0};
+    int blendCurrent = 0;
     bool accumulationValid = false;
+    void releaseBlendTargets();
+    GLenum firstError = GL_NO_ERROR;
 
     BatchPlanner planner;
     UiMesher uiMesher;
@@ -121,6 +128,7 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(3, vaos);
         const GLuint buffers[] = {instanceBuffer, particleBuffer, uiBuffer};
         glDeleteBuffers(3, buffers);
+        releaseBlendTargets();
     }
 
     GLuint textureOf(TextureId id) const {
@@ -152,23 +160,35 @@ std::string GlRenderer::Impl::buildPrograms() {
         if (!error.empty())
             return error;
     }
-    litU = {lit.location("uViewProjection"), lit.location("uTexture"), lit.location("uLightDirection"),
-            lit.location("uLightColor"),     lit.location("uAmbient"), lit.location("uCameraPosition"),
-            lit.location("uFogColor"),       lit.location("uFog")};
-    skyU = {sky.location("uInverseViewProjection"),
-            sky.location("uNoise"),
-            sky.location("uTop"),
-            sky.location("uHorizon"),
-            sky.location("uGround"),
-            sky.location("uCloud"),
-            sky.location("uFogColor"),
-            sky.location("uSky"),
-            sky.location("uSunDirection"),
-            sky.location("uSunColor")};
-    blendU = {blend.location("uSource"), blend.location("uKeep")};
-    particleU = {particles.location("uViewProjection"), particles.location("uCameraRight"),
-                 particles.location("uCameraUp")};
-    uiU = {ui.location("uViewport"), ui.location("uImage"), ui.location("uGlyphs")};
+    // Designated, so a uniform added to a struct cannot silently shift the others.
+    litU = {.viewProjection = lit.location("uViewProjection"),
+            .texture = lit.location("uTexture"),
+            .textured = lit.location("uTextured"),
+            .lightDirection = lit.location("uLightDirection"),
+            .lightColor = lit.location("uLightColor"),
+            .ambient = lit.location("uAmbient"),
+            .cameraPosition = lit.location("uCameraPosition"),
+            .fogColor = lit.location("uFogColor"),
+            .fog = lit.location("uFog")};
+    skyU = {.inverseViewProjection = sky.location("uInverseViewProjection"),
+            .noise = sky.location("uNoise"),
+            .top = sky.location("uTop"),
+            .horizon = sky.location("uHorizon"),
+            .ground = sky.location("uGround"),
+            .cloud = sky.location("uCloud"),
+            .fogColor = sky.location("uFogColor"),
+            .sky = sky.location("uSky"),
+            .sunDirection = sky.location("uSunDirection"),
+            .sunColor = sky.location("uSunColor")};
+    blendU = {.scene = blend.location("uScene"),
+              .previous = blend.location("uPrevious"),
+              .keep = blend.location("uKeep")};
+    particleU = {.viewProjection = particles.location("uViewProjection"),
+                 .cameraRight = particles.location("uCameraRight"),
+                 .cameraUp = particles.location("uCameraUp")};
+    uiU = {.viewport = ui.location("uViewport"),
+           .image = ui.location("uImage"),
+           .glyphs = ui.location("uGlyphs")};
     return {};
 }
 
@@ -205,13 +225,38 @@ void GlRenderer::Impl::buildStreamingBuffers() {
     glBindVertexArray(0);
 }
 
+void GlRenderer::Impl::releaseBlendTargets() {
+    glDeleteFramebuffers(2, blendFramebuffers);
+    glDeleteTextures(2, blendTextures);
+    blendFramebuffers[0] = blendFramebuffers[1] = blendTextures[0] = blendTextures[1] = 0;
+}
+
 bool GlRenderer::Impl::ensureTargets(glm::ivec2 size) {
     if (frame.size() == size && frame.framebuffer())
         return true;
     accumulationValid = false;
-    return frame.create(size, gl::Target::Color::Rgba8, true) &&
-           scene.create(size, gl::Target::Color::Rgba8, false, frame.depthTexture()) &&
-           accumulation.create(size, gl::Target::Color::Rgba16f, false);
+    if (!frame.create(size, gl::Target::Color::Rgba8, true) ||
+        !scene.create(size, gl::Target::Color::Rgba8, false, frame.depthTexture()))
+        return false;
+    // Half floats, so a long trail fades all the way instead of sticking at 8-bit rounding.
+    releaseBlendTargets();
+    glGenTextures(2, blendTextures);
+    glGenFramebuffers(2, blendFramebuffers);
+    bool complete = true;
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, blendTextures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, size.x, size.y, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, blendFramebuffers[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.colorTexture(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, blendTextures[i], 0);
+        const GLenum outputs[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, outputs);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
 }
 
 void GlRenderer::Impl::setLightingUniforms(const DrawList& list, const glm::mat4& viewProjection) {
@@ -245,6 +290,9 @@ void GlRenderer::Impl::drawMeshes(bool transparent, RenderStats& stats) {
                               byteOffset(base + 64));
         glVertexAttribPointer(gl::shaders::kSurface, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               byteOffset(base + 80));
+        const bool textured =
+            batch.texture != kNoTexture && batch.texture < textures.size() && textures[batch.texture];
+        gl::Program::set(litU.textured, textured ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, textureOf(batch.texture));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.count));
@@ -300,26 +348,27 @@ void GlRenderer::Impl::drawParticles(const DrawList& list, const glm::mat4& view
 }
 
 void GlRenderer::Impl::accumulate(const DrawList& list, RenderStats& stats) {
-    // Keeps a running blend of past frames; the new frame adds (1 - keep) of itself.
+    // One pass: this frame mixed with the running blend goes to the frame and becomes the next blend.
     const float keep = accumulationValid ? std::clamp(list.motionBlur.strength, 0.0f, 0.95f) : 0.0f;
-    accumulation.bind();
+    const int previous = blendCurrent, next = 1 - blendCurrent;
+    glBindFramebuffer(GL_FRAMEBUFFER, blendFramebuffers[next]);
+    glViewport(0, 0, frame.size().x, frame.size().y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
     blend.use();
-    gl::Program::set(blendU.source, 0);
+    gl::Program::set(blendU.scene, 0);
+    gl::Program::set(blendU.previous, 1);
     gl::Program::set(blendU.keep, keep);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, blendTextures[previous]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    blendCurrent = next;
     accumulationValid = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, accumulation.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.framebuffer());
-    const glm::ivec2 s = frame.size();
-    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::Impl::drawInterface(glm::ivec2 size, RenderStats& stats) {
@@ -463,11 +512,10 @@ void GlRenderer::render(const DrawList& list, glm::ivec2 size) {
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     const glm::mat4 viewProjection = projectionMatrix(list.camera, aspect) * viewMatrix(list.camera);
 
-    if (list.worldVisible)
-        d.planner.plan(list.meshes(), Frustum(viewProjection), allMeshBounds());
-    else
-        d.planner.plan({}, Frustum(viewProjection), allMeshBounds());
+    d.planner.plan(list.worldVisible ? list.meshes() : std::span<const MeshInstance>{},
+                   ViewVolume::of(list.camera, size), meshInfos());
     stats_.culledInstances = d.planner.culledCount();
+    stats_.lowDetailInstances = d.planner.lowDetailCount();
     d.instanceData.clear();
     for (const uint32_t index : d.planner.order()) {
         const MeshInstance& m = list.meshes()[index];
@@ -525,6 +573,14 @@ void GlRenderer::render(const DrawList& list, glm::ivec2 size) {
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && d.firstError == GL_NO_ERROR)
+        d.firstError = error;
+}
+
+uint32_t GlRenderer::takeGlError() {
+    const uint32_t error = impl_->firstError;
+    impl_->firstError = GL_NO_ERROR;
+    return error;
 }
 
 RgbaImage GlRenderer::readPixels() {

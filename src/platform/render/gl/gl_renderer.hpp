@@ -20,6 +20,8 @@ class GlRenderer final : public RenderDevice {
     void render(const DrawList& list, glm::ivec2 size) override;
     /// The last frame, interface included, rows from the top.
     RgbaImage readPixels() override;
+    /// The first OpenGL error code a frame ran into since the last call (0 for none), then clears it.
+    uint32_t takeGlError();
 
   protected:
     void createMesh(MeshId id, const MeshData& mesh) override;

@@ -41,6 +41,7 @@ in vec2 vUv;
 in vec4 vBase;
 in float vEmission;
 uniform sampler2D uTexture;
+uniform bool uTextured;  // plain batches skip the texture read, the dearest part of a software pixel
 uniform vec3 uLightDirection;  // unit, the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -53,7 +54,7 @@ vec3 shoulder(vec3 x) {
     return min(x, vec3(0.8)) + 0.2 * (1.0 - exp(-max(x - 0.8, 0.0) / 0.2));
 }
 void main() {
-    vec4 tex = texture(uTexture, vUv);
+    vec4 tex = uTextured ? texture(uTexture, vUv) : vec4(1.0);
     vec3 albedo = vBase.rgb * tex.rgb;
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
@@ -118,12 +119,16 @@ void main() {
 )";
 
 const char* const kBlendFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform float uKeep;  // share of what is already in the target
-out vec4 fragColor;
+uniform sampler2D uScene;     // this frame
+uniform sampler2D uPrevious;  // the running blend of the frames before
+uniform float uKeep;          // share of the previous frames kept
+layout(location = 0) out vec4 frameColor;
+layout(location = 1) out vec4 blendColor;
 void main() {
-    fragColor = vec4(texture(uSource, vUv).rgb, 1.0 - uKeep);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec3 color = mix(texelFetch(uScene, at, 0).rgb, texelFetch(uPrevious, at, 0).rgb, uKeep);
+    frameColor = vec4(color, 1.0);
+    blendColor = vec4(color, 1.0);
 }
 )";
 
