@@ -189,6 +189,7 @@ void PhysicsWorld::step(float dt) {
         b->preStepVelocity = toGlm(b->body->getLinearVelocity());
         w.pushWheels(*b, dt);
     }
+    w.triggerHits.clear();
     w.world.stepSimulation(dt, 0, dt);
     w.tidyRestingTree();
     w.lastStep = dt;

@@ -63,13 +63,19 @@ struct RayResult {
     btVector3 normal{0, 1, 0};
 };
 
+/// Bullet's dispatcher, knowing whose world it serves so that pair callbacks can reach it.
+struct WorldDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    struct WorldImpl* owner = nullptr;
+};
+
 struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
 
     // Bullet, in construction order.
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -90,8 +96,9 @@ struct WorldImpl {
     int restingGrowth = 0;  ///< leaves that joined that tree since it was last rebuilt
 
     std::vector<PairRecord> records;
-    std::vector<Touch> overlaps;  ///< sorted by (a, b)
-    std::vector<Touch> contacts;  ///< sorted by (a, b)
+    std::vector<PairRecord> triggerHits;  ///< trigger pairs found overlapping in this step's collision pass
+    std::vector<Touch> overlaps;          ///< sorted by (a, b)
+    std::vector<Touch> contacts;          ///< sorted by (a, b)
     std::vector<Touch> scratchTouches;
     std::vector<PendingEvent> events;
     std::vector<ContactPoint> contactBuffer;
@@ -127,6 +134,9 @@ struct WorldImpl {
     void readBack(float dt);
     void readWheels(BodyProxy& body, float dt);
     void tidyRestingTree();
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    bool testTriggerPair(const btBroadphasePair& pair);
     void collectTouches();
     void queueCollision(const Touch& touch, std::size_t firstRecord, std::size_t endRecord);
     void dispatch();

@@ -89,6 +89,8 @@ void WorldImpl::beforeSubstep(btDynamicsWorld* dynamics, btScalar dt) {
 
 WorldImpl::WorldImpl() {
     filter.owner = this;
+    dispatcher.owner = this;
+    dispatcher.setNearCallback(&WorldImpl::nearCallback);
     world.setInternalTickCallback(&WorldImpl::beforeSubstep, this, true);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/trigger_overlap.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/physics/world_impl.hpp"
 
@@ -202,6 +203,36 @@ Collider* WorldImpl::colliderOf(const ObjectInfo& info, int child) const {
     return solids[i]->owner;
 }
 
+void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+    if (!static_cast<WorldDispatcher&>(dispatcher).owner->testTriggerPair(pair))
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
+    // A trigger needs a yes or no, not the contact points Bullet would keep for it in a manifold.
+    const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+    const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+    const auto& o0 = *static_cast<const btCollisionObject*>(p0.m_clientObject);
+    const auto& o1 = *static_cast<const btCollisionObject*>(p1.m_clientObject);
+    auto* i0 = static_cast<ObjectInfo*>(o0.getUserPointer());
+    auto* i1 = static_cast<ObjectInfo*>(o1.getUserPointer());
+    if (!i0 || !i1 || !(i0->trigger || i1->trigger) || pair.m_algorithm)
+        return false;
+    if (!overlapTestable(*o0.getCollisionShape()) || !overlapTestable(*o1.getCollisionShape()))
+        return false;  // triangle meshes keep Bullet's own tests
+    // The proxies keep the objects' own boxes; the tree's are stretched ahead of movers.
+    if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
+        return true;
+    int child0 = -1, child1 = -1;
+    if (!objectsOverlap(o0, o1, child0, child1))
+        return true;
+    const bool swapped = i1 < i0;
+    triggerHits.push_back({swapped ? i1 : i0, swapped ? i0 : i1, swapped ? child1 : child0,
+                           swapped ? child0 : child1, nullptr, swapped});
+    return true;
+}
+
 void WorldImpl::collectTouches() {
     records.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -234,6 +265,8 @@ void WorldImpl::collectTouches() {
                      swapped};
         records.push_back(r);
     }
+    records.insert(records.end(), triggerHits.begin(), triggerHits.end());
+    triggerHits.clear();
     std::sort(records.begin(), records.end(), recordLess);
 
     // Trigger overlaps: new ones enter, vanished ones exit.

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "physics_fixture.hpp"
+#include "platform/physics/capsule_collider.hpp"
 
 namespace tv::testing {
 namespace {
@@ -111,6 +114,121 @@ TEST_F(TriggerTest, SwitchedOffColliderReportsNoExitAndEntersAgainWhenBack) {
     car.getComponent<BoxCollider>()->setEnabled(true);
     steps(3);
     EXPECT_EQ(zoneLog.entries, (std::vector<std::string>{"enter:Car", "enter:Car"}));
+}
+
+TEST_F(TriggerTest, ShapesEnterAtTheirTrueOutlineNotTheirBoundingBox) {
+    // A collider moved by its transform in 1 cm steps toward a trigger at the origin; the entry
+    // must come where the shapes first overlap, and the exit where they part on the way back.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> trigger;  ///< makes the zone's collider
+        std::function<void(GameObject&)> mover;    ///< makes the moving collider
+        glm::vec3 start;                           ///< the mover's first position
+        glm::vec3 direction;                       ///< unit direction it moves along
+        float touchAt;                             ///< distance travelled when the shapes meet
+    };
+    const float root2 = std::sqrt(2.0f);
+    const glm::quat quarterTurnY = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    const std::vector<Case> cases{
+        // A 2 m cube turned 45 degrees is a diamond |x| + |z| <= 1.41; its bounding box reaches
+        // 1.41 on x, but a unit cube beside the diamond's point meets its slanted face later.
+        {"box beside a turned box",
+         [&](GameObject& o) {
+             o.transform().setRotation(quarterTurnY);
+             o.addComponent<BoxCollider>(glm::vec3(2), glm::vec3(0), true);
+         },
+         [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1)); },
+         {3, 0, 1},
+         {-1, 0, 0},
+         3 - root2},
+        // Ridge across ridge: only the axis across both edges keeps them apart between 1.41 m
+        // (where they meet) and 1.91 m (where the faces alone would let them meet).
+        {"crossed ridges",
+         [](GameObject& o) {
+             o.transform().setRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+             o.addComponent<BoxCollider>(glm::vec3(1), glm::vec3(0), true);
+         },
+         [](GameObject& o) {
+             o.transform().setRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+             o.addComponent<BoxCollider>(glm::vec3(1));
+         },
+         {0, 3, 0},
+         {0, -1, 0},
+         3 - root2},
+        // A box coming corner first at a sphere: the corner touches at 1 m from the centre.
+        {"box corner into a sphere",
+         [](GameObject& o) { o.addComponent<SphereCollider>(1.0f, glm::vec3(0), true); },
+         [](GameObject& o) { o.addComponent<BoxCollider>(glm::vec3(1)); },
+         {2, 0, 2},
+         glm::normalize(glm::vec3(-1, 0, -1)),
+         2 * root2 - root2 * 0.5f - 1.0f},
+        // Beside a capsule's cap, past the end of its straight part.
+        {"sphere beside a capsule's cap",
+         [](GameObject& o) {
+             auto& c = o.addComponent<CapsuleCollider>(0.5f, 3.0f, 1);
+             c.setIsTrigger(true);
+         },
+         [](GameObject& o) { o.addComponent<SphereCollider>(0.5f); },
+         {3, 1.5f, 0},
+         {-1, 0, 0},
+         3 - std::sqrt(0.75f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.loadSceneNow("Outline", [](Scene&) {});
+        GameObject& zone = scene().createObject("Zone");
+        c.trigger(zone);
+        auto& zoneLog = zone.addComponent<ContactLog>();
+        GameObject& mover = scene().createObject("Mover");
+        mover.transform().setPosition(c.start);
+        c.mover(mover);
+        constexpr float kStride = 0.01f;
+        float enteredAt = -1, leftAt = -1;
+        for (int i = 0; i <= 500; ++i) {
+            const float travelled = kStride * static_cast<float>(i <= 250 ? i : 500 - i);
+            mover.transform().setPosition(c.start + c.direction * travelled);
+            const std::size_t before = zoneLog.entries.size();
+            steps(1);
+            if (zoneLog.entries.size() > before && zoneLog.entries.back() == "enter:Mover")
+                enteredAt = travelled;
+            if (zoneLog.entries.size() > before && zoneLog.entries.back() == "exit:Mover")
+                leftAt = travelled;
+        }
+        EXPECT_EQ(zoneLog.entries, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
+        EXPECT_NEAR(enteredAt, c.touchAt, 0.015f);
+        EXPECT_NEAR(leftAt, c.touchAt, 0.015f);
+    }
+}
+
+TEST_F(TriggerTest, BodyReportsThePartOfItThatEntered) {
+    GameObject& zone = box("Zone", {0, 0, -2}, {4, 4, 1}, true);
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    GameObject& car = scene().createObject("Car");
+    GameObject& front = scene().createObject("Front", &car);
+    front.transform().setLocalPosition({0, 0, 2});
+    front.addComponent<BoxCollider>(glm::vec3(1));
+    GameObject& rear = scene().createObject("Rear", &car);
+    rear.transform().setLocalPosition({0, 0, -2});
+    rear.addComponent<BoxCollider>(glm::vec3(1));
+    Rigidbody& rb = body(car);
+    rb.setUseGravity(false);
+    steps(3);
+    EXPECT_EQ(zoneLog.entries, std::vector<std::string>{"enter:Rear"});
+}
+
+TEST_F(TriggerTest, TriangleMeshMovedByItsTransformTriggersToo) {
+    GameObject& zone = box("Zone", {0, 0, 10}, {4, 4, 1}, true);
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    GameObject& ramp = scene().createObject("Ramp");
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 1, 1}, {-1, 1, 1}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    ramp.addComponent<MeshCollider>(mesh);
+    for (int i = 0; i < 100; ++i) {
+        ramp.transform().setPosition({0, 0, 0.2f * static_cast<float>(i)});
+        steps(1);
+    }
+    EXPECT_EQ(zoneLog.entries, (std::vector<std::string>{"enter:Ramp", "exit:Ramp"}));
 }
 
 }  // namespace
