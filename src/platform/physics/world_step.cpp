@@ -155,7 +155,7 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
     for (WheelCollider* w : b.wheels) {
         if (w->index_ < 0)
             continue;
-        const btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
+        btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
         w->rpm_ = info.m_deltaRotation / dt / kTwoPi * 60.0f;
         w->grounded_ = info.m_raycastInfo.m_isInContact;
         if (w->grounded_) {
@@ -166,11 +166,14 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
             w->hit_.suspensionCompression = std::clamp(
                 1.0f - (info.m_raycastInfo.m_suspensionLength - shortest) / (2 * travel), 0.0f, 1.0f);
         }
-        // Last: it clears the contact flag read above.
-        b.vehicle->updateWheelTransform(w->index_, false);
+        // Only the hub's position after the step is wanted (the rotation is ours, below), so not
+        // Bullet's full wheel transform with its steering and spin matrices. Last: it clears
+        // the contact flag read above.
+        b.vehicle->updateWheelTransformsWS(info, false);
+        const btWheelInfo::RaycastInfo& ray = info.m_raycastInfo;
         float& spin = b.wheelSpin[static_cast<std::size_t>(w->index_)];
         spin = std::fmod(spin + w->rpm_ / 60.0f * 360.0f * dt, 360.0f);
-        w->posePosition_ = toGlm(info.m_worldTransform.getOrigin());
+        w->posePosition_ = toGlm(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
         w->poseRotation_ = bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) *
                            glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
     }

@@ -62,6 +62,33 @@ TEST_F(WheelColliderTest, StandsOnItsSpringsDrivesBrakesAndSteers) {
     EXPECT_GT(c.transform().position().x, 1.0f) << "a positive steer angle turns right";
 }
 
+TEST_F(WheelColliderTest, DrawnWheelSitsOnTheGroundUnderItsMountAfterEachStep) {
+    ground();
+    GameObject& c = car();
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (WheelCollider* w : wheels) {
+            glm::vec3 position;
+            glm::quat rotation;
+            w->getWorldPose(position, rotation);
+            WheelHit hit;
+            ASSERT_TRUE(w->getGroundHit(hit));
+            EXPECT_NEAR(position.y, hit.point.y + 0.35f, 0.02f) << "a radius above the ground";
+            // Under its mount as the body stands after the step, not one step behind it.
+            const glm::vec3 mount = w->transform().position();
+            EXPECT_NEAR(position.x, mount.x, 0.02f);
+            EXPECT_NEAR(position.z, mount.z, 0.02f);
+        }
+    };
+    seconds(2.0f);
+    check("at rest");
+    all(800, 0, 0);
+    seconds(3.0f);
+    ASSERT_GT(rb->velocity().z, 3.0f);
+    check("driving");
+    (void)c;
+}
+
 TEST_F(WheelColliderTest, WheelsWithoutABodyDoNothingAndJoinWhenOneArrives) {
     ground();
     GameObject& c = scene().createObject("Cart");
