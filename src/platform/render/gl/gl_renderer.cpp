@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 #include <vector>
@@ -76,7 +77,8 @@ struct GlRenderer::Impl {
             fog;
     } litU{};
     struct {
-        int inverseViewProjection, noise, top, horizon, ground, cloud, fogColor, sky, sunDirection, sunColor;
+        int inverseViewProjection, noise, top, horizon, ground, cloud, fogColor, sky, turn, sunDirection,
+            sunColor;
     } skyU{};
     struct {
         int scene, previous, keep;
@@ -152,7 +154,7 @@ std::string GlRenderer::Impl::buildPrograms() {
     using namespace gl::shaders;
     for (auto [program, name, vs, fs] :
          {std::tuple{&lit, "mesh", kLitVertex, kLitFragment},
-          std::tuple{&sky, "sky", kFullscreenVertex, kSkyFragment},
+          std::tuple{&sky, "sky", kSkyVertex, kSkyFragment},
           std::tuple{&blend, "motion blur", kFullscreenVertex, kBlendFragment},
           std::tuple{&particles, "particle", kParticleVertex, kParticleFragment},
           std::tuple{&ui, "interface", kUiVertex, kUiFragment}}) {
@@ -178,6 +180,7 @@ std::string GlRenderer::Impl::buildPrograms() {
             .cloud = sky.location("uCloud"),
             .fogColor = sky.location("uFogColor"),
             .sky = sky.location("uSky"),
+            .turn = sky.location("uTurn"),
             .sunDirection = sky.location("uSunDirection"),
             .sunColor = sky.location("uSunColor")};
     blendU = {.scene = blend.location("uScene"),
@@ -315,9 +318,10 @@ void GlRenderer::Impl::drawSky(const DrawList& list, float aspect, RenderStats& 
     gl::Program::set(skyU.ground, list.sky.groundColor);
     gl::Program::set(skyU.cloud, list.sky.cloudColor);
     gl::Program::set(skyU.fogColor, list.fog.color);
-    gl::Program::set(skyU.sky, glm::vec4(std::clamp(list.sky.cloudCover, 0.0f, 1.0f),
-                                         glm::radians(list.sky.rotationDegrees),
+    gl::Program::set(skyU.sky, glm::vec4(std::clamp(list.sky.cloudCover, 0.0f, 1.0f), 0,
                                          std::max(list.sky.sunSize, 0.0f), list.fog.enabled ? 1.0f : 0.0f));
+    const float turn = glm::radians(list.sky.rotationDegrees);
+    gl::Program::set(skyU.turn, glm::vec2(std::cos(turn), std::sin(turn)));
     const glm::vec3 towardSun =
         glm::length(list.light.direction) > 0 ? -glm::normalize(list.light.direction) : glm::vec3(0, 1, 0);
     gl::Program::set(skyU.sunDirection, towardSun);

@@ -2,6 +2,8 @@
 
 namespace tv::gl::shaders {
 
+// Lighting is worked out per vertex: the meshes are flat-shaded, so every pixel of a face would
+// get the same answer, and a software rasterizer spends its time on pixels.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,10 +16,15 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iSurface;  // texture offset xy, env timer, emission
 uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;  // unit, the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vBase;
+out vec3 vLight;
+out vec3 vSpecular;
 out float vEmission;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -25,7 +32,14 @@ void main() {
     // Normals through the inverse transpose of rotation times scale, without a matrix inverse.
     mat3 m = mat3(model);
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+    vec3 toLight = -uLightDirection;
+    float diffuse = max(dot(n, toLight), 0.0);
+    // Sky light from above, darker bounce from below.
+    vLight = uAmbient * (0.7 + 0.4 * n.y) + uLightColor * diffuse;
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + toLight)), 0.0), 40.0) * 0.22 : 0.0;
+    vSpecular = uLightColor * specular;
     vWorld = world.xyz;
     vUv = aUv + iSurface.xy + vec2(iSurface.z, 0.0);
     vBase = vec4(mix(aColor.rgb, aColor.rgb * iTint.rgb, aColor.a), iTint.a);
@@ -36,35 +50,26 @@ void main() {
 
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vBase;
+in vec3 vLight;
+in vec3 vSpecular;
 in float vEmission;
 uniform sampler2D uTexture;
 uniform bool uTextured;  // plain batches skip the texture read, the dearest part of a software pixel
-uniform vec3 uLightDirection;  // unit, the way the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, 1 / (end - start), enabled
 out vec4 fragColor;
 // Sun plus ambient can pass 1; roll the excess off instead of clipping it flat.
 vec3 shoulder(vec3 x) {
-    return min(x, vec3(0.8)) + 0.2 * (1.0 - exp(-max(x - 0.8, 0.0) / 0.2));
+    vec3 over = max(x - 0.8, 0.0) * 5.0;
+    return min(x, vec3(0.8)) + 0.2 * over / (1.0 + over);
 }
 void main() {
     vec4 tex = uTextured ? texture(uTexture, vUv) : vec4(1.0);
     vec3 albedo = vBase.rgb * tex.rgb;
-    vec3 n = normalize(vNormal);
-    vec3 toLight = -uLightDirection;
-    float diffuse = max(dot(n, toLight), 0.0);
-    // Sky light from above, darker bounce from below.
-    vec3 ambient = uAmbient * (0.7 + 0.4 * n.y);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, normalize(toEye + toLight)), 0.0), 40.0) * 0.22 : 0.0;
-    vec3 lit = albedo * (ambient + uLightColor * diffuse) + uLightColor * specular;
-    vec3 color = mix(shoulder(lit), albedo, vEmission);
+    vec3 color = mix(shoulder(albedo * vLight + vSpecular), albedo, vEmission);
     float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vBase.a * tex.a);
 }
@@ -80,30 +85,42 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;  // rotation-only view
+out vec3 vRay;
+void main() {
+    // The view ray through a point of the far plane is linear across the screen, so the corners'
+    // rays interpolate to every pixel's; only the normalising is left to the pixels.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vRay = far.xyz / far.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vRay;
 uniform sampler2D uNoise;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uCloud;
 uniform vec3 uFogColor;
-uniform vec4 uSky;  // cloud cover, rotation (radians), sun size, fog enabled
+uniform vec4 uSky;  // cloud cover, unused, sun size, fog enabled
+uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 uniform vec3 uSunDirection;  // unit, toward the sun
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 p = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w);
-    float c = cos(uSky.y), s = sin(uSky.y);
-    vec3 turned = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+    vec3 dir = normalize(vRay);
+    vec3 turned = vec3(uTurn.x * dir.x - uTurn.y * dir.z, dir.y, uTurn.y * dir.x + uTurn.x * dir.z);
     float up = dir.y;
     vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.55)) : mix(uHorizon, uGround, pow(min(-up * 4.0, 1.0), 0.6));
     // Clouds on a plane overhead, read from the tiling noise at two scales.
     if (up > 0.0 && uSky.x > 0.0) {
         vec2 at = turned.xz / (up + 0.12) * 0.35;
-        float n = texture(uNoise, at * 0.25).r * 0.65 + texture(uNoise, at * 0.9 + 0.31).r * 0.35;
+        // Level 0 only: clouds fade out before the horizon, where a blurrier level would be needed.
+        float n = textureLod(uNoise, at * 0.25, 0.0).r * 0.65 + textureLod(uNoise, at * 0.9 + 0.31, 0.0).r * 0.35;
         float cover = smoothstep(1.0 - uSky.x, 1.0 - uSky.x + 0.3, n) * smoothstep(0.0, 0.22, up);
         color = mix(color, uCloud * (0.78 + 0.22 * n), cover * 0.92);
     }

@@ -6,6 +6,7 @@ namespace tv::gl::shaders {
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kFullscreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlendFragment;
 extern const char* const kParticleVertex;
