@@ -69,6 +69,22 @@ struct WorldDispatcher : btCollisionDispatcher {
     struct WorldImpl* owner = nullptr;
 };
 
+/// Bullet's dynamics world with two chores made to fit how we move things. Every collider
+/// without a body is moved by us before the step, its box already updated; Bullet would
+/// recompute the box of every awake object again, and the speed of every kinematic one through
+/// rotation matrices turned into quaternions even when nothing turned.
+class SteppingWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// Boxes of the bodies Bullet moves itself; ours were brought up to date when we moved them.
+    void updateAabbs() override;
+
+  protected:
+    /// Speeds of kinematic objects from their move since the last step; a move without a turn
+    /// is a plain difference of positions.
+    void saveKinematicState(btScalar timeStep) override;
+};
+
 struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
@@ -78,7 +94,7 @@ struct WorldImpl {
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppingWorld world{&dispatcher, &broadphase, &solver, &configuration};
     struct PairFilter : btOverlapFilterCallback {
         WorldImpl* owner = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

@@ -32,6 +32,37 @@ bool recordLess(const PairRecord& x, const PairRecord& y) {
 
 }  // namespace
 
+void SteppingWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isStaticOrKinematicObject() && object->isActive())
+            updateSingleAabb(object);
+    }
+}
+
+void SteppingWorld::saveKinematicState(btScalar dt) {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        if (body->getMotionState()) {
+            body->saveKinematicState(dt);
+            continue;
+        }
+        const btTransform& before = body->getInterpolationWorldTransform();
+        const btTransform& now = body->getWorldTransform();
+        btVector3 linear = (now.getOrigin() - before.getOrigin()) / dt;
+        btVector3 angular(0, 0, 0);
+        if (!(now.getBasis() == before.getBasis()))
+            btTransformUtil::calculateVelocity(before, now, dt, linear, angular);
+        body->setLinearVelocity(linear);
+        body->setAngularVelocity(angular);
+        body->setInterpolationLinearVelocity(linear);
+        body->setInterpolationAngularVelocity(angular);
+        body->setInterpolationWorldTransform(now);
+    }
+}
+
 glm::vec3 velocityOf(const ObjectInfo& info) {
     if (info.body && info.body->body)
         return info.body->preStepVelocity;

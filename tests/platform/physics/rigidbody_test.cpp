@@ -92,6 +92,34 @@ TEST_F(RigidbodyTest, ContactPointLiesBetweenTheSurfacesWhicheverObjectCameFirst
     EXPECT_NEAR(points[0].y, points[1].y, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, ColliderMovedByItsTransformHitsWithTheSpeedItMoves) {
+    // Traffic at 10 m/s runs into a crate standing in its lane, then stops; a second crate later
+    // rolls into the stopped car. Each impact carries the car's speed of that moment.
+    GameObject& traffic = box("Traffic", {0, 0, 0}, {2, 1, 4});
+    GameObject& crate = box("Crate", {0, 0, 6}, {1, 1, 1});
+    auto& crateLog = crate.addComponent<ContactLog>();
+    Rigidbody& crateBody = body(crate, 50);
+    crateBody.setUseGravity(false);
+    for (int i = 1; i <= 25; ++i) {
+        traffic.transform().setPosition({0, 0, 0.2f * static_cast<float>(i)});
+        steps(1);
+    }
+    ASSERT_EQ(crateLog.entries, std::vector<std::string>{"hit:Traffic"});
+    EXPECT_NEAR(crateLog.collisions[0].relativeVelocity.z, 10.0f, 0.5f) << "the car closing at its own speed";
+    EXPECT_GT(crateBody.velocity().z, 9.0f) << "pushed ahead of the car";
+
+    steps(10);  // the car stands still now
+    GameObject& second = box("Second", {0, 0, 1}, {1, 1, 1});
+    auto& secondLog = second.addComponent<ContactLog>();
+    Rigidbody& secondBody = body(second, 50);
+    secondBody.setUseGravity(false);
+    secondBody.setVelocity({0, 0, 3});
+    seconds(1.0f);
+    ASSERT_EQ(secondLog.entries, std::vector<std::string>{"hit:Traffic"});
+    EXPECT_NEAR(secondLog.collisions[0].relativeVelocity.z, -3.0f, 0.3f) << "a standing car has no speed";
+    EXPECT_LT(secondBody.velocity().z, 0.5f) << "stopped by the car, not thrown back";
+}
+
 TEST_F(RigidbodyTest, TransformWrittenByGameCodeMovesTheBody) {
     GameObject& car = box("Car", {0, 0, 0}, {1, 1, 1});
     Rigidbody& rb = body(car);
