@@ -57,7 +57,9 @@ struct Sky {
 /// Blends each frame with the ones before it, so fast camera motion streaks.
 struct MotionBlurSettings {
     bool enabled = false;
-    float strength = 0.5f;  ///< share of the previous frames kept, 0..0.95
+    float strength = 0.5f;  ///< share of the previous frames kept at 60 frames a second, 0..0.95
+    /// Real seconds since the last frame; the share is adjusted so trails last as long at any rate.
+    float frameSeconds = 1.0f / 60;
 };
 
 /// How a surface looks: a material reduced to what the shader needs.

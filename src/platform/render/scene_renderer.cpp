@@ -202,7 +202,8 @@ void SceneRenderer::buildWorld(const Camera& camera) {
         list_.light = DirectionalLight{sun.direction(), sun.color, sun.intensity, sun.ambient};
     }
     if (const MotionBlur* blur = camera.getComponent<MotionBlur>(); blur && blur->isActiveAndEnabled())
-        list_.motionBlur = {true, std::clamp(blur->blurAmount, 0.0f, 0.95f)};
+        list_.motionBlur = {true, std::clamp(blur->blurAmount, 0.0f, 0.95f),
+                            engine_.time().unscaledDeltaTime};
 
     for (MeshRenderer* renderer : meshes_) {
         if (!renderer->visible)

@@ -203,9 +203,9 @@ TEST_F(GlRendererTest, RepeatedMeshesAreDrawnInOneCallPerMeshAndTexture) {
 }
 
 TEST_F(GlRendererTest, MotionBlurLeavesATrailOfThePreviousFrames) {
-    const auto trailAfterMove = [&](bool blur) {
+    const auto trailAfterMove = [&](bool blur, float frameSeconds = 1.0f / 60) {
         plainView();
-        list_.motionBlur = {blur, 0.8f};
+        list_.motionBlur = {blur, 0.8f, frameSeconds};
         for (int frame = 0; frame < 4; ++frame) {
             list_.clear();
             addGlowingCube({-3, 0, 10}, {1, 1, 1, 1}, 2);
@@ -218,7 +218,9 @@ TEST_F(GlRendererTest, MotionBlurLeavesATrailOfThePreviousFrames) {
         return image.meanColor(old.x - 10, old.y - 10, old.x + 10, old.y + 10).r;
     };
     EXPECT_LT(trailAfterMove(false), 5.0f) << "without blur the old place is background";
-    EXPECT_GT(trailAfterMove(true), 120.0f) << "with strength 0.8 most of the old frame remains";
+    EXPECT_NEAR(trailAfterMove(true), 0.8f * 255, 6) << "at 60 fps strength 0.8 keeps 80% of the last frame";
+    // A frame twice as long keeps 0.8 squared, so the trail fades in the same time.
+    EXPECT_NEAR(trailAfterMove(true, 1.0f / 30), 0.64f * 255, 6);
 }
 
 TEST_F(GlRendererTest, SkyRotationTurnsTheCloudsAndFogHidesDistance) {

@@ -119,8 +119,10 @@ TEST_F(SceneRendererTest, TheDeepestCameraDrawsWithItsMotionBlur) {
 
     MotionBlur& blur = low.gameObject().addComponent<MotionBlur>();
     blur.blurAmount = 2;  // out of range: kept within what the effect can do
+    engine_.runFrame(0.04f);
     EXPECT_TRUE(frame().motionBlur.enabled);
     EXPECT_FLOAT_EQ(frame().motionBlur.strength, 0.95f);
+    EXPECT_FLOAT_EQ(frame().motionBlur.frameSeconds, 0.04f) << "the blend follows the real frame time";
     blur.setEnabled(false);  // the level switches the follow camera's blur off at start
     EXPECT_FALSE(frame().motionBlur.enabled);
 }

@@ -353,7 +353,11 @@ void GlRenderer::Impl::drawParticles(const DrawList& list, const glm::mat4& view
 
 void GlRenderer::Impl::accumulate(const DrawList& list, RenderStats& stats) {
     // One pass: this frame mixed with the running blend goes to the frame and becomes the next blend.
-    const float keep = accumulationValid ? std::clamp(list.motionBlur.strength, 0.0f, 0.95f) : 0.0f;
+    // Tuned at 60 frames a second; a slower frame keeps less of the past, so a trail fades in the
+    // same time whatever the frame rate.
+    const float perFrame = std::clamp(list.motionBlur.strength, 0.0f, 0.95f);
+    const float frames = std::clamp(list.motionBlur.frameSeconds * 60.0f, 0.25f, 4.0f);
+    const float keep = accumulationValid ? std::pow(perFrame, frames) : 0.0f;
     const int previous = blendCurrent, next = 1 - blendCurrent;
     glBindFramebuffer(GL_FRAMEBUFFER, blendFramebuffers[next]);
     glViewport(0, 0, frame.size().x, frame.size().y);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace tv {
 
 namespace {
@@ -23,13 +25,33 @@ void requestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// SDL falls back to drivers that draw nowhere when it finds no display; a player would then
+// face a game running unseen. They count only when asked for by name in SDL_VIDEODRIVER.
+bool drawsNowhere(const char* driver) {
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+        return false;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return !requested || std::strcmp(requested, driver) != 0;
+}
+
+std::string noDisplay(const std::string& why) {
+    return "no display to open a window on (" + why + "); run with --headless to play without one";
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error =
-            "no display to open a window on (" + sdlError() + "); run with --headless to play without one";
-        return nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = noDisplay(sdlError());
+            return nullptr;
+        }
+        if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
+            error =
+                noDisplay(std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " driver is available");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
     }
     std::unique_ptr<Window> window(new Window());
     requestCoreContext();
