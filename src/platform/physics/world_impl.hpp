@@ -20,11 +20,19 @@ namespace tv::physics_detail {
 class WheelRaycaster : public btVehicleRaycaster {
   public:
     WheelRaycaster(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {}
+    /// Gathers, before the vehicle's update, the broadphase leaves its wheel rays could meet:
+    /// each ray then tests those few instead of walking both trees on its own.
+    void gatherNearby(const btRaycastVehicle& vehicle);
+    /// Forgets the gathered leaves; rays walk the trees again.
+    void forgetNearby() { nearbyValid_ = false; }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
   private:
     WorldImpl& world_;
     BodyProxy& body_;
+    std::vector<const btDbvtNode*> nearby_;
+    btDbvtVolume reach_;  ///< the box the gathered leaves were found in
+    bool nearbyValid_ = false;
 };
 
 /// Two Bullet objects touching this step (one record per contact manifold).
@@ -160,8 +168,12 @@ struct WorldImpl {
     // Queries.
     /// Closest hit between two points that the mask and trigger rule let through, skipping
     /// `exclude` and whatever the start point lies inside.
+    /// `among`, when given, holds every broadphase leaf the ray can meet (see collectLeaves).
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
-                 const btCollisionObject* exclude, RayResult& out);
+                 const btCollisionObject* exclude, RayResult& out,
+                 const std::vector<const btDbvtNode*>* among = nullptr);
+    /// Appends the broadphase leaves whose boxes meet `box`.
+    void collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtNode*>& out);
     Collider* colliderOf(const ObjectInfo& info, int child) const;
     bool startsInside(const btCollisionObject& object, int child, const btVector3& point) const;
     uint32_t collisionMaskOf(int layer) const {

@@ -7,6 +7,9 @@
 namespace tv::physics_detail {
 namespace {
 
+// Room around the box of a car's wheel rays, for rounding between gathering and casting.
+constexpr btScalar kNearbySlack = 0.01f;
+
 /// Closest hit along a ray, skipping what the world's rules skip.
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const WorldImpl& world, const btVector3& from, unsigned mask, TriggerQuery triggers,
@@ -70,6 +73,12 @@ class PreciseRay {
         fromFrame_.setOrigin(from);
         toFrame_.setIdentity();
         toFrame_.setOrigin(to);
+    }
+
+    /// Tests one leaf of a broadphase tree.
+    void visit(const btDbvtNode& leaf) {
+        if (result_.m_closestHitFraction > 0 && crosses(leaf.volume))
+            process(*static_cast<const btBroadphaseProxy*>(leaf.data));
     }
 
     void walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
@@ -165,11 +174,17 @@ class PreciseRay {
 }  // namespace
 
 bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
-                        const btCollisionObject* exclude, RayResult& out) {
+                        const btCollisionObject* exclude, RayResult& out,
+                        const std::vector<const btDbvtNode*>* among) {
     RayCallback callback(*this, from, mask, triggers, exclude);
     PreciseRay ray(from, to, callback);
-    ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
-    ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
+    if (among) {
+        for (const btDbvtNode* leaf : *among)
+            ray.visit(*leaf);
+    } else {
+        ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
+        ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
+    }
     if (!callback.hasHit())
         return false;
     out.object = callback.m_collisionObject;
@@ -177,6 +192,27 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     out.fraction = callback.m_closestHitFraction;
     out.normal = callback.hitNormal;
     return true;
+}
+
+void WorldImpl::collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root)
+            continue;
+        rayStack.clear();
+        rayStack.push_back(tree.m_root);
+        while (!rayStack.empty()) {
+            const btDbvtNode* node = rayStack.back();
+            rayStack.pop_back();
+            if (!Intersect(node->volume, box))
+                continue;
+            if (node->isleaf()) {
+                out.push_back(node);
+            } else {
+                rayStack.push_back(node->childs[0]);
+                rayStack.push_back(node->childs[1]);
+            }
+        }
+    }
 }
 
 bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
@@ -210,10 +246,38 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
     }
 }
 
+void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
+    // The same rays the vehicle is about to cast: from each wheel's mount down by its spring's
+    // rest length and its radius, with the body where it stands now.
+    const btTransform& chassis = vehicle.getChassisWorldTransform();
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const btWheelInfo& wheel = vehicle.getWheelInfo(i);
+        const btVector3 mount = chassis(wheel.m_chassisConnectionPointCS);
+        const btVector3 end = mount + chassis.getBasis() * wheel.m_wheelDirectionCS *
+                                          (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+        low.setMin(mount);
+        low.setMin(end);
+        high.setMax(mount);
+        high.setMax(end);
+    }
+    const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
+    reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
+    nearby_.clear();
+    world_.collectLeaves(reach_, nearby_);
+    nearbyValid_ = true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    // A ray outside the gathered box (it should not happen) walks the trees like any other.
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
     RayResult hit;
     if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                        body_.body.get(), hit))
+                        body_.body.get(), hit, gathered ? &nearby_ : nullptr))
         return nullptr;
     const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
     if (info && info->body == &body_)

@@ -83,8 +83,11 @@ void WorldImpl::beforeSubstep(btDynamicsWorld* dynamics, btScalar dt) {
     // rest then reads a speed of zero instead of the suspension's kick of the moment.
     auto* self = static_cast<WorldImpl*>(dynamics->getWorldUserInfo());
     for (auto& body : self->bodies)
-        if (body->vehicle)
+        if (body->vehicle) {
+            body->raycaster->gatherNearby(*body->vehicle);
             body->vehicle->updateVehicle(dt);
+            body->raycaster->forgetNearby();
+        }
 }
 
 WorldImpl::WorldImpl() {

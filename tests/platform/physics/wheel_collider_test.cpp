@@ -89,6 +89,58 @@ TEST_F(WheelColliderTest, DrawnWheelSitsOnTheGroundUnderItsMountAfterEachStep) {
     (void)c;
 }
 
+TEST_F(WheelColliderTest, WheelsStandOnWhateverSolidIsUnderThemAndNotOnTriggers) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsTest&)> build;  ///< what the car stands on, besides the ground
+        float lift;                               ///< how much higher than on the bare ground
+    };
+    const std::vector<Case> cases{
+        {"bare ground", [](PhysicsTest&) {}, 0.0f},
+        {"a platform on the ground",
+         [this](PhysicsTest&) {
+             box("Platform", {0, 0.25f, 0}, {6, 0.5f, 8});
+         },
+         0.5f},
+        {"a platform moved into place",
+         [this](PhysicsTest&) {
+             GameObject& lift = box("Lift", {30, 0.25f, 0}, {6, 0.5f, 8});
+             lift.transform().setPosition({0, 0.25f, 0});  // moved before the car lands
+         },
+         0.5f},
+        {"a trigger zone round the wheels",
+         [this](PhysicsTest&) {
+             box("Zone", {0, 0.5f, 0}, {6, 1, 8}, true);
+         },
+         0.0f},
+        {"a triangle slab",
+         [this](PhysicsTest&) {
+             GameObject& slab = scene().createObject("Slab");
+             slab.transform().setPosition({0, 0.3f, 0});
+             auto mesh = std::make_shared<TriangleMesh>();
+             mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+             mesh->indices = {0, 2, 1, 0, 3, 2};
+             slab.addComponent<MeshCollider>(mesh);
+         },
+         0.3f},
+    };
+    float bare = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.loadSceneNow("Stand", [](Scene&) {});
+        ground();
+        c.build(*this);
+        GameObject& cart = car();
+        seconds(2.0f);
+        const float height = cart.transform().position().y;
+        if (c.lift == 0 && bare == 0)
+            bare = height;
+        EXPECT_NEAR(height, bare + c.lift, 0.02f);
+        for (WheelCollider* w : wheels)
+            EXPECT_TRUE(w->isGrounded());
+    }
+}
+
 TEST_F(WheelColliderTest, WheelsWithoutABodyDoNothingAndJoinWhenOneArrives) {
     ground();
     GameObject& c = scene().createObject("Cart");
