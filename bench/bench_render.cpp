@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/game_setup.hpp"
+#include "bench_summary.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
@@ -280,9 +281,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (sandboxFrameMedian > 0) {
-        std::printf("\nmedian frame %.2f ms: %.2f x the 16.7 ms target, %.1f x an empty frame (%.2f ms)\n",
-                    sandboxFrameMedian, sandboxFrameMedian / kTargetMs,
-                    emptyFrameMedian > 0 ? sandboxFrameMedian / emptyFrameMedian : 0.0, emptyFrameMedian);
+        std::printf(
+            "\nmedian frame %.2f ms: %.2f x the 16.7 ms target (%s), %.1f x an empty frame (%.2f ms)\n",
+            sandboxFrameMedian, sandboxFrameMedian / kTargetMs,
+            tv::bench::verdict(sandboxFrameMedian <= kTargetMs),
+            emptyFrameMedian > 0 ? sandboxFrameMedian / emptyFrameMedian : 0.0, emptyFrameMedian);
     }
     return 0;
 }
