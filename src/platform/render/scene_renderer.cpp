@@ -218,12 +218,18 @@ void SceneRenderer::buildWorld(const Camera& camera) {
 }
 
 void SceneRenderer::addLabels() {
+    // Labels are few among many objects: match the exact type (the class is final), which is
+    // cheaper than a cast per component.
+    const TypeInfo* labelType = &TextLabel3D::staticType();
     for (const auto& object : engine_.scene().objects()) {
         if (!object || !object->activeInHierarchy() || object->destroyPending())
             continue;
-        if (const TextLabel3D* label = object->getComponent<TextLabel3D>();
-            label && label->isActiveAndEnabled())
-            list_.addWorldText(label->text(), label->worldPosition(), label->size(), label->color());
+        for (const auto& component : object->components()) {
+            if (&component->type() != labelType || !component->isActiveAndEnabled())
+                continue;
+            const auto& label = static_cast<const TextLabel3D&>(*component);
+            list_.addWorldText(label.text(), label.worldPosition(), label.size(), label.color());
+        }
     }
 }
 
