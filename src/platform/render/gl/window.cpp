@@ -34,6 +34,13 @@ bool drawsNowhere(const char* driver) {
     return !requested || std::strcmp(requested, driver) != 0;
 }
 
+// Without a Wayland session, probing for one only prints the client library's complaint.
+void skipAbsentWayland() {
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (!wayland || !*wayland))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen,dummy");
+}
+
 std::string noDisplay(const std::string& why) {
     return "no display to open a window on (" + why + "); run with --headless to play without one";
 }
@@ -42,6 +49,7 @@ std::string noDisplay(const std::string& why) {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        skipAbsentWayland();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = noDisplay(sdlError());
             return nullptr;
