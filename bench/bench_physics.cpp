@@ -198,7 +198,7 @@ struct BareLevel {
     BareLevel() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
-        broadphase.setVelocityPrediction(1.0f);  // the engine's broadphase setting
+        broadphase.setVelocityPrediction(2.0f);  // the engine's broadphase setting
         auto ground = std::make_unique<btCollisionObject>();
         ground->setCollisionShape(&groundShape);
         ground->getWorldTransform().setOrigin(btVector3(0, -0.5f, kLaneLength * 0.5f));

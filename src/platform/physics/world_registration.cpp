@@ -12,7 +12,7 @@ namespace tv::physics_detail {
 namespace {
 
 constexpr float kMinExtent = 0.001f;
-constexpr float kBroadphasePrediction = 1.0f;  // in half sizes of the moving box
+constexpr float kBroadphasePrediction = 2.0f;  // in half sizes of the moving box
 
 glm::vec3 worldScaleOf(const Transform& t) {
     const glm::mat4& m = t.localToWorld();
@@ -100,9 +100,10 @@ WorldImpl::WorldImpl() {
     // Static colliders only change when we move them, and then we update them ourselves.
     world.setForceUpdateAllAabbs(false);
     // Traffic moves a few tens of centimetres per step. Broadphase boxes stretched ahead of
-    // each mover by half its size let it travel several steps before its tree leaf is
-    // re-inserted and searched against the world again; without this every moving collider
-    // paid a tree search per step.
+    // each mover by its size let it travel many steps before its tree leaf is re-inserted and
+    // searched against the world again; without this every moving collider paid a tree search
+    // per step. Longer stretches give more pairs whose own boxes do not meet, which the pair
+    // callback drops cheaply.
     broadphase.setVelocityPrediction(kBroadphasePrediction);
     layerMatrix.fill(~0u);
 }
