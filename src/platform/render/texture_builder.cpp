@@ -11,7 +11,7 @@ namespace {
 constexpr TextureOptions kSurface{true, true};
 constexpr TextureOptions kInterface{false, false};
 
-constexpr std::array<BuiltInTexture, 12> kBuiltIns = {{
+constexpr std::array<BuiltInTexture, 17> kBuiltIns = {{
     {"white", kSurface},
     {"checker", kSurface},
     {"asphalt", kSurface},
@@ -24,6 +24,11 @@ constexpr std::array<BuiltInTexture, 12> kBuiltIns = {{
     {"ring", kInterface},
     {"arrow", kInterface},
     {"gradient", kInterface},
+    {"arrow_left", kInterface},
+    {"arrow_right", kInterface},
+    {"pedal_gas", kInterface},
+    {"pedal_brake", kInterface},
+    {"steering_wheel", kInterface},
 }};
 
 // Integer hash noise in 0..1, the same on every run so pictures are reproducible.
@@ -76,6 +81,34 @@ RgbaImage fill(int size, Fn&& shade) {
 // Coverage of a shape edge over about one pixel, so the interface shapes stay smooth.
 float edgeCoverage(float signedDistance, float pixel) {
     return std::clamp(0.5f - signedDistance / pixel, 0.0f, 1.0f);
+}
+
+// Signed distance from (u, v) to a box of half size (hx, hy) centred on the texture, corners rounded by r.
+float roundedBoxDistance(float u, float v, float hx, float hy, float r) {
+    const float qx = std::abs(u - 0.5f) - hx + r, qy = std::abs(v - 0.5f) - hy + r;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// Signed distance (approximate, exact on the edges) to the triangle a, b, c given clockwise in texture space.
+float triangleDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    auto side = [p](glm::vec2 from, glm::vec2 to) {
+        const glm::vec2 e = glm::normalize(to - from);
+        return (p - from).x * e.y - (p - from).y * e.x;  // > 0 outside for clockwise corners
+    };
+    return std::max({side(a, b), side(b, c), side(c, a)});
+}
+
+// The on-screen driving controls: a translucent pad with a solid symbol, white so the image's
+// colour tints them. `symbol` gives the signed distance to the symbol's edge.
+template <class Symbol>
+RgbaImage controlPad(float halfWidth, float halfHeight, Symbol&& symbol) {
+    constexpr int kSize = 128;
+    constexpr float kPixel = 1.0f / kSize;
+    return fill(kSize, [&](float u, float v) {
+        const float pad = edgeCoverage(roundedBoxDistance(u, v, halfWidth, halfHeight, 0.12f), kPixel);
+        const float mark = edgeCoverage(symbol(u, v), kPixel);
+        return toBytes(glm::vec3(1), std::max(pad * 0.35f, mark));
+    });
 }
 
 RgbaImage noiseSurface(const glm::vec3& dark, const glm::vec3& light, int cells, uint32_t seed) {
@@ -138,6 +171,27 @@ RgbaImage buildTexture(std::string_view name) {
         });
     if (name == "gradient")
         return fill(64, [](float, float v) { return toBytes(glm::vec3(1), 1.0f - v); });
+    if (name == "arrow_left" || name == "arrow_right")
+        return controlPad(0.46f, 0.46f, [left = name == "arrow_left"](float u, float v) {
+            const glm::vec2 p(left ? u : 1.0f - u, v);
+            return triangleDistance(p, {0.26f, 0.5f}, {0.7f, 0.24f}, {0.7f, 0.76f});
+        });
+    if (name == "pedal_gas" || name == "pedal_brake")
+        return controlPad(0.4f, 0.47f, [](float u, float v) {
+            // Ribs across the pedal, as on a rubber pad.
+            const float rib = std::abs(std::fmod(v * 6.0f, 1.0f) - 0.5f) / 6.0f - 0.035f;
+            return std::max(rib, roundedBoxDistance(u, v, 0.3f, 0.38f, 0.05f));
+        });
+    if (name == "steering_wheel")
+        return fill(128, [](float u, float v) {
+            const float r = std::hypot(u - 0.5f, v - 0.5f);
+            const float rim = std::abs(r - 0.43f) - 0.05f;
+            const float hub = r - 0.11f;
+            const float spokeAcross = std::max(std::abs(v - 0.5f) - 0.035f, r - 0.42f);
+            const float spokeDown = std::max(std::max(std::abs(u - 0.5f) - 0.035f, 0.5f - v), r - 0.42f);
+            const float d = std::min({rim, hub, spokeAcross, spokeDown});
+            return toBytes(glm::vec3(1), edgeCoverage(d, 1.0f / 128));
+        });
     return RgbaImage();
 }
 

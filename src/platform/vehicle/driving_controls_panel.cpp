@@ -13,12 +13,12 @@ namespace tv {
 namespace {
 
 GameObject& control(Scene& scene, GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 offset,
-                    glm::vec2 size, const char* sprite) {
+                    glm::vec2 size, const char* sprite, Color tint = Color{1, 1, 1, 0.8f}) {
     GameObject& o = scene.createObject(name, &parent);
     o.addComponent<RectTransform>().place(anchor, offset, size);
     auto& image = o.addComponent<Image>();
     image.setSprite(sprite);
-    image.setColor(Color{1, 1, 1, 0.8f});
+    image.setColor(tint);
     o.addComponent<Button>();
     return o;
 }
@@ -42,9 +42,11 @@ GameObject& buildDrivingControls(Scene& scene, GameObject& parent) {
     GameObject& panel = scene.createObject("DrivingControls", &parent);
     panel.addComponent<RectTransform>().stretch();
     // Pedals bottom right, steering bottom left, sized for thumbs at the 1280 x 720 reference.
-    control(scene, panel, "GasPedal", {1, 0}, {-110, 130}, {150, 220}, "pedal_gas")
+    control(scene, panel, "GasPedal", {1, 0}, {-110, 130}, {150, 220}, "pedal_gas",
+            Color{0.7f, 1, 0.7f, 0.85f})
         .addComponent<DrivingControl>(DrivingControlKind::Gas);
-    control(scene, panel, "BrakePedal", {1, 0}, {-280, 110}, {150, 180}, "pedal_brake")
+    control(scene, panel, "BrakePedal", {1, 0}, {-280, 110}, {150, 180}, "pedal_brake",
+            Color{1, 0.7f, 0.7f, 0.85f})
         .addComponent<DrivingControl>(DrivingControlKind::Brake);
     GameObject& left = control(scene, panel, "SteerLeft", {0, 0}, {110, 110}, {170, 170}, "arrow_left");
     left.setTag("newleft");
