@@ -45,7 +45,8 @@ void WorldImpl::dispatch() {
         if (&bodyObject != &own)
             sendTo(bodyObject, call);
     };
-    Collision collision;
+    // The world's own report, so that its contact list keeps its room from one step to the next.
+    Collision& collision = collisionReport;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const PendingEvent e = events[i];
         Collider* a = e.a.get();

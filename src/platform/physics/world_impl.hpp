@@ -19,7 +19,9 @@ namespace tv::physics_detail {
 /// the layer matrix of the car's layer.
 class WheelRaycaster : public btVehicleRaycaster {
   public:
-    WheelRaycaster(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {}
+    WheelRaycaster(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
+        nearby_.reserve(16);  // the ground, the car itself and what it drives over or beside
+    }
     /// Gathers, before the vehicle's update, the broadphase leaves its wheel rays could meet:
     /// each ray then tests those few instead of walking both trees on its own.
     void gatherNearby(const btRaycastVehicle& vehicle);
@@ -127,6 +129,7 @@ struct WorldImpl {
     std::vector<PendingEvent> events;
     std::vector<ContactPoint> contactBuffer;
     std::vector<class Component*> receivers;
+    Collision collisionReport;                ///< filled for each collision callback in turn
     std::vector<const btDbvtNode*> rayStack;  ///< kept between rays so that casting allocates nothing
     bool dispatching = false;
 

@@ -265,7 +265,7 @@ void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
     nearby_.clear();
-    world_.collectLeaves(reach_, nearby_);
+    world_.collectLeaves(reach_, nearby_);  // grows only when a car meets more than ever before
     nearbyValid_ = true;
 }
 
