@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/ui/text_alignment.hpp"
+
 namespace tv {
 
 /// A mesh uploaded to a render device; 0 is "no mesh".
@@ -115,18 +117,8 @@ struct UiQuad {
     int order = 0;  ///< lower draws first; at equal order quads go under texts, then insertion order
 };
 
-/// Where text sits inside its rectangle.
-enum class TextAlign : uint8_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+/// Where text sits inside its rectangle: the interface's own alignment.
+using TextAlign = TextAlignment;
 
 /// Appearance of a screen text.
 struct UiTextStyle {

@@ -4,21 +4,9 @@
 
 #include "platform/core/component.hpp"
 #include "platform/ui/color.hpp"
+#include "platform/ui/text_alignment.hpp"
 
 namespace tv {
-
-/// Where text sits inside its rectangle.
-enum class TextAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 /// A line (or lines, split at '\n') of text drawn in its object's rectangle. Texts do not catch
 /// touches: a label on a button lets the press through to the button.
