@@ -65,11 +65,6 @@ QuadFill quadFillOf(FillMethod method) {
     return QuadFill::None;
 }
 
-TextAlign textAlignOf(TextAlignment alignment) {
-    // Both list the nine placements in the same reading order.
-    return static_cast<TextAlign>(static_cast<int>(alignment));
-}
-
 // A rotation about the screen's axis in degrees, -180..180, counter-clockwise positive.
 float signedDegrees(float degrees) {
     return degrees > 180 ? degrees - 360 : degrees;
@@ -273,7 +268,7 @@ void SceneRenderer::addInterface(UiSystem& ui, glm::ivec2 size) {
             style.rect = rect;
             style.fontSize = std::clamp(e.text->fontSize() * e.scale, 4.0f, 256.0f);
             style.color = e.text->color();
-            style.align = textAlignOf(e.text->alignment());
+            style.align = (e.text->alignment());
             style.bold = true;
             style.order = pass.order++;
             list.addText(e.text->text(), style);
