@@ -268,7 +268,7 @@ void SceneRenderer::addInterface(UiSystem& ui, glm::ivec2 size) {
             style.rect = rect;
             style.fontSize = std::clamp(e.text->fontSize() * e.scale, 4.0f, 256.0f);
             style.color = e.text->color();
-            style.align = (e.text->alignment());
+            style.align = e.text->alignment();
             style.bold = true;
             style.order = pass.order++;
             list.addText(e.text->text(), style);
