@@ -8,6 +8,7 @@
 #include "platform/physics/collision.hpp"
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/resting_tree.hpp"
 
 namespace tv {
 class GameObject;
@@ -120,6 +121,8 @@ struct WorldImpl {
     int restingLeavesSeen = 0;  ///< leaves of the broadphase's tree of resting objects last step
     int restingLeavesAtRebuild = 0;
     int restingGrowth = 0;  ///< leaves that joined that tree since it was last rebuilt
+    int restingAge = 0;     ///< steps since it was last rebuilt
+    RestingTreeBuilder restingBuilder;
 
     std::vector<PairRecord> records;
     std::vector<PairRecord> triggerHits;  ///< trigger pairs found overlapping in this step's collision pass

@@ -20,8 +20,8 @@ constexpr float kTwoPi = 6.2831853f;
 
 // The resting tree is rebuilt after this many new leaves, or a quarter of its size if larger.
 constexpr int kRestingRegrowth = 8;
-// Groups this small are paired bottom-up in the rebuild: best boxes, cost cubic in the group size.
-constexpr int kBottomUpLeaves = 8;
+// ... and at least this many steps after the last rebuild even when nothing has joined.
+constexpr int kRestingMinAge = 64;
 
 bool touchLess(const Touch& x, const Touch& y) {
     return x.a != y.a ? x.a < y.a : x.b < y.b;
@@ -136,15 +136,21 @@ void WorldImpl::sync() {
 void WorldImpl::tidyRestingTree() {
     // Bullet moves objects that stopped moving into a second tree one by one, and a level's
     // statics, laid out along the road, become a chain twenty or thirty nodes deep that every
-    // ray and every moving box walks down. Rebuilt from the top once enough has joined since
-    // the last rebuild, it stays about as deep as the logarithm of its size.
+    // ray and every moving box walks down. Rebuilt once enough has joined since the last
+    // rebuild, it stays about as deep as the logarithm of its size. Bullet's own upkeep
+    // re-inserts one leaf of it per step, which drifts it back toward a chain and sinks the
+    // ground to the bottom; by the time each leaf has had its turn it is rebuilt again.
     btDbvt& resting = broadphase.m_sets[1];
     restingGrowth += std::max(0, resting.m_leaves - restingLeavesSeen);
     restingLeavesSeen = resting.m_leaves;
-    if (restingGrowth < std::max(kRestingRegrowth, restingLeavesAtRebuild / 4))
+    ++restingAge;
+    const bool grown = restingGrowth >= std::max(kRestingRegrowth, restingLeavesAtRebuild / 4);
+    const bool drifted = restingAge >= std::max(kRestingMinAge, restingLeavesAtRebuild);
+    if (!grown && !drifted)
         return;
-    resting.optimizeTopDown(kBottomUpLeaves);
+    restingBuilder.rebuild(resting);
     restingGrowth = 0;
+    restingAge = 0;
     restingLeavesAtRebuild = resting.m_leaves;
 }
 

@@ -145,6 +145,22 @@ TEST_F(RaycastTest, HitsEveryStillColliderOfALongRowAfterTheWorldHasSettled) {
         ASSERT_TRUE(world->raycast({20, 5, 5.0f * static_cast<float>(i)}, {0, -1, 0}, hit, 10));
         EXPECT_EQ(hit.gameObject->name(), "Late" + std::to_string(i));
     }
+    // Long after, with a ground slab under it all and the tree rebuilt several times over, every
+    // post is still found, and a crate dropped on one still lands on it.
+    box("Ground", {0, -0.5f, 300}, {100, 1, 700});
+    steps(400);
+    for (int i = 0; i < kCount; i += 7) {
+        SCOPED_TRACE(i);
+        RaycastHit hit;
+        ASSERT_TRUE(world->raycast({0, 5, 5.0f * static_cast<float>(i)}, {0, -1, 0}, hit, 10));
+        EXPECT_EQ(hit.gameObject->name(), "Post" + std::to_string(i));
+        ASSERT_TRUE(world->raycast({10, 5, 5.0f * static_cast<float>(i)}, {0, -1, 0}, hit, 10));
+        EXPECT_EQ(hit.gameObject->name(), "Ground");
+    }
+    GameObject& crate = box("Crate", {0, 3, 250}, {1, 1, 1});
+    body(crate);
+    seconds(2.0f);
+    EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.05f) << "resting on post 50";
 }
 
 }  // namespace
