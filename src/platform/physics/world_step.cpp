@@ -103,7 +103,10 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
     if (t.changeCount() == p.seenChange)
         return;
     p.seenChange = t.changeCount();
-    p.object->setWorldTransform(toBt(t.transformPoint(c.center()), t.rotation()));
+    // Most moving colliders sit on their object's origin; then the position needs no matrix.
+    const glm::vec3& centre = c.center();
+    const glm::vec3 at = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
+    p.object->setWorldTransform(toBt(at, t.rotation()));
     if (p.info.motion == Motion::Static) {
         // First move: from now on it is a kinematic object whose speed Bullet measures step to step.
         p.info.motion = Motion::Moving;
