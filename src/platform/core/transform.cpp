@@ -1,7 +1,5 @@
 #include "platform/core/transform.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 
@@ -125,8 +123,11 @@ void Transform::markWorldDirty() {
 void Transform::refreshWorld() const {
     if (!worldDirty_)
         return;
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
+    // Rotation columns scaled, translation last: the same as translate * rotate * scale, without
+    // the two 4x4 products (this runs for every moved object every step).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
+                    glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
     if (const Transform* p = parent()) {
         localToWorld_ = p->localToWorld() * local;
         worldRotation_ = glm::normalize(p->rotation() * localRotation_);
