@@ -110,12 +110,12 @@ void buildLevel(tv::Scene& scene) {
         car.addComponent<tv::BoxCollider>(glm::vec3(1.8f, 1.5f, 4.2f));
         car.addComponent<BenchTraffic>().index = i;
     }
-    const tv::CarSpec& spec = *tv::findCarTemplate("Sedan");
-    tv::GameObject* player = scene.instantiate(tv::carPrefab(spec), {80, 0.6f, 100}, {1, 0, 0, 0});
+    const tv::CarSpec& model = *tv::findCarTemplate("Sedan");
+    tv::GameObject* player = scene.instantiate(tv::carPrefab(model), {80, 0.6f, 100}, {1, 0, 0, 0});
     player->setName("Player");
     for (int i = 0; i < kWheelCars; ++i) {
         tv::GameObject* car = scene.instantiate(
-            tv::carPrefab(spec), {-150.0f + 25.0f * static_cast<float>(i), 0.6f, 300}, {1, 0, 0, 0});
+            tv::carPrefab(model), {-150.0f + 25.0f * static_cast<float>(i), 0.6f, 300}, {1, 0, 0, 0});
         car->getComponent<tv::VehicleController>()->setEnabled(false);
         car->addComponent<BenchWheelDriver>();
     }

@@ -179,10 +179,10 @@ void spawnTraffic(tv::Scene& scene) {
     for (int i = 0; i < kCars - 1; ++i) {
         const int lane = i % 4, row = i / 4;
         // A make per lane, so that the cars of a lane keep their distance.
-        const tv::CarSpec& spec = *tv::findCarTemplate(kMakes[(lane + row / 10) % 6]);
-        const glm::vec3 at{kLanes[lane], spec.name == "Truck" ? 0.9f : 0.6f,
+        const tv::CarSpec& model = *tv::findCarTemplate(kMakes[(lane + row / 10) % 6]);
+        const glm::vec3 at{kLanes[lane], model.name == "Truck" ? 0.9f : 0.6f,
                            20.0f + 12.0f * static_cast<float>(row)};
-        tv::GameObject* car = scene.instantiate(tv::dressedCarPrefab(spec), at, glm::quat(1, 0, 0, 0));
+        tv::GameObject* car = scene.instantiate(tv::dressedCarPrefab(model), at, glm::quat(1, 0, 0, 0));
         car->setName("Traffic" + std::to_string(i));
         car->addComponent<Cruise>().targetKmh = 40.0f + 5.0f * static_cast<float>(lane);
     }

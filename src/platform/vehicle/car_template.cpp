@@ -20,14 +20,14 @@ CarSpec make(std::string name, float mass, float torque, float topSpeed, float g
     return s;
 }
 
-void addWheel(GameObject& root, const char* name, const glm::vec3& at, const CarSpec& spec) {
+void addWheel(GameObject& root, const char* name, const glm::vec3& at, const CarSpec& model) {
     GameObject& w = root.scene().createObject(name, &root);
     w.transform().setLocalPosition(at);
-    auto& wheel = w.addComponent<WheelCollider>(spec.wheelRadius, 0.18f);
+    auto& wheel = w.addComponent<WheelCollider>(model.wheelRadius, 0.18f);
     // Springs scaled to the car so that heavy and light cars sit alike on their wheels.
-    wheel.spring = spec.mass * 30.0f;
-    wheel.damper = spec.mass * 3.2f;
-    wheel.grip = spec.grip;
+    wheel.spring = model.mass * 30.0f;
+    wheel.damper = model.mass * 3.2f;
+    wheel.grip = model.grip;
 }
 
 }  // namespace
@@ -57,49 +57,49 @@ const std::vector<CarSpec>& carTemplates() {
 }
 
 const CarSpec* findCarTemplate(const std::string& name) {
-    for (const CarSpec& spec : carTemplates())
-        if (spec.name == name)
-            return &spec;
+    for (const CarSpec& model : carTemplates())
+        if (model.name == name)
+            return &model;
     return nullptr;
 }
 
-Prefab carPrefab(const CarSpec& spec) {
-    return {spec.name, [spec](GameObject& root) {
-                Scene& scene = root.scene();
-                // The body sits clear of the ground: wheel centres at the root's height.
-                const float floor = 0.05f;
-                GameObject& body = scene.createObject("Body", &root);
-                body.addComponent<BoxCollider>(spec.bodySize,
-                                               glm::vec3(0, floor + spec.bodySize.y * 0.5f, 0));
-                GameObject& cabin = scene.createObject("Cabin", &root);
-                cabin.addComponent<BoxCollider>(
-                    spec.cabinSize, glm::vec3(0, floor + spec.bodySize.y + spec.cabinSize.y * 0.5f, -0.2f));
+Prefab carPrefab(const CarSpec& model) {
+    return {
+        model.name, [model](GameObject& root) {
+            Scene& scene = root.scene();
+            // The body sits clear of the ground: wheel centres at the root's height.
+            const float floor = 0.05f;
+            GameObject& body = scene.createObject("Body", &root);
+            body.addComponent<BoxCollider>(model.bodySize, glm::vec3(0, floor + model.bodySize.y * 0.5f, 0));
+            GameObject& cabin = scene.createObject("Cabin", &root);
+            cabin.addComponent<BoxCollider>(
+                model.cabinSize, glm::vec3(0, floor + model.bodySize.y + model.cabinSize.y * 0.5f, -0.2f));
 
-                const float x = spec.track * 0.5f, z = spec.wheelBase * 0.5f;
-                addWheel(root, "WheelFL", {-x, 0, z}, spec);
-                addWheel(root, "WheelFR", {x, 0, z}, spec);
-                addWheel(root, "WheelRL", {-x, 0, -z}, spec);
-                addWheel(root, "WheelRR", {x, 0, -z}, spec);
+            const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
+            addWheel(root, "WheelFL", {-x, 0, z}, model);
+            addWheel(root, "WheelFR", {x, 0, z}, model);
+            addWheel(root, "WheelRL", {-x, 0, -z}, model);
+            addWheel(root, "WheelRR", {x, 0, -z}, model);
 
-                GameObject& cockpit = scene.createObject("CockpitMount", &root);
-                cockpit.transform().setLocalPosition({-0.35f, floor + spec.bodySize.y + 0.35f, 0.1f});
-                cockpit.addComponent<CameraMount>(CameraMountKind::Cockpit);
-                GameObject& wheelView = scene.createObject("WheelViewMount", &root);
-                wheelView.transform().setLocalPosition({x + 0.35f, 0.3f, z - 0.9f});
-                wheelView.addComponent<CameraMount>(CameraMountKind::WheelView);
+            GameObject& cockpit = scene.createObject("CockpitMount", &root);
+            cockpit.transform().setLocalPosition({-0.35f, floor + model.bodySize.y + 0.35f, 0.1f});
+            cockpit.addComponent<CameraMount>(CameraMountKind::Cockpit);
+            GameObject& wheelView = scene.createObject("WheelViewMount", &root);
+            wheelView.transform().setLocalPosition({x + 0.35f, 0.3f, z - 0.9f});
+            wheelView.addComponent<CameraMount>(CameraMountKind::WheelView);
 
-                auto& rb = root.addComponent<Rigidbody>(spec.mass);
-                // Low and a little forward of centre, so the car neither rolls over nor spins easily.
-                rb.setCenterOfMass({0, 0.05f, 0.1f});
-                rb.setAngularDrag(0.5f);
+            auto& rb = root.addComponent<Rigidbody>(model.mass);
+            // Low and a little forward of centre, so the car neither rolls over nor spins easily.
+            rb.setCenterOfMass({0, 0.05f, 0.1f});
+            rb.setAngularDrag(0.5f);
 
-                auto& car = root.addComponent<VehicleController>();
-                car.engineTorque = spec.engineTorque;
-                car.maxSpeed = spec.maxSpeed;
-                car.driveWheels = spec.drive;
-                car.brakeTorque = spec.mass * 2.2f;
-                car.handbrakeTorque = spec.mass * 3.0f;
-            }};
+            auto& car = root.addComponent<VehicleController>();
+            car.engineTorque = model.engineTorque;
+            car.maxSpeed = model.maxSpeed;
+            car.driveWheels = model.drive;
+            car.brakeTorque = model.mass * 2.2f;
+            car.handbrakeTorque = model.mass * 3.0f;
+        }};
 }
 
 }  // namespace tv

@@ -34,7 +34,7 @@ const CarSpec* findCarTemplate(const std::string& name);
 
 /// A template of the car: a rigid body with a low centre of mass, a body and cabin collider,
 /// four wheel colliders ("WheelFL", "WheelFR", "WheelRL", "WheelRR"), cockpit and wheel-view
-/// camera mounts and a VehicleController tuned from the spec.
-Prefab carPrefab(const CarSpec& spec);
+/// camera mounts and a VehicleController tuned from the model.
+Prefab carPrefab(const CarSpec& model);
 
 }  // namespace tv

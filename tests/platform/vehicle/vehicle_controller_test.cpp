@@ -8,11 +8,11 @@ namespace {
 class VehicleControllerTest : public VehicleTest {};
 
 TEST_F(VehicleControllerTest, FullThrottleReachesEachTemplatesTopSpeedAndNeverExceedsIt) {
-    for (const CarSpec& spec : carTemplates()) {
-        SCOPED_TRACE(spec.name);
+    for (const CarSpec& model : carTemplates()) {
+        SCOPED_TRACE(model.name);
         engine.loadSceneNow("Road", [](Scene&) {});
         road();
-        VehicleController& car = spawn(spec);
+        VehicleController& car = spawn(model);
         seconds(1.0f);
         input().hold(1, 0, 0);
         float fastest = 0;
@@ -22,8 +22,8 @@ TEST_F(VehicleControllerTest, FullThrottleReachesEachTemplatesTopSpeedAndNeverEx
             fastest = std::max(fastest, car.speed());
             topGear = std::max(topGear, car.currentGear());
         }
-        EXPECT_LE(fastest, spec.maxSpeed);
-        EXPECT_GE(car.speed(), spec.maxSpeed * 0.97f);
+        EXPECT_LE(fastest, model.maxSpeed);
+        EXPECT_GE(car.speed(), model.maxSpeed * 0.97f);
         EXPECT_EQ(topGear, car.gears) << "shifted up through every gear";
         EXPECT_NEAR(car.speed(), glm::length(car.rigidbody()->velocity()) * 3.6f, 1e-3f);
         input().release();

@@ -33,9 +33,9 @@ class VehicleTest : public ::testing::Test {
         g.addComponent<BoxCollider>(glm::vec3(400, 1, 6000));
         return g;
     }
-    VehicleController& spawn(const CarSpec& spec, const glm::vec3& at = {0, 0.6f, 0}, float heading = 0,
+    VehicleController& spawn(const CarSpec& model, const glm::vec3& at = {0, 0.6f, 0}, float heading = 0,
                              const std::string& name = "Player") {
-        GameObject* car = engine.scene().instantiate(carPrefab(spec), at, eulerToQuat({0, heading, 0}));
+        GameObject* car = engine.scene().instantiate(carPrefab(model), at, eulerToQuat({0, heading, 0}));
         car->setName(name);
         return *car->getComponent<VehicleController>();
     }
