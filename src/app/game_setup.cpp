@@ -32,7 +32,6 @@ RewardPolicy policyFor(const GameSetup& setup) {
 
 PlatformOptions platformOptionsFor(const GameSetup& setup) {
     PlatformOptions options;
-    options.dataDir = setup.dataDir;
     options.headless = setup.headless;
     options.assetsDir = assetsDir();
     options.adsMailbox = {keys::RewardAdCallDB, keys::RewardWacthed, keys::playServicescheck};

@@ -40,6 +40,7 @@ struct Screen {
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.fullscreen = options.fullscreen;
+        windowOptions.title = "Torvanta";
         std::string error;
         window = Window::open(windowOptions, error);
         if (!window)

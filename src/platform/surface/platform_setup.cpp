@@ -55,7 +55,7 @@ Platform& installPlatform(Engine& engine, const PlatformOptions& options) {
     //   physics   steps after the components' fixed updates, then delivers triggers and contacts
     //   driving   the player's command, read by the cars during the physics step
     // A window adds its renderer and overlay after these, so they see the finished frame.
-    PrefStore& store = addStore(engine, options.dataDir);
+    PrefStore& store = addStore(engine, engine.config().dataDir);
     Input& input = engine.addSubsystem(std::make_unique<Input>());
     UiSystem& ui = engine.addSubsystem(std::make_unique<UiSystem>(engine));
     AudioSystem& audio = installAudio(engine, options.headless ? AudioOutput::Silent : AudioOutput::Device);

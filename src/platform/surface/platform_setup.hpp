@@ -12,9 +12,9 @@ class Engine;
 struct Platform;
 
 /// How one run wants its platform.
+/// The store (prefs.sqlite), the analytics file and the player's settings live in the engine's
+/// data folder (EngineConfig::dataDir); an engine without one keeps the store and events in memory.
 struct PlatformOptions {
-    /// Where the store (prefs.sqlite) and the analytics file live; empty keeps both in memory.
-    std::filesystem::path dataDir;
     /// Headless: no window, no sound device (sound sources keep their state but nothing is mixed),
     /// links and shares are recorded instead of opened.
     bool headless = true;
