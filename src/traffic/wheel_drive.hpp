@@ -18,11 +18,11 @@ namespace tv::wheeldrive {
 /// The brake torque the torque limit puts on all four wheels above the top speed.
 inline constexpr float kOverSpeedBrake = 200;
 
-/// The car's speed as the drivers measure it from a wheel: radius × 6 × rpm × 60 / 2000, brought
-/// to the nearest whole number with halves going to the even neighbour. (The factor is 6, not
+/// The car's speed as the drivers measure it from a wheel of `radius` turning at `rpm`: radius × 6 × rpm × 60
+/// / 2000, brought to the nearest whole number with halves going to the even neighbour. (The factor is 6, not
 /// 2π: top speeds are tuned in this measure.)
-inline float measuredSpeed(const WheelCollider& wheel) {
-    const double v = static_cast<double>(wheel.radius) * 6.0 * wheel.rpm() * 60.0 / 2000.0;
+inline float measuredSpeed(float radius, float rpm) {
+    const double v = static_cast<double>(radius) * 6.0 * rpm * 60.0 / 2000.0;
     return static_cast<float>(roundHalfToEven(v));
 }
 
@@ -74,7 +74,7 @@ template <class Car>
 void driveStep(Car& c) {
     WheelCollider* rearLeft = c.wheelRL.get();
     if (rearLeft)
-        c.currentSpeed = measuredSpeed(*rearLeft);
+        c.currentSpeed = measuredSpeed(rearLeft->radius, rearLeft->rpm());
     const std::array<WheelCollider*, 2> rear{rearLeft, c.wheelRR.get()};
     if (c.currentSpeed <= c.topSpeed && !c.inSector) {
         for (WheelCollider* w : rear)
