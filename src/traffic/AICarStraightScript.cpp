@@ -1,12 +1,12 @@
 #include "traffic/AICarStraightScript.hpp"
 
+#include "traffic/path_builder.hpp"
+
 #include <array>
 
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "state/tags.hpp"
-#include "traffic/waypoint_drive.hpp"
-#include "traffic/wheel_drive.hpp"
 
 namespace tv {
 
@@ -14,30 +14,9 @@ void AICarStraightScript::describe(TypeBuilder<AICarStraightScript>& t) {
     using C = AICarStraightScript;
     t.field("IncreaseSpeed", &C::IncreaseSpeed)
         .field("IncreasedTorque", &C::IncreasedTorque)
-        .field("SpeedIncease", &C::SpeedIncease)
-        .field("path", &C::path)
-        .field("PathGroup", &C::PathGroup)
-        .field("maxSteer", &C::maxSteer)
-        .field("currentPathobj", &C::currentPathobj)
-        .field("distFrompath", &C::distFrompath)
-        .field("maxTorque", &C::maxTorque)
-        .field("currentSpeed", &C::currentSpeed)
-        .field("topSpeed", &C::topSpeed)
-        .field("decellerationSpeed", &C::decellerationSpeed)
-        .field("decellerationSpeed2", &C::decellerationSpeed2)
-        .field("inSector", &C::inSector)
-        .field("sensorPlace", &C::sensorPlace)
-        .field("sensorLength", &C::sensorLength)
-        .field("frontSensorstartpoint", &C::frontSensorstartpoint)
-        .field("frontSensorSideDist", &C::frontSensorSideDist)
-        .field("reversing", &C::reversing)
-        .field("wheelFL", &C::wheelFL)
-        .field("wheelFR", &C::wheelFR)
-        .field("wheelRL", &C::wheelRL)
-        .field("wheelRR", &C::wheelRR)
-        .field("centerOfmass", &C::centerOfmass)
-        .field("HornSound", &C::HornSound)
-        .field("HeadLightFlASH", &C::HeadLightFlASH);
+        .field("SpeedIncease", &C::SpeedIncease);
+    wheeldrive::describeCarFields(t);
+    t.field("centerOfmass", &C::centerOfmass);
     t.op("GetPath", &C::GetPath)
         .op("GetSteer", &C::GetSteer)
         .op("Move", &C::Move)
@@ -55,13 +34,9 @@ void AICarStraightScript::awake() {
 void AICarStraightScript::start() {
     requiredmaxtorque += IncreasedTorque;
     topSpeed += SpeedIncease;
-    GetPath();
+    wheeldrive::startDriver(*this);
     if (GameObject* flash = HeadLightFlASH.get())
         flash->setActive(false);
-    // The horn plays on the car's own sound source; both are found once, here.
-    hornSource_ = getComponent<AudioSource>();
-    if (!HornSound.empty())
-        hornClip_ = platform().audio.clip(HornSound);
 }
 
 void AICarStraightScript::update() {
@@ -76,7 +51,7 @@ void AICarStraightScript::update() {
 }
 
 void AICarStraightScript::GetPath() {
-    path = waypoint::buildPath(PathGroup.get());
+    path = pathFrom(PathGroup.get());
 }
 
 void AICarStraightScript::GetSteer() {
@@ -93,12 +68,7 @@ void AICarStraightScript::Sensors() {
     if (GameObject* seen = hits.centre) {
         if (seen->compareTag(tags::Player)) {
             wheeldrive::brakeAll(*this, decellerationSpeed);
-            if (HornPlayBool) {
-                if (AudioSource* source = hornSource_.get(); source && hornClip_)
-                    source->playOneShot(hornClip_, 1.0f);
-                invoke(&AICarStraightScript::HornPlayAgain, 10);
-                HornPlayBool = false;
-            }
+            wheeldrive::honkOnce(*this, &AICarStraightScript::HornPlayAgain);
         } else if (seen->compareTag(tags::Traffic)) {
             wheeldrive::brakeAll(*this, decellerationSpeed);
             platform().log.info("hitting");
@@ -106,10 +76,7 @@ void AICarStraightScript::Sensors() {
             wheeldrive::brakeAll(*this, decellerationSpeed);
         }
     }
-    if (wheeldrive::taggedOneOf(hits.right, kObstacles))
-        wheeldrive::brakeAll(*this, decellerationSpeed);
-    if (wheeldrive::taggedOneOf(hits.left, kObstacles))
-        wheeldrive::brakeAll(*this, decellerationSpeed);
+    wheeldrive::brakeForSideHits(*this, hits, kObstacles);
 }
 
 void AICarStraightScript::SetTorque() {

@@ -1,5 +1,7 @@
 #include "traffic/AIMENU.hpp"
 
+#include "traffic/path_builder.hpp"
+
 namespace tv {
 
 void AIMENU::describe(TypeBuilder<AIMENU>& t) {
@@ -21,7 +23,7 @@ void AIMENU::update() {
 }
 
 void AIMENU::GetPath() {
-    path = waypoint::buildPath(PathGroup.get());
+    path = pathFrom(PathGroup.get());
 }
 
 void AIMENU::CheckSensors() {

@@ -1,5 +1,7 @@
 #include "traffic/TrafficController.hpp"
 
+#include "traffic/path_builder.hpp"
+
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "state/tags.hpp"
@@ -27,7 +29,7 @@ void TrafficController::update() {
 }
 
 void TrafficController::GetPath() {
-    path = waypoint::buildPath(PathGroup.get());
+    path = pathFrom(PathGroup.get());
 }
 
 void TrafficController::CheckSensors() {

@@ -14,13 +14,4 @@ bool headingTowards(const glm::vec3& from, const glm::vec3& to, glm::quat& headi
     return true;
 }
 
-std::vector<Ref<GameObject>> buildPath(const GameObject* group) {
-    std::vector<Ref<GameObject>> path;
-    if (!group)
-        return path;
-    for (GameObject* point : pathPoints(*group))
-        path.emplace_back(point);
-    return path;
-}
-
 }  // namespace tv::waypoint

@@ -27,9 +27,6 @@ inline float horizontalDistance(const glm::vec3& a, const glm::vec3& b) {
 /// or below `from` or on it: there is no heading to turn to.
 bool headingTowards(const glm::vec3& from, const glm::vec3& to, glm::quat& heading);
 
-/// The path: the active descendants of `group` in hierarchy order (empty for no group).
-std::vector<Ref<GameObject>> buildPath(const GameObject* group);
-
 /// What a sensor pass saw, for drawing it.
 struct SensorRays {
     glm::vec3 origin{0};

@@ -5,15 +5,86 @@
 // names; each adds its own tag rules, zones and end-of-path handling.
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/type_info.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "platform/surface/platform.hpp"
+#include "traffic/path_builder.hpp"
 
 namespace tv::wheeldrive {
+
+/// The fields both wheel-driven drivers carry, by the names scenes and the race set-up use.
+struct CarFields {
+    std::vector<Ref<GameObject>> path;    ///< the path points, in order
+    Ref<GameObject> PathGroup;            ///< parent of the path points
+    float maxSteer = 20;                  ///< degrees at a target straight to the side
+    int currentPathobj = 0;               ///< index of the point steered towards
+    float distFrompath = 0;               ///< reach of a path point, units
+    float maxTorque = 0;                  ///< rear-wheel drive torque, newton-metres
+    float currentSpeed = 0;               ///< measured speed, a whole number
+    float topSpeed = 0;                   ///< speed above which the car brakes
+    float decellerationSpeed = 0;         ///< brake torque for obstacles (and the destination)
+    float decellerationSpeed2 = 0;        ///< rear brake torque above the top speed
+    bool inSector = false;                ///< the drive step leaves every torque alone
+    float sensorPlace = 0;                ///< height of the sensor origins, units
+    float sensorLength = 5;               ///< length of the sensor rays, units
+    float frontSensorstartpoint = 4.19f;  ///< sensor origins ahead of the car, units
+    float frontSensorSideDist = 1.28f;    ///< sideways offset of the outer sensors, units
+    bool reversing = false;               ///< drive the rear wheels backwards
+    Ref<WheelCollider> wheelFL, wheelFR, wheelRL, wheelRR;
+    std::string HornSound;           ///< the horn's clip, by name in the clip library
+    Ref<GameObject> HeadLightFlASH;  ///< the headlight flash
+
+  protected:
+    template <class Car>
+    friend void startDriver(Car& c);
+    template <class Car>
+    friend bool honkOnce(Car& c, void (Car::*rearm)());
+
+    float requiredmaxtorque = 1000;  ///< drive torque below the top speed
+    bool HornPlayBool = true;        ///< the horn is armed
+    AudioClipPtr hornClip_;          ///< HornSound, looked up at start
+    Ref<AudioSource> hornSource_;    ///< the car's own sound source
+};
+
+/// Lists the shared fields in the table of driver class `T`.
+template <class T>
+void describeCarFields(TypeBuilder<T>& t) {
+    auto shared = [&t]<class M>(const char* name, M CarFields::*member) {
+        t.field(name, static_cast<M T::*>(member));
+    };
+    shared("path", &CarFields::path);
+    shared("PathGroup", &CarFields::PathGroup);
+    shared("maxSteer", &CarFields::maxSteer);
+    shared("currentPathobj", &CarFields::currentPathobj);
+    shared("distFrompath", &CarFields::distFrompath);
+    shared("maxTorque", &CarFields::maxTorque);
+    shared("currentSpeed", &CarFields::currentSpeed);
+    shared("topSpeed", &CarFields::topSpeed);
+    shared("decellerationSpeed", &CarFields::decellerationSpeed);
+    shared("decellerationSpeed2", &CarFields::decellerationSpeed2);
+    shared("inSector", &CarFields::inSector);
+    shared("sensorPlace", &CarFields::sensorPlace);
+    shared("sensorLength", &CarFields::sensorLength);
+    shared("frontSensorstartpoint", &CarFields::frontSensorstartpoint);
+    shared("frontSensorSideDist", &CarFields::frontSensorSideDist);
+    shared("reversing", &CarFields::reversing);
+    shared("wheelFL", &CarFields::wheelFL);
+    shared("wheelFR", &CarFields::wheelFR);
+    shared("wheelRL", &CarFields::wheelRL);
+    shared("wheelRR", &CarFields::wheelRR);
+    shared("HornSound", &CarFields::HornSound);
+    shared("HeadLightFlASH", &CarFields::HeadLightFlASH);
+}
 
 /// The brake torque the torque limit puts on all four wheels above the top speed.
 inline constexpr float kOverSpeedBrake = 200;
@@ -140,6 +211,37 @@ bool taggedOneOf(const GameObject* object, const std::array<const char*, N>& tag
         if (object->compareTag(tag))
             return true;
     return false;
+}
+
+/// The side rays' rule: either outer ray on an object carrying one of `obstacles` brakes all four
+/// wheels with `decellerationSpeed`.
+template <class Car, std::size_t N>
+void brakeForSideHits(Car& c, const FrontHits& hits, const std::array<const char*, N>& obstacles) {
+    if (taggedOneOf(hits.right, obstacles) || taggedOneOf(hits.left, obstacles))
+        brakeAll(c, c.decellerationSpeed);
+}
+
+/// Start-up shared by the drivers: the path from `PathGroup`, the car's own sound source and the
+/// horn clip, each found once.
+template <class Car>
+void startDriver(Car& c) {
+    c.path = pathFrom(c.PathGroup.get());
+    c.hornSource_ = c.template getComponent<AudioSource>();
+    c.hornClip_ = c.HornSound.empty() ? nullptr : c.platform().audio.clip(c.HornSound);
+}
+
+/// Sounds the horn once at full volume on the car's own source when it is armed (a car without
+/// a source or clip stays silent), disarms it and has `rearm` called 10 s later. Returns false
+/// when the horn was not armed.
+template <class Car>
+bool honkOnce(Car& c, void (Car::*rearm)()) {
+    if (!c.HornPlayBool)
+        return false;
+    if (AudioSource* source = c.hornSource_.get(); source && c.hornClip_)
+        source->playOneShot(c.hornClip_, 1.0f);
+    c.invoke(rearm, 10);
+    c.HornPlayBool = false;
+    return true;
 }
 
 }  // namespace tv::wheeldrive
