@@ -1,6 +1,8 @@
 #include "app/scenario_runner.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -24,6 +26,13 @@ json valueToJson(const Value& value) {
     return std::visit(Visitor{}, value);
 }
 
+bool fitsAnInt(const json& v) {
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    const int64_t i = v.get<int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+}
+
 // Converts a scenario value to what a field or an operation argument of `kind` takes.
 std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) {
     switch (kind) {
@@ -31,7 +40,7 @@ std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) 
             return Value{};
         case ValueKind::Int:
             if (v.is_number_integer())
-                return Value(v.get<int>());
+                return fitsAnInt(v) ? std::optional<Value>(Value(v.get<int>())) : std::nullopt;
             if (v.is_number())
                 return Value(v.get<float>());
             if (v.is_boolean())
@@ -45,7 +54,7 @@ std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) 
             if (v.is_boolean())
                 return Value(v.get<bool>());
             if (v.is_number_integer())
-                return Value(v.get<int>());
+                return fitsAnInt(v) ? std::optional<Value>(Value(v.get<int>())) : std::nullopt;
             return std::nullopt;
         case ValueKind::String:
             if (v.is_string())

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
 #include "app/scenario.hpp"
@@ -133,6 +135,24 @@ TEST_F(ScenarioRunnerTest, MovePlacesAnObjectByNameTagOrOntoAnother) {
     EXPECT_NEAR(controller->transform().position().z, 50, 1e-4);
     EXPECT_NEAR(controller->transform().heading(), 207.5, 1e-3);
     EXPECT_NEAR(engine_->scene().findPath("RCCCanvas/Status")->transform().position().z, 50, 1e-4);
+}
+
+TEST_F(ScenarioRunnerTest, AnEnormousHeadingStillLeavesTheObjectWhereItWasPut) {
+    json report = run(R"({"steps": [{"move": {"object": "Controller", "to": [3, 1, 50], "heading": 1e300}},
+                          {"frames": 2}]})");
+    EXPECT_TRUE(report["ok"].get<bool>()) << report["errors"];
+    const Transform& moved = engine_->scene().findPath("Controller")->transform();
+    EXPECT_NEAR(moved.position().x, 3, 1e-4);
+    EXPECT_NEAR(moved.position().z, 50, 1e-4);
+    EXPECT_NEAR(moved.heading(), std::fmod(1e300, 360.0), 1e-2);
+}
+
+TEST_F(ScenarioRunnerTest, AWholeNumberBeyond32BitsIsNotWrappedIntoAnIntField) {
+    json report =
+        run(R"({"steps": [{"set": {"component": "Counter", "field": "presses", "value": 4294967297}}]})", 1);
+    ASSERT_EQ(report["errors"].size(), 1u);
+    EXPECT_NE(report["errors"][0]["message"].get<std::string>().find("presses"), std::string::npos);
+    EXPECT_EQ(counter().presses, 0);
 }
 
 TEST_F(ScenarioRunnerTest, TheReportCarriesTheStoreAndTheLog) {

@@ -20,7 +20,7 @@ SmallFileRead refused(std::string problem, SmallFileRead::Outcome outcome = Smal
 }
 
 std::string cannotRead(int error) {
-    return std::string("cannot be read (") + std::strerror(error) + ")";
+    return std::string("cannot be read: ") + std::strerror(error);
 }
 
 class FileDescriptor {
@@ -63,11 +63,11 @@ SmallFileRead readSmallFile(const std::filesystem::path& file, std::size_t maxBy
     if (::fstat(fd.get(), &info) != 0)
         return refused(cannotRead(errno));
     if (S_ISDIR(info.st_mode))
-        return refused("is a directory, not a file, so it cannot be read");
+        return refused("is a directory");
     if (!S_ISREG(info.st_mode))
-        return refused("is not a regular file (a device, pipe or socket), so it is not read");
+        return refused("is not a regular file (a device, pipe or socket)");
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return refused("is larger than " + describeSize(maxBytes) + ", so it is not read");
+        return refused("is larger than " + describeSize(maxBytes));
 
     SmallFileRead result;
     result.outcome = SmallFileRead::Outcome::Read;
@@ -84,7 +84,7 @@ SmallFileRead readSmallFile(const std::filesystem::path& file, std::size_t maxBy
         if (n == 0)
             break;
         if (result.text.size() + static_cast<std::size_t>(n) > maxBytes)
-            return refused("is larger than " + describeSize(maxBytes) + ", so it is not read");
+            return refused("is larger than " + describeSize(maxBytes));
         result.text.append(buffer, static_cast<std::size_t>(n));
     }
     return result;

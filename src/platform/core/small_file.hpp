@@ -13,7 +13,7 @@ struct SmallFileRead {
     enum class Outcome { Read, Missing, Refused };
     Outcome outcome = Outcome::Refused;
     std::string text;     ///< the whole file when Read
-    std::string problem;  ///< when Missing or Refused: why, as a phrase ("is a directory")
+    std::string problem;  ///< when Missing or Refused: a phrase to follow the name ("is a directory")
     bool ok() const { return outcome == Outcome::Read; }
 };
 
