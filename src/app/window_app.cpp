@@ -10,6 +10,7 @@
 #include "app/scenario_app.hpp"
 #include "app/window_overlay.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/utf8.hpp"
 #include "platform/input/sdl_event_pump.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
 #include "platform/render/gl/window.hpp"
@@ -21,7 +22,7 @@ namespace tv {
 namespace {
 
 int fail(const std::string& message, int code) {
-    std::fprintf(stderr, "torvanta: %s\n", message.c_str());
+    std::fprintf(stderr, "torvanta: %s\n", validUtf8(message).c_str());
     return code;
 }
 

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -146,6 +152,88 @@ TEST_F(HeadlessRun, ADamagedStoreIsMovedAsideReportedAndReplacedByAFreshOne) {
             EXPECT_EQ(kept, "this is not a database, but it was the player's progress");
         }
     EXPECT_EQ(movedAside, 1);
+}
+
+TEST_F(HeadlessRun, AReportThatCannotBeWrittenExitsTwo) {
+    const fs::path file = dir_ / "scenario.json";
+    std::ofstream(file) << R"({"steps": [{"frames": 1}]})";
+    for (const char* out : {"--report /dev/full", "> /dev/full"}) {
+        SCOPED_TRACE(out);
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string command = std::string(TV_TORVANTA_BIN) + " --headless --scenario " + file.string() +
+                                    " " + out + " 2>" + errFile.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream errIn(errFile);
+        const std::string err((std::istreambuf_iterator<char>(errIn)), {});
+        EXPECT_NE(err.find("cannot write the report"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+TEST_F(HeadlessRun, AScenarioPathThatIsNotAFileIsRefusedInOneLine) {
+    const fs::path folder = dir_ / "folder.json";
+    fs::create_directory(folder);
+    for (const auto& [path, mentions] :
+         {std::pair<std::string, const char*>{folder.string(), "is a directory"},
+          {"/dev/zero", "not a regular file"}}) {
+        SCOPED_TRACE(path);
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string command = std::string(TV_TORVANTA_BIN) + " --headless --scenario " + path + " 2>" +
+                                    errFile.string() + " >/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream errIn(errFile);
+        const std::string err((std::istreambuf_iterator<char>(errIn)), {});
+        EXPECT_NE(err.find(mentions), std::string::npos) << err;
+        EXPECT_EQ(err.find("JSON"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+// The run's private data folder lives under TMPDIR; a stop from outside must not leave it there.
+TEST_F(HeadlessRun, AStopSignalRemovesTheTemporaryDataFolder) {
+    const fs::path file = dir_ / "long.json";
+    std::ofstream(file) << R"({"frame_dt": 1, "steps": [{"wait": 86400}]})";
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path temp = dir_ / ("tmp-" + std::to_string(signal));
+        fs::create_directories(temp);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("TMPDIR", temp.c_str(), 1);
+            if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(120);
+            execl(TV_TORVANTA_BIN, TV_TORVANTA_BIN, "--headless", "--scenario", file.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(121);
+        }
+        // Wait until the run has made its store, then ask it to stop.
+        auto storeMade = [&] {
+            for (const auto& entry : fs::directory_iterator(temp))
+                if (fs::exists(entry.path() / "prefs.sqlite"))
+                    return true;
+            return false;
+        };
+        bool started = false;
+        for (int tries = 0; tries < 2000 && !(started = storeMade()); ++tries)
+            usleep(10'000);
+        EXPECT_TRUE(started) << "the run never made its data folder";
+        kill(child, signal);
+        int status = 0;
+        for (int tries = 0; tries < 3000 && waitpid(child, &status, WNOHANG) == 0; ++tries)
+            usleep(10'000);
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            kill(child, SIGKILL);  // it ignored the request: the test fails below either way
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the run did not stop";
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_TRUE(fs::is_empty(temp)) << "left behind: " << fs::directory_iterator(temp)->path();
+    }
 }
 
 TEST_F(HeadlessRun, TheReportGoesToAFileWhenAsked) {
