@@ -195,8 +195,6 @@ LogJudgement judgeStoreLog(std::string_view storeHeader, const std::filesystem::
     for (const HeaderPage& page : log.headers) {
         if (!page.isDatabase)
             return foreign("its first page is not a database header");
-        if (page.mark == 0)
-            return foreign("it holds changes without the mark this game writes with every change");
         if (latest && page.mark == *latest)
             continue;  // the header page written again within a transaction, or by another program
         if (latest && page.previous != *latest)

@@ -9,6 +9,8 @@
 // log therefore carries a header page, and the marks in them form a line from the mark the store
 // file had when the log was begun to the latest. The log belongs to the file only when the file's
 // own mark is on that line: the one it was begun from, or one a checkpoint has since copied in.
+// A log without a single header page shows nothing of where it was written and is not replayed.
+// Stores from before the marks carry 0, as do their logs, and cannot be told apart from each other.
 #include <sqlite3.h>
 
 #include <cstdint>
