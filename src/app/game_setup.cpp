@@ -64,10 +64,6 @@ void addReportRecords(Engine& engine, nlohmann::json& report) {
             calls.push_back(adCallJson(call));
         report["ads"] = std::move(calls);
     }
-    if (auto* store = engine.findSubsystem<StoreSubsystem>()) {
-        if (store->store().recoveryNotice())
-            report["notices"] = {*store->store().recoveryNotice()};
-    }
 }
 
 std::string pressAt(Engine& engine, GameObject& target) {

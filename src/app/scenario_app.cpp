@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,9 @@
 
 namespace tv {
 namespace {
+
+// How long the end of a run waits for the store to take changes it could not take before.
+constexpr std::chrono::milliseconds kReportPatience{1000};
 
 void say(const std::string& message) {
     // Paths and names come from the command line and may hold any bytes.
@@ -120,6 +124,8 @@ int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd)
     const int code = runner.run();
     if (StopSignals::requested())
         return code;  // stopped from outside: nobody waits for a report
+    // What the run changed has one more chance to reach the file before the report says so.
+    prefs(*engine).flush(kReportPatience);
     // Whatever bytes the run met, the report stays valid JSON.
     const std::string text =
         runner.report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

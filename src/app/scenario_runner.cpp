@@ -311,10 +311,16 @@ json ScenarioRunner::report() const {
         log.push_back(std::move(entry));
     }
     report["log"] = std::move(log);
+    const PrefStore& store = prefs(engine_);
     json prefsJson = json::object();
-    for (const auto& [key, value] : prefs(engine_).all())
+    for (const auto& [key, value] : store.all())
         prefsJson[key] = value;
     report["prefs"] = std::move(prefsJson);
+    // Whether the run's progress reached the file: a run on a full disk must not read as saved.
+    report["store"] = {{"persistent", store.persistent()},
+                       {"unsaved", store.unsavedCount()},
+                       {"problem", store.saveProblem().empty() ? json(nullptr) : json(store.saveProblem())}};
+    report["notices"] = store.notices();
     report["events"] = json::array();
     report["ads"] = json::array();
     if (hooks_.report)

@@ -11,10 +11,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/store/store_test_support.hpp"
 
 namespace {
 
@@ -233,6 +237,52 @@ TEST_F(HeadlessRun, AStopSignalRemovesTheTemporaryDataFolder) {
         }
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
         EXPECT_TRUE(fs::is_empty(temp)) << "left behind: " << fs::directory_iterator(temp)->path();
+    }
+}
+
+// What a player (or a stray program) can leave in the data folder: none of it stops a run, and
+// every text the run writes stays valid UTF-8.
+TEST_F(HeadlessRun, WhateverTheDataFolderHoldsTheRunGoesOnAndItsReportIsValid) {
+    struct Case {
+        std::string name;
+        std::string folder;  // the data folder's name under the test folder
+        std::function<void(const fs::path& data)> make;
+        const char* mentions;  // in the report's log or notices
+    };
+    auto withStore = [](const fs::path& data, const std::string& insert) {
+        tv::test::makeDatabase(data / "prefs.sqlite",
+                               {tv::test::kPrefsTable, "INSERT INTO prefs VALUES ('TotalScore', 5)", insert});
+    };
+    const std::vector<Case> cases = {
+        {"a number beyond double range in settings.json", "data",
+         [](const fs::path& d) { std::ofstream(d / "settings.json") << R"({"x": 1e400})"; }, "settings:"},
+        {"a folder called settings.json", "data",
+         [](const fs::path& d) { fs::create_directory(d / "settings.json"); }, "is a directory"},
+        {"a stored key that is not UTF-8", "data",
+         [&](const fs::path& d) { withStore(d, "INSERT INTO prefs VALUES (CAST(x'4bff' AS TEXT), 7)"); },
+         "could not be read"},
+        {"a long key with a 64-bit value", "data",
+         [&](const fs::path& d) {
+             withStore(d, "INSERT INTO prefs VALUES ('" + std::string(39, 'k') + "\xC3\xBC', 1099511627776)");
+         },
+         "could not be read"},
+        {"a folder name that is not UTF-8", "data\xff",
+         [](const fs::path& d) { std::ofstream(d / "prefs.sqlite") << "not a database"; },
+         "data\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir_ / c.folder;
+        fs::remove_all(data);
+        fs::create_directories(data);
+        c.make(data);
+        RunResult r = run(R"({"steps": [{"frames": 2}]})", "--data-dir '" + data.string() + "'");
+        ASSERT_EQ(r.code, 0) << r.err;
+        json report;
+        ASSERT_NO_THROW(report = json::parse(r.out)) << "the report is not valid JSON (or not UTF-8)";
+        EXPECT_TRUE(report["ok"].get<bool>());
+        const std::string said = report["log"].dump() + report["notices"].dump();
+        EXPECT_NE(said.find(c.mentions), std::string::npos) << said;
     }
 }
 
