@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     const tv::CommandLine line = tv::parseCommandLine(argc, argv);
     if (!line.ok()) {
-        std::fprintf(stderr, "torvanta: %s\n", tv::validUtf8(line.error).c_str());
+        std::fprintf(stderr, "torvanta: %s\n", tv::oneLine(line.error).c_str());
         return 2;
     }
     if (line.options.help) {

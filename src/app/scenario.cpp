@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/small_file.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace tv {
 namespace {
@@ -39,6 +40,11 @@ constexpr double kMaxFloat = std::numeric_limits<float>::max();
 
 // Scenario files are written by hand or by tests; none comes near this.
 constexpr std::size_t kMaxScenarioBytes = 4 * 1024 * 1024;
+
+// Keys and names from the file (and the file's own name) quoted so that the message stays one line.
+std::string quote(std::string_view text) {
+    return "'" + oneLine(text) + "'";
+}
 
 bool isInt32(const json& v) {
     if (v.is_number_integer()) {
@@ -100,7 +106,7 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                 return "call needs {\"component\": TYPE, \"op\": NAME}";
             for (auto it = a.begin(); it != a.end(); ++it)
                 if (it.key() != "component" && it.key() != "op" && it.key() != "arg")
-                    return "call has an unknown key '" + it.key() + "'";
+                    return "call has an unknown key " + quote(it.key());
             if (a.contains("arg") && !isArgument(a["arg"]))
                 return "call's arg must be a number, flag or text";
             if (a.contains("arg") && !fitsAFloat(a["arg"]))
@@ -123,7 +129,7 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
             for (auto it = a.begin(); it != a.end(); ++it) {
                 if (it.key() != "throttle" && it.key() != "brake" && it.key() != "steer" &&
                     it.key() != "nitro")
-                    return "hold has an unknown key '" + it.key() + "'";
+                    return "hold has an unknown key " + quote(it.key());
                 if (!isFiniteNumber(it.value()))
                     return "hold's " + it.key() + " must be a number";
                 const double v = it.value().get<double>();
@@ -160,7 +166,7 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                                c["equals"].is_string()
                            ? ""
                            : "until text needs {\"path\": PATH, \"equals\": TEXT}";
-            return "until has an unknown condition '" + kind + "'";
+            return "until has an unknown condition " + quote(kind);
         }
     }
     return "unknown action";
@@ -175,7 +181,7 @@ std::string parseStep(const json& s, std::size_t index, ScenarioStep& step) {
         if (it.key() == "timeout")
             continue;
         if (!actionKey.empty())
-            return where + "has two actions, '" + actionKey + "' and '" + it.key() + "'";
+            return where + "has two actions, " + quote(actionKey) + " and " + quote(it.key());
         actionKey = it.key();
     }
     if (actionKey.empty())
@@ -188,7 +194,7 @@ std::string parseStep(const json& s, std::size_t index, ScenarioStep& step) {
         }
     }
     if (!known)
-        return where + "unknown action '" + actionKey + "'";
+        return where + "unknown action " + quote(actionKey);
     step.args = s[actionKey];
     if (s.contains("timeout")) {
         if (step.action != ScenarioStep::Action::Until)
@@ -253,7 +259,7 @@ ScenarioParse parseScenario(const std::string& text) {
                 return fail("prefs must be an object of key: integer");
             for (auto p = v.begin(); p != v.end(); ++p) {
                 if (!isInt32(p.value()))
-                    return fail("prefs '" + p.key() + "' must be a 32-bit whole number");
+                    return fail("prefs " + quote(p.key()) + " must be a 32-bit whole number");
                 sc.prefs.emplace_back(p.key(), p.value().get<int>());
             }
         } else if (key == "level") {
@@ -286,7 +292,7 @@ ScenarioParse parseScenario(const std::string& text) {
                     else
                         return fail("ads.reward must be \"earn\", \"skip\" or \"never\"");
                 } else {
-                    return fail("ads has an unknown key '" + a.key() + "'");
+                    return fail("ads has an unknown key " + quote(a.key()));
                 }
             }
         } else if (key == "steps") {
@@ -300,7 +306,7 @@ ScenarioParse parseScenario(const std::string& text) {
                 sc.steps.push_back(std::move(step));
             }
         } else {
-            return fail("unknown key '" + key + "'");
+            return fail("unknown key " + quote(key));
         }
     }
     return result;
@@ -310,12 +316,12 @@ ScenarioParse loadScenarioFile(const std::string& path) {
     const SmallFileRead read = readSmallFile(path, kMaxScenarioBytes);
     if (!read.ok()) {
         ScenarioParse result;
-        result.error = "cannot read scenario file '" + path + "': it " + read.problem;
+        result.error = "cannot read scenario file " + quote(path) + ": it " + read.problem;
         return result;
     }
     ScenarioParse result = parseScenario(read.text);
     if (!result.ok())
-        result.error = path + ": " + result.error;
+        result.error = oneLine(path) + ": " + result.error;
     return result;
 }
 

@@ -25,8 +25,8 @@ namespace {
 constexpr std::chrono::milliseconds kReportPatience{1000};
 
 void say(const std::string& message) {
-    // Paths and names come from the command line and may hold any bytes.
-    std::fprintf(stderr, "torvanta: %s\n", validUtf8(message).c_str());
+    // Paths and names come from the command line and may hold any bytes, line breaks included.
+    std::fprintf(stderr, "torvanta: %s\n", oneLine(message).c_str());
 }
 
 int badInput(const std::string& message) {
@@ -40,7 +40,7 @@ std::string writeReport(const AppOptions& options, const std::string& text) {
         std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
         out << text;
         out.close();
-        return out ? "" : "cannot write the report to '" + options.report->string() + "'";
+        return out ? "" : "cannot write the report to '" + oneLine(options.report->string()) + "'";
     }
     // A reader that went away must give a write error here, not end the program unannounced.
     ::signal(SIGPIPE, SIG_IGN);

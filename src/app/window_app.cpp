@@ -22,7 +22,7 @@ namespace tv {
 namespace {
 
 int fail(const std::string& message, int code) {
-    std::fprintf(stderr, "torvanta: %s\n", validUtf8(message).c_str());
+    std::fprintf(stderr, "torvanta: %s\n", oneLine(message).c_str());
     return code;
 }
 

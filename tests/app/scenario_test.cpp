@@ -58,6 +58,8 @@ TEST(ScenarioFile, ABadFileIsRefusedWithOneLineNamingTheProblem) {
         {"{", "JSON"},
         {"[]", "object"},
         {R"({"sede": 1})", "sede"},
+        {R"({"sede\nx\u001b": 1})", "sede\\nx\\x1b"},  // a name that would break the line
+        {R"({"steps": [{"fly\r": 2}]})", "fly\\r"},
         {R"({"seed": -4})", "seed"},
         {R"({"frame_dt": 0})", "frame_dt"},
         {R"({"prefs": {"TotalScore": 4294967296}})", "TotalScore"},

@@ -75,6 +75,30 @@ std::string validUtf8(std::string_view text) {
     return result;
 }
 
+std::string oneLine(std::string_view text) {
+    const std::string valid = validUtf8(text);
+    std::string line;
+    line.reserve(valid.size());
+    for (char c : valid) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xF];
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 std::string_view utf8PrefixBytes(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes)
         return text;

@@ -15,6 +15,10 @@ bool isValidUtf8(std::string_view text);
 /// Valid text comes back unchanged.
 std::string validUtf8(std::string_view text);
 
+/// `text` made fit to quote inside a one-line message: valid UTF-8 (as validUtf8), with every
+/// control character written as an escape ("\n", "\t", "\x1b") so that it cannot break the line.
+std::string oneLine(std::string_view text);
+
 /// The longest start of `text` that is at most `maxBytes` long and does not end inside a
 /// character; `text` is assumed valid.
 std::string_view utf8PrefixBytes(std::string_view text, std::size_t maxBytes);

@@ -57,6 +57,12 @@ TEST(Utf8, PrefixesNeverEndInsideACharacter) {
     EXPECT_EQ(utf8Length(text), 4u);
 }
 
+TEST(Utf8, OneLineEscapesWhatWouldBreakALine) {
+    EXPECT_EQ(oneLine("plain \xC3\xBC"), "plain \xC3\xBC");
+    EXPECT_EQ(oneLine("a\nb\tc\rd\x1b[0m\x7f"), "a\\nb\\tc\\rd\\x1b[0m\\x7f");
+    EXPECT_EQ(oneLine("bad\xff"), "bad" + kFffd);
+}
+
 TEST(Utf8, TheLogKeepsOnlyValidText) {
     Log log;
     log.warning("prefs: key \"K\xFF\" is odd");
