@@ -147,17 +147,25 @@ void BM_BareSqliteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteRead)->Unit(benchmark::kNanosecond);
 
-void BM_PrefStoreWrite(benchmark::State& state) {
-    auto store = tv::PrefStore::open(scratch().file("write.sqlite"));
+// Times setInt over the game's keys, the way levels and menus write them, under `name`.
+void timeStoreWrites(benchmark::State& state, tv::PrefStore& store, const std::string& name) {
     const std::vector<std::string> keys = gameKeys();
     CallTimer timer(state);
     int value = 0;
     std::size_t next = 0;
     for (auto _ : state) {
-        timer.time([&] { store->setInt(keys[next], ++value); });
+        timer.time([&] {
+            store.setInt(keys[next], ++value);
+            store.retryUnsaved();  // what every frame does as well; nothing when nothing waits
+        });
         next = next + 1 == keys.size() ? 0 : next + 1;
     }
-    timer.report(state, "PrefStore write");
+    timer.report(state, name);
+}
+
+void BM_PrefStoreWrite(benchmark::State& state) {
+    auto store = tv::PrefStore::open(scratch().file("write.sqlite"));
+    timeStoreWrites(state, *store, "PrefStore write");
 }
 BENCHMARK(BM_PrefStoreWrite)->Unit(benchmark::kMicrosecond);
 
@@ -169,18 +177,7 @@ void BM_PrefStoreWriteWhileLocked(benchmark::State& state) {
     sqlite3* holder = nullptr;
     sqlite3_open(file.c_str(), &holder);
     sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const std::vector<std::string> keys = gameKeys();
-    CallTimer timer(state);
-    int value = 0;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        timer.time([&] {
-            store->setInt(keys[next], ++value);
-            store->retryUnsaved();  // what the frame does as well
-        });
-        next = next + 1 == keys.size() ? 0 : next + 1;
-    }
-    timer.report(state, "PrefStore write while locked");
+    timeStoreWrites(state, *store, "PrefStore write while locked");
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/core/file_descriptor.hpp"
+
 namespace tv {
 namespace {
 
@@ -22,21 +24,6 @@ SmallFileRead refused(std::string problem, SmallFileRead::Outcome outcome = Smal
 std::string cannotRead(int error) {
     return std::string("cannot be read: ") + std::strerror(error);
 }
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/file_descriptor.hpp"
 #include "platform/store/store_sqlite.hpp"
 
 namespace tv {
@@ -89,21 +90,6 @@ struct LogContents {
     bool committed = false;
     std::uint32_t pageSize = 0;
     std::vector<HeaderPage> headers;
-};
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
 };
 
 LogContents readLog(const std::filesystem::path& wal) {
