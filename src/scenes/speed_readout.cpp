@@ -11,7 +11,7 @@
 namespace tv {
 
 void SpeedReadout::update() {
-    const VehicleController* car = playerCar(scene());
+    const VehicleController* car = playerCar_.get(scene());
     if (!car)
         return;
     const CarSnapshot now = car->snapshot();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.hpp"
+#include "platform/vehicle/player_car_link.hpp"
 
 namespace tv {
 
@@ -18,6 +19,7 @@ class SpeedReadout final : public Behaviour<SpeedReadout> {
   private:
     int shownSpeed_ = -1;
     int shownGear_ = -100;
+    PlayerCarLink playerCar_;
 };
 
 }  // namespace tv

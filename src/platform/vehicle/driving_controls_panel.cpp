@@ -26,7 +26,7 @@ GameObject& control(Scene& scene, GameObject& parent, const char* name, glm::vec
 }  // namespace
 
 void DrivingControlsPanel::lateUpdate() {
-    const VehicleController* car = playerCar(scene());
+    const VehicleController* car = playerCar_.get(scene());
     if (!car)
         return;
     const bool buttons = !car->useSteeringWheel && !car->useAccelerometer;

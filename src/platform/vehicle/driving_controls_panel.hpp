@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/vehicle/player_car_link.hpp"
 
 namespace tv {
 
@@ -20,6 +21,9 @@ class DrivingControlsPanel : public Behaviour<DrivingControlsPanel> {
     Ref<GameObject> steeringWheel;
 
     void lateUpdate() override;
+
+  private:
+    PlayerCarLink playerCar_;
 };
 
 /// Builds the controls under `parent` (an object under a canvas): "GasPedal", "BrakePedal",
