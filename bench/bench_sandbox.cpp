@@ -215,8 +215,11 @@ int pinToOneCore() {
     return -1;
 }
 
-/// Heap after each simulated minute of the sandbox with traffic.
-std::vector<double> longRunHeap(double& simPerReal) {
+/// Heap after each simulated minute of the sandbox with traffic, and how fast the run went.
+std::vector<double> longRunHeap;
+double longRunRate = 0;
+
+std::vector<double> measureLongRun(double& simPerReal) {
     Sandbox sandbox(true, kFrame);
     std::vector<double> heap{heapInUse()};
     const int framesPerMinute = static_cast<int>(std::lround(60.0 / kFrame));
@@ -231,6 +234,12 @@ std::vector<double> longRunHeap(double& simPerReal) {
     simPerReal = 60.0 * kLongRunMinutes / seconds;
     return heap;
 }
+
+void BM_LongRunHeap(benchmark::State& state) {
+    for (auto _ : state)
+        longRunHeap = measureLongRun(longRunRate);
+}
+BENCHMARK(BM_LongRunHeap)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -264,11 +273,12 @@ int main(int argc, char** argv) {
                 kTrafficAim, r >= kTrafficAim ? "reached" : "not reached");
     }
 
-    double simPerReal = 0;
-    const std::vector<double> heap = longRunHeap(simPerReal);
+    if (longRunHeap.size() < 2)
+        return 0;
+    const std::vector<double>& heap = longRunHeap;
     std::printf(
         "  %d simulated minutes with traffic (%.0f simulated s per real s), heap in MB per minute:\n   ",
-        kLongRunMinutes, simPerReal);
+        kLongRunMinutes, longRunRate);
     for (double bytes : heap)
         std::printf(" %.2f", bytes / 1e6);
     // Flat: after the first minute has filled every pool and cache, the heap grows by less than
