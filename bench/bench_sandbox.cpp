@@ -24,6 +24,9 @@
 
 #include "app/game_setup.hpp"
 #include "bench_summary.hpp"
+#include "content/car_look.hpp"
+#include "content/car_models.hpp"
+#include "content/prop_meshes.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
@@ -31,10 +34,10 @@
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/surface/platform.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_input.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
-#include "scenes/car_look.hpp"
 
 namespace {
 
@@ -63,7 +66,7 @@ class BenchTraffic : public tv::Behaviour<BenchTraffic> {
   public:
     static constexpr const char* kTypeName = "BenchTraffic";
     int index = 0;
-    void start() override { world_ = &tv::PhysicsWorld::of(engine()); }
+    void start() override { world_ = &platform().physics; }
     void update() override {
         tv::Transform& t = transform();
         glm::vec3 p = t.position();
@@ -112,7 +115,7 @@ class BenchCruise : public tv::Behaviour<BenchCruise> {
 /// A traffic car's look without its driving parts: a box to collide with, a body and four wheels.
 void addTrafficCar(tv::Scene& scene, int i) {
     static const char* const kMakes[] = {"Hatch", "Sedan", "Coupe", "Muscle"};
-    const tv::CarSpec& model = *tv::findCarTemplate(kMakes[i % 4]);
+    const tv::CarSpec& model = *tv::findCarModel(kMakes[i % 4]);
     tv::GameObject& car = scene.createObject("Traffic" + std::to_string(i));
     car.setTag("Traffic");
     car.transform().setPosition(
@@ -122,13 +125,13 @@ void addTrafficCar(tv::Scene& scene, int i) {
                                       glm::vec3(0, height * 0.5f + 0.05f, 0));
     tv::GameObject& body = scene.createObject("BodyMesh", &car);
     body.transform().setLocalPosition({0, 0.05f, 0});
-    body.addComponent<tv::MeshRenderer>(tv::MeshKind::CarSedan);
+    body.addComponent<tv::MeshRenderer>(tv::propMesh(tv::PropMesh::CarSedan));
     const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
     for (const glm::vec3& at : {glm::vec3(-x, model.wheelRadius, z), glm::vec3(x, model.wheelRadius, z),
                                 glm::vec3(-x, model.wheelRadius, -z), glm::vec3(x, model.wheelRadius, -z)}) {
         tv::GameObject& wheel = scene.createObject("WheelMesh", &car);
         wheel.transform().setLocalPosition(at);
-        wheel.addComponent<tv::MeshRenderer>(tv::MeshKind::Wheel);
+        wheel.addComponent<tv::MeshRenderer>(tv::propMesh(tv::PropMesh::Wheel));
     }
     car.addComponent<BenchTraffic>().index = i;
 }
@@ -138,7 +141,7 @@ void addTrafficLoad(tv::Scene& scene) {
         addTrafficCar(scene, i);
     static const char* const kMakes[] = {"Hatch", "Sedan", "Coupe", "Muscle", "Super", "Truck"};
     for (int i = 0; i < kWheelCars; ++i) {
-        const tv::CarSpec& model = *tv::findCarTemplate(kMakes[i % 6]);
+        const tv::CarSpec& model = *tv::findCarModel(kMakes[i % 6]);
         const glm::vec3 at{60.0f + 70.0f * static_cast<float>(i % 4), model.name == "Truck" ? 0.9f : 0.6f,
                            100.0f + 140.0f * static_cast<float>(i / 4)};
         tv::GameObject* car = scene.instantiate(tv::dressedCarPrefab(model), at, glm::quat(1, 0, 0, 0));
@@ -160,7 +163,7 @@ struct Sandbox {
         engine->loadSceneNow("Sandbox");
         if (traffic)
             addTrafficLoad(engine->scene());
-        tv::DrivingInput::of(*engine).hold(0.5f, 0, 0);  // the player drives along the road
+        engine->platform().driving.hold(0.5f, 0, 0);  // the player drives along the road
         for (int i = 0; i < 120; ++i)
             engine->runFrame(kFrame);
     }

@@ -8,9 +8,8 @@
 #include "app/game_setup.hpp"
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
-#include "platform/core/engine.hpp"
-#include "platform/store/store_subsystem.hpp"
-#include "state/level_number.hpp"
+#include "platform/surface/platform.hpp"
+#include "state/game_statics.hpp"
 
 namespace tv {
 namespace {
@@ -66,8 +65,8 @@ int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
     if (!firstSceneIndex(*engine, scenario, sceneIndex, error))
         return badInput(error);
     for (const auto& [key, value] : scenario.prefs)
-        prefs(*engine).setInt(key, value);
-    state::levelNus = scenario.level;
+        engine->platform().store.setInt(key, value);
+    engine->statics<GameStatics>().LevelNus = scenario.level;
 
     // The window's parts join before the first scene, so they see it being built.
     ScenarioHooks hooks = makeScenarioHooks();

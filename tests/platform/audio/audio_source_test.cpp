@@ -236,8 +236,8 @@ TEST_F(AudioEngineTest, FieldsAndOperationsAreReachableByName) {
     for (const char* field : {"clip", "volume", "pitch", "loop", "playOnAwake"}) {
         EXPECT_NE(type.field(field), nullptr) << field;
     }
-    ASSERT_TRUE(type.field("clip")->set(source, Value(std::string("blip"))));
-    ASSERT_TRUE(type.field("volume")->set(source, Value(0.5f)));
+    ASSERT_TRUE(type.field("clip")->write(source, Value(std::string("blip"))));
+    ASSERT_TRUE(type.field("volume")->write(source, Value(0.5f)));
     EXPECT_TRUE(source.callOperation("play"));
     EXPECT_TRUE(source.isPlaying());
     run(0.05f);

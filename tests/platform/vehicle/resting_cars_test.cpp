@@ -11,7 +11,7 @@ class RestingCarsTest : public VehicleTest {};
 
 TEST_F(RestingCarsTest, AParkedCarSleepsKeepsItsWheelsOnTheGroundAndWakesWhenHit) {
     road();
-    VehicleController& parked = spawn(*findCarTemplate("Sedan"), {0, 0.6f, 40}, 0, "Parked");
+    VehicleController& parked = spawn(*findCarModel("Sedan"), {0, 0.6f, 40}, 0, "Parked");
     parked.canControl = false;
     seconds(4.0f);
     ASSERT_TRUE(parked.rigidbody()->isSleeping()) << "at rest for seconds";
@@ -19,7 +19,7 @@ TEST_F(RestingCarsTest, AParkedCarSleepsKeepsItsWheelsOnTheGroundAndWakesWhenHit
     EXPECT_TRUE(parked.wheels[0]->getGroundHit(hit)) << "asleep on its wheels, not in the air";
     const glm::vec3 restingAt = parked.transform().position();
 
-    VehicleController& player = spawn(*findCarTemplate("Truck"), {0, 0.9f, 0});
+    VehicleController& player = spawn(*findCarModel("Truck"), {0, 0.9f, 0});
     input().hold(1, 0, 0);
     float moved = 0;
     for (int i = 0; i < 50 * 6 && moved < 0.5f; ++i) {
@@ -49,22 +49,25 @@ TEST_F(RestingCarsTest, ASleepingCarWakesWhenItsEngineIsAskedToPull) {
 TEST(RestingCars, RunsRepeatExactly) {
     auto run = [] {
         Engine engine;
+        Input& devices = engine.addSubsystem(std::make_unique<Input>());
+        engine.addSubsystem(std::make_unique<PhysicsWorld>());
+        DrivingInput& driving = engine.addSubsystem(std::make_unique<DrivingInput>(&devices));
         engine.loadSceneNow("Road", [](Scene& scene) {
             GameObject& g = scene.createObject("Road");
             g.transform().setPosition({0, -0.5f, 2900});
             g.addComponent<BoxCollider>(glm::vec3(400, 1, 6000));
             for (int i = 0; i < 3; ++i)
                 scene
-                    .instantiate(carPrefab(*findCarTemplate("Hatch")),
+                    .instantiate(carPrefab(*findCarModel("Hatch")),
                                  {0, 0.6f, 30.0f + 12.0f * static_cast<float>(i)}, glm::quat(1, 0, 0, 0))
                     ->getComponent<VehicleController>()
                     ->canControl = false;
-            scene.instantiate(carPrefab(*findCarTemplate("Muscle")), {0.5f, 0.6f, 0}, glm::quat(1, 0, 0, 0))
+            scene.instantiate(carPrefab(*findCarModel("Muscle")), {0.5f, 0.6f, 0}, glm::quat(1, 0, 0, 0))
                 ->setName("Player");
         });
         for (int i = 0; i < 200; ++i)
             engine.runFrame(0.02f);
-        DrivingInput::of(engine).hold(1, 0, 0.1f);
+        driving.hold(1, 0, 0.1f);
         std::vector<glm::vec3> placed;
         for (int i = 0; i < 400; ++i) {
             engine.runFrame(1.0f / 60);
