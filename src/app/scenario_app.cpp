@@ -13,10 +13,9 @@
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/stop_signals.hpp"
-#include "platform/core/engine.hpp"
 #include "platform/core/utf8.hpp"
-#include "platform/store/store_subsystem.hpp"
-#include "state/level_number.hpp"
+#include "platform/surface/platform.hpp"
+#include "state/game_statics.hpp"
 
 namespace tv {
 namespace {
@@ -106,8 +105,8 @@ int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd)
     if (!firstSceneIndex(*engine, scenario, sceneIndex, error))
         return badInput(error);
     for (const auto& [key, value] : scenario.prefs)
-        prefs(*engine).setInt(key, value);
-    state::levelNus = scenario.level;
+        engine->platform().store.setInt(key, value);
+    engine->statics<GameStatics>().LevelNus = scenario.level;
 
     // The window's parts join before the first scene, so they see it being built.
     ScenarioHooks hooks = makeScenarioHooks();
@@ -125,7 +124,7 @@ int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd)
     if (StopSignals::requested())
         return code;  // stopped from outside: nobody waits for a report
     // What the run changed has one more chance to reach the file before the report says so.
-    prefs(*engine).flush(kReportPatience);
+    engine->platform().store.flush(kReportPatience);
     // Whatever bytes the run met, the report stays valid JSON.
     const std::string text =
         runner.report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -3,20 +3,18 @@
 #include <chrono>
 #include <cstdio>
 
-#include <SDL.h>
-
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_overlay.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/utf8.hpp"
-#include "platform/input/sdl_event_pump.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
 #include "platform/render/gl/window.hpp"
 #include "platform/render/rgba_image.hpp"
 #include "platform/render/scene_renderer.hpp"
-#include "state/level_number.hpp"
+#include "platform/window/sdl_event_pump.hpp"
+#include "state/game_statics.hpp"
 
 namespace tv {
 namespace {
@@ -43,6 +41,7 @@ struct Screen {
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.fullscreen = options.fullscreen;
+        windowOptions.title = "Torvanta";
         std::string error;
         window = Window::open(windowOptions, error);
         if (!window)
@@ -104,14 +103,14 @@ int runWindow(const AppOptions& options) {
             return fail("there is no scene called '" + *options.scene + "'", 2);
     }
     screen.attach(*engine);
-    state::levelNus = options.level.value_or(0);
+    engine->statics<GameStatics>().LevelNus = options.level.value_or(0);
     engine->loadSceneNow(sceneIndex);
 
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     while (screen.pump->pump() && !engine->quitRequested()) {
-        const uint64_t now = SDL_GetPerformanceCounter();
-        engine->runFrame(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond));
+        const Clock::time_point now = Clock::now();
+        engine->runFrame(std::chrono::duration<float>(now - last).count());
         last = now;
         screen.present();
     }

@@ -3,6 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "content/car_look.hpp"
+#include "content/car_models.hpp"
+#include "content/game_driving_controls.hpp"
+#include "content/game_layers.hpp"
+#include "content/prop_meshes.hpp"
+#include "content/sky_presets.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/math.hpp"
@@ -11,14 +17,11 @@
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/render/sky_presets.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_controls_panel.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
-#include "scenes/car_look.hpp"
 #include "scenes/sandbox_keys.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
@@ -34,18 +37,18 @@ constexpr float kRampAt = 420;
 constexpr float kScenerySpacing = 40;
 
 // A drawn part of the scenery: a mesh of `kind` placed relative to `parent`, scaled and tinted.
-GameObject& scenery(GameObject& parent, const char* name, MeshKind kind, const glm::vec3& at,
+GameObject& scenery(GameObject& parent, const char* name, MeshAsset mesh, const glm::vec3& at,
                     const glm::vec3& scale = glm::vec3(1), const glm::vec4& color = glm::vec4(1)) {
     GameObject& part = parent.scene().createObject(name, &parent);
     part.transform().setPosition(at);
     part.transform().setLocalScale(scale);
-    part.addComponent<MeshRenderer>(kind).material().color = color;
+    part.addComponent<MeshRenderer>(mesh).material().color = color;
     return part;
 }
 
 GameObject& staticPart(Scene& scene, const char* name) {
     GameObject& o = scene.createObject(name);
-    o.setLayer(layers::Ground);
+    o.setLayer(gameLayers::Ground);
     return o;
 }
 
@@ -56,7 +59,7 @@ void buildGround(Scene& scene) {
     // Grass in 100-unit tiles (one mesh, drawn instanced).
     for (float x = -350; x <= 350; x += 100)
         for (float z = kRoadStart - 150; z < kRoadStart + kRoadLength + 200; z += 100)
-            scenery(ground, "Grass", MeshKind::GroundTile, {x, 0, z}, {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
+            scenery(ground, "Grass", primitives::groundTile(), {x, 0, z}, {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
 }
 
 void buildRoad(Scene& scene) {
@@ -69,12 +72,12 @@ void buildRoad(Scene& scene) {
     road.addComponent<MeshCollider>(mesh);
     // Road pieces are 20 long and 12 wide with their markings; the strip is a little wider.
     for (float z = kRoadStart + 10; z < kRoadStart + kRoadLength; z += 20)
-        scenery(road, "RoadPiece", MeshKind::Road, {0, 0.03f, z}, {kRoadWidth / 12.0f, 1, 1});
+        scenery(road, "RoadPiece", propMesh(PropMesh::Road), {0, 0.03f, z}, {kRoadWidth / 12.0f, 1, 1});
     for (float z = kRoadStart; z < kRoadStart + kRoadLength; z += kScenerySpacing) {
-        scenery(road, "Tree", MeshKind::Tree, {-kRoadWidth - 6, 0, z + 7});
-        scenery(road, "Tree", MeshKind::Tree, {kRoadWidth + 8, 0, z + 23}, glm::vec3(1.3f));
+        scenery(road, "Tree", propMesh(PropMesh::Tree), {-kRoadWidth - 6, 0, z + 7});
+        scenery(road, "Tree", propMesh(PropMesh::Tree), {kRoadWidth + 8, 0, z + 23}, glm::vec3(1.3f));
         if (static_cast<int>(z) % 160 == 0)
-            scenery(road, "Building", MeshKind::Building, {kRoadWidth + 40, 0, z}, {1.5f, 1, 1.2f},
+            scenery(road, "Building", propMesh(PropMesh::Building), {kRoadWidth + 40, 0, z}, {1.5f, 1, 1.2f},
                     {0.75f, 0.72f, 0.68f, 1});
     }
 }
@@ -90,7 +93,7 @@ void buildRamp(Scene& scene) {
     GameObject& ramp = staticPart(scene, "Ramp");
     ramp.addComponent<MeshCollider>(mesh);
     // The ramp mesh is 4 wide, 6 long and 1.5 high, rising along +z from its origin.
-    scenery(ramp, "RampLook", MeshKind::Ramp, {0, 0, kRampAt}, {2, h / 1.5f, 16.0f / 6.0f});
+    scenery(ramp, "RampLook", propMesh(PropMesh::Ramp), {0, 0, kRampAt}, {2, h / 1.5f, 16.0f / 6.0f});
 }
 
 void buildGate(Scene& scene) {
@@ -98,12 +101,13 @@ void buildGate(Scene& scene) {
     gate.setTag("SandboxGate");
     gate.transform().setPosition({0, 2, 150});
     gate.addComponent<BoxCollider>(glm::vec3(kRoadWidth, 4, 3), glm::vec3(0), true);
-    scenery(gate, "GateLook", MeshKind::CheckpointGate, {0, 0, 150}, glm::vec3(1), {1, 0.55f, 0.1f, 1});
+    scenery(gate, "GateLook", propMesh(PropMesh::CheckpointGate), {0, 0, 150}, glm::vec3(1),
+            {1, 0.55f, 0.1f, 1});
 }
 
 GameObject& buildCar(Scene& scene, const char* make, const glm::vec3& at, float heading,
                      const std::string& name) {
-    const CarSpec* model = findCarTemplate(make);
+    const CarSpec* model = findCarModel(make);
     GameObject* car = scene.instantiate(dressedCarPrefab(*model), at, eulerToQuat({0, heading, 0}));
     car->setName(name);
     return *car;
@@ -117,11 +121,12 @@ void buildLook(Scene& scene) {
 }
 
 // Speed and gear at the top of the screen.
-void buildReadout(Scene& scene, GameObject& canvas) {
+void buildReadout(Scene& scene, GameObject& canvas, VehicleController& car) {
     GameObject& panel = ui::box(scene, canvas, "SpeedPanel", {0.5f, 1}, {0, -50}, {360, 80});
     panel.addComponent<Image>().setColor({0, 0, 0, 0.45f});
     panel.getComponent<Image>()->setSprite("rounded");
     auto& readout = panel.addComponent<SpeedReadout>();
+    readout.car = &car;
     readout.speedText = &ui::label(scene, panel, "Speed", "0 km/h", {0.38f, 0.5f}, {0, 0}, {250, 70}, 40);
     readout.gearText =
         &ui::label(scene, panel, "Gear", "N", {0.86f, 0.5f}, {0, 0}, {70, 70}, 40, {1, 0.78f, 0.2f, 1});
@@ -162,9 +167,12 @@ void buildSandboxScene(Scene& scene) {
     GameObject& canvas = scene.createObject("RCCCanvas");
     canvas.setLayer(layers::UI);
     canvas.addComponent<Canvas>();
-    buildDrivingControls(scene, canvas);
-    buildReadout(scene, canvas);
-    canvas.addComponent<SandboxKeys>();
+    auto& controls = buildGameDrivingControls(scene, canvas).getComponent<DrivingControlsPanel>()->car;
+    controls = player.getComponent<VehicleController>();
+    buildReadout(scene, canvas, *player.getComponent<VehicleController>());
+    auto& keys = canvas.addComponent<SandboxKeys>();
+    keys.car = player.getComponent<VehicleController>();
+    keys.camera = &camera;
 }
 
 }  // namespace tv

@@ -9,7 +9,7 @@
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/store/store_subsystem.hpp"
+#include "platform/surface/platform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -164,7 +164,7 @@ TEST_F(ScenarioRunnerTest, AFullDiskIsInTheReportAndItsNotices) {
     test::TestVfs disk;  // outlives the engine's store, whose connection goes through it
     json report = run(R"({"steps": [{"frames": 2}]})", 0, [&](Engine& engine) {
         disk.setDiskFull(true);
-        prefs(engine).setInt("TotalScore", 500);
+        engine.platform().store.setInt("TotalScore", 500);
     });
     EXPECT_EQ(report["prefs"]["TotalScore"], 500);
     EXPECT_EQ(report["store"]["unsaved"], 1);
@@ -176,13 +176,13 @@ TEST_F(ScenarioRunnerTest, AFullDiskIsInTheReportAndItsNotices) {
     disk.setDiskFull(false);
     engine_->runFrame(1.0f / 60);
     engine_->runFrame(1.0f / 60);
-    EXPECT_TRUE(prefs(*engine_).flush(std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(engine_->platform().store.flush(std::chrono::milliseconds(1000)));
     engine_.reset();
 }
 
 TEST_F(ScenarioRunnerTest, TheReportCarriesTheStoreAndTheLog) {
     json report = run(R"({"steps": [{"frames": 2}]})");
-    prefs(*engine_).setInt("Late", 1);
+    engine_->platform().store.setInt("Late", 1);
     EXPECT_TRUE(report["prefs"].contains("RewardWacthed"));  // the advertising service's mailbox reset
     EXPECT_EQ(report["store"]["unsaved"], 0);
     EXPECT_TRUE(report["store"]["persistent"].get<bool>());

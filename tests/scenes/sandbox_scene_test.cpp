@@ -1,14 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "platform/core/engine.hpp"
-#include "platform/core/game_object.hpp"
-#include "platform/core/scene.hpp"
-#include "platform/physics/collider.hpp"
-#include "platform/vehicle/driving_input.hpp"
-#include "platform/vehicle/vehicle_controller.hpp"
 #include "scenes/sandbox_scene.hpp"
+#include "content/player_car.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
+#include "support/game_fixture.hpp"
 
-namespace tv {
+namespace tv::testing {
 namespace {
 
 class GateCounter : public Behaviour<GateCounter> {
@@ -20,10 +16,11 @@ class GateCounter : public Behaviour<GateCounter> {
     int exits = 0;
 };
 
-TEST(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
-    Engine engine;
-    engine.loadSceneNow("Sandbox", buildSandboxScene);
-    VehicleController* car = playerCar(engine.scene());
+using SandboxScene = GameTest;
+
+TEST_F(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
+    load("Sandbox", buildSandboxScene);
+    VehicleController* car = playerCarOf(scene());
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->gameObject().name(), "Player");
     EXPECT_TRUE(car->canControl);
@@ -31,7 +28,7 @@ TEST(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
     ASSERT_NE(engine.scene().findWithTag("newleft"), nullptr);
     ASSERT_NE(engine.scene().find("PlayerCamera"), nullptr);
 
-    DrivingInput::of(engine).hold(1, 0, 0);
+    platform().driving.hold(1, 0, 0);
     float highest = 0;
     for (int i = 0; i < 50 * 30 && car->transform().position().z < 500; ++i) {
         engine.runFrame(0.02f);
@@ -50,4 +47,4 @@ TEST(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::testing

@@ -24,11 +24,13 @@ bool DrivingControl::isPressed() const {
 }
 
 void DrivingControl::onEnable() {
-    DrivingInput::of(engine()).addControl(*this);
+    if (auto* driving = engine().findSubsystem<DrivingInput>())
+        driving->addControl(*this);
 }
 
 void DrivingControl::onDisable() {
-    DrivingInput::of(engine()).removeControl(*this);
+    if (auto* driving = engine().findSubsystem<DrivingInput>())
+        driving->removeControl(*this);
     inputValue_ = 0;
 }
 

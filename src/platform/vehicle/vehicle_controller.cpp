@@ -9,7 +9,6 @@
 #include "platform/core/scene.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
-#include "platform/store/store_subsystem.hpp"
 
 namespace tv {
 namespace {
@@ -24,22 +23,6 @@ constexpr float kLimiterBand = 0.01f;
 // Share of the top gear's pull that air drag takes at top speed; it also bleeds off speed that
 // came from elsewhere (a push, a slope).
 constexpr float kDragShareAtTopSpeed = 0.3f;
-
-GameObject* directionMarkerOfPlayer(Scene& scene) {
-    GameObject* player = scene.find("Player");
-    if (!player)
-        return nullptr;
-    for (const auto& c : player->components()) {
-        if (c->type().name() != "CheckPlayerDirection")
-            continue;
-        if (const FieldInfo* field = c->type().field("gobjCarDirection")) {
-            const Value value = field->get(*c);
-            if (auto* marker = std::get_if<GameObject*>(&value); marker && *marker)
-                return *marker;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -72,9 +55,10 @@ void VehicleController::describe(TypeBuilder<VehicleController>& t) {
         .field("maxEngineRPM", &VehicleController::maxEngineRPM)
         .field("brakeTorque", &VehicleController::brakeTorque)
         .field("maxSteerAngle", &VehicleController::maxSteerAngle)
-        .field("speed", &VehicleController::speed_)
-        .field("engineRPM", &VehicleController::engineRPM_)
-        .field("currentGear", &VehicleController::gear_);
+        .field("resetFacing", &VehicleController::resetFacing);
+    t.reading("speed", &VehicleController::speed)
+        .reading("engineRPM", &VehicleController::engineRPM)
+        .reading("currentGear", &VehicleController::currentGear);
     t.op("ResetCar", &VehicleController::resetCar).op("IncreaseSpeed", &VehicleController::increaseSpeed);
     t.op("ApplyControlScheme", &VehicleController::applyControlScheme);
 }
@@ -91,8 +75,8 @@ void VehicleController::applyControlScheme(int controls) {
 
 void VehicleController::start() {
     body_ = getComponent<Rigidbody>();
+    driving_ = engine().findSubsystem<DrivingInput>();
     findWheels();
-    applyControlScheme(prefs(engine()).getInt("Controls", 0));
 }
 
 void VehicleController::findWheels() {
@@ -111,7 +95,7 @@ void VehicleController::findWheels() {
 DrivingCommand VehicleController::gatherInput() const {
     if (computerDriven_)
         return computer_;
-    return DrivingInput::of(engine()).read(useSteeringWheel, useAccelerometer);
+    return driving_ ? driving_->read(useSteeringWheel, useAccelerometer) : DrivingCommand{};
 }
 
 void VehicleController::setComputerInput(const DrivingCommand& command) {
@@ -234,11 +218,15 @@ void VehicleController::fixedUpdate() {
 }
 
 void VehicleController::resetCar() {
+    if (GameObject* marker = resetFacing.get())
+        resetCar(marker->transform().rotation());
+    else
+        resetCar(eulerToQuat({0, transform().heading(), 0}));
+}
+
+void VehicleController::resetCar(const glm::quat& rotation) {
     Transform& t = transform();
     const glm::vec3 position = t.position() + glm::vec3(0, 3, 0);
-    glm::quat rotation = eulerToQuat({0, t.heading(), 0});
-    if (GameObject* marker = directionMarkerOfPlayer(scene()))
-        rotation = marker->transform().rotation();
     if (Rigidbody* rb = body_.get()) {
         rb->teleport(position, rotation);
         rb->setAngularVelocity(glm::vec3(0));
@@ -249,18 +237,16 @@ void VehicleController::resetCar() {
     steerInput_ = 0;
 }
 
-CarSnapshot VehicleController::snapshot() const {
-    return {transform().position(), transform().heading(), speed_, gear_};
+VehicleController* firstPlayerDrivenCar(Scene& scene) {
+    for (const auto& object : scene.objects())
+        if (object && object->activeInHierarchy() && !object->destroyPending())
+            if (auto* car = object->getComponent<VehicleController>(); car && !car->computerDriven())
+                return car;
+    return nullptr;
 }
 
-VehicleController* playerCar(Scene& scene) {
-    if (GameObject* player = scene.find("Player"))
-        if (auto* car = player->getComponent<VehicleController>())
-            return car;
-    for (VehicleController* car : scene.findObjectsOfType<VehicleController>())
-        if (!car->computerDriven())
-            return car;
-    return nullptr;
+CarSnapshot VehicleController::snapshot() const {
+    return {transform().position(), transform().heading(), speed_, gear_};
 }
 
 }  // namespace tv

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core_fixture.hpp"
 
 namespace tv::testing {
@@ -78,12 +80,23 @@ TEST_F(SceneTest, ABackgroundLoadWaitsForItsReleaseAndReportsProgress) {
     EXPECT_EQ(engine.scene().name(), "Level1");
 }
 
-TEST_F(SceneTest, StaticFieldsSurviveASceneChange) {
-    static int levelNumber = 0;
-    levelNumber = 3;
+/// What a game keeps in its classes' static fields: a level number handed from menu to level.
+struct LevelStatics {
+    int levelNumber = 0;
+};
+
+TEST_F(SceneTest, StaticsSurviveASceneChangeAndAreFreshInANewEngine) {
+    engine.statics<LevelStatics>().levelNumber = 3;
     engine.loadScene("Level1");
     frames(1);
-    EXPECT_EQ(levelNumber, 3);
+    ASSERT_EQ(engine.scene().name(), "Level1");
+    EXPECT_EQ(engine.statics<LevelStatics>().levelNumber, 3);
+
+    Engine second;
+    second.buildList().add("Level1", [](Scene& s) { s.createObject("Road"); });
+    ASSERT_TRUE(second.loadSceneNow("Level1"));
+    EXPECT_EQ(second.statics<LevelStatics>().levelNumber, 0);
+    EXPECT_EQ(engine.statics<LevelStatics>().levelNumber, 3);
 }
 
 TEST_F(EngineTest, PathLookupIsStructuralWhileTagAndNameLookupsSeeOnlyActiveObjects) {
@@ -144,6 +157,43 @@ TEST_F(EngineTest, FindObjectOfTypeReturnsTheFirstActiveOneInCreationOrder) {
     off.setActive(true);
     EXPECT_EQ(scene().findObjectOfType<Recorder>(), &hidden);
     EXPECT_EQ(scene().findComponentByTypeName("Recorder"), &hidden);
+}
+
+// A lookup remembered with the contents stamp must be looked up again after anything that could
+// change its answer, and only then.
+TEST_F(EngineTest, TheContentsStampMovesOnWhateverCouldChangeALookup) {
+    GameObject& car = scene().createObject("Car");
+    GameObject& other = scene().createObject("Other");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool moves;
+    } cases[] = {
+        {"an object made", [&] { scene().createObject("New"); }, true},
+        {"a rename", [&] { car.setName("Player"); }, true},
+        {"a new tag", [&] { car.setTag("Player"); }, true},
+        {"switched off", [&] { car.setActive(false); }, true},
+        {"switched on", [&] { car.setActive(true); }, true},
+        {"a new parent", [&] { car.setParent(&other); }, true},
+        {"a component added", [&] { car.addComponent<Idle>(); }, true},
+        {"a destroy", [&] { other.destroy(); }, true},
+        {"a move",
+         [&] {
+             car.transform().setPosition({1, 2, 3});
+         },
+         false},
+        {"a frame", [&] { engine.runFrame(0.02f); }, true},  // the destroy above lands
+        {"a quiet frame", [&] { engine.runFrame(0.02f); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t before = scene().contentsStamp();
+        c.make();
+        EXPECT_EQ(scene().contentsStamp() != before, c.moves);
+    }
+    const uint64_t stamp = scene().contentsStamp();
+    engine.loadSceneNow("Another", [](Scene&) {});
+    EXPECT_NE(scene().contentsStamp(), stamp) << "no two scenes share a stamp";
 }
 
 }  // namespace
