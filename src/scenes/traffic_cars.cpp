@@ -128,7 +128,7 @@ GameObject& addHeadlightFlash(GameObject& car, const CarSpec& model) {
         GameObject& lamp = car.scene().createObject("Lamp", &flash);
         lamp.transform().setLocalPosition({side * model.bodySize.x * 0.34f, 0.05f + model.bodySize.y * 0.6f,
                                            model.bodySize.z * 0.5f + 0.05f});
-        lamp.transform().setLocalScale({0.42f, 0.22f, 0.12f});
+        lamp.transform().setLocalScale({0.6f, 0.32f, 0.16f});
         lamp.addComponent<MeshRenderer>(primitives::sphere(), glow);
     }
     flash.setActive(false);

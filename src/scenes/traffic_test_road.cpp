@@ -40,6 +40,7 @@ constexpr float kSideRoadX = 24;      // the circuit race's traffic
 constexpr glm::vec2 kOvalCentre{-120, 400};
 constexpr float kOvalHalfStraight = 140;
 constexpr float kOvalRadius = 40;
+constexpr int kBendPoints = 12;  // points round each bend of the oval
 
 /// Lane centres of the main road, left to right.
 constexpr float laneX(int lane) {
@@ -121,21 +122,21 @@ std::vector<glm::vec2> straight(float x, float z0, float z1, float spacing = 25)
 }
 
 /// The oval, anticlockwise seen from above: up the east straight, round the north bend, down the
-/// west straight and round the south bend, a point every 20 or so.
+/// west straight and round the south bend; a point every 20 on the straights, about 10 in the bends.
 std::vector<glm::vec2> ovalPoints() {
     std::vector<glm::vec2> points;
     const float east = kOvalCentre.x + kOvalRadius, west = kOvalCentre.x - kOvalRadius;
     const float south = kOvalCentre.y - kOvalHalfStraight, north = kOvalCentre.y + kOvalHalfStraight;
     for (float z = south; z < north; z += 20)
         points.emplace_back(east, z);
-    for (int i = 0; i < 6; ++i) {
-        const float a = glm::pi<float>() * static_cast<float>(i) / 6;
+    for (int i = 0; i < kBendPoints; ++i) {
+        const float a = glm::pi<float>() * static_cast<float>(i) / kBendPoints;
         points.emplace_back(kOvalCentre.x + kOvalRadius * std::cos(a), north + kOvalRadius * std::sin(a));
     }
     for (float z = north; z > south; z -= 20)
         points.emplace_back(west, z);
-    for (int i = 0; i < 6; ++i) {
-        const float a = glm::pi<float>() * (1 + static_cast<float>(i) / 6);
+    for (int i = 0; i < kBendPoints; ++i) {
+        const float a = glm::pi<float>() * (1 + static_cast<float>(i) / kBendPoints);
         points.emplace_back(kOvalCentre.x + kOvalRadius * std::cos(a), south + kOvalRadius * std::sin(a));
     }
     return points;
