@@ -3,6 +3,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/allocation_probe.hpp"
 #include "scenes/traffic_test_road.hpp"
 #include "support/game_fixture.hpp"
 #include "traffic/AICarScript.hpp"
@@ -102,6 +103,17 @@ TEST_F(TrafficTestRoad, CircuitTrafficStartsOverAtTheEndOfItsRoute) {
         farthest = std::max(farthest, z);
     }
     EXPECT_TRUE(restarted);
+}
+
+TEST_F(TrafficTestRoad, DrivingSensingAndBrakingAllocateNothingFrameToFrame) {
+    step(5.0f);  // bodies dropped, everything under way
+    test::AllocationProbe probe;
+    step(2.0f);  // seven sensor passes of every traffic car, the computer cars' rays every frame
+    EXPECT_EQ(probe.count(), 0u);
+    int braked = 0;
+    for (TrafficController* c : scene().findObjectsOfType<TrafficController>())
+        braked += c->ApplyBrakes;
+    EXPECT_GT(braked, 0);
 }
 
 }  // namespace
