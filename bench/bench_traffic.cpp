@@ -178,6 +178,8 @@ struct BareTraffic {
         }
         for (int i = 0; i < 240; ++i)
             frame();
+        // What a level loader on bare Bullet would do once the cars are placed.
+        broadphase.optimize();
     }
     ~BareTraffic() {
         for (Car& c : cars)
