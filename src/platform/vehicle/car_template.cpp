@@ -9,6 +9,8 @@
 namespace tv {
 namespace {
 
+constexpr float kGravity = 9.81f;  // metres per second²
+
 CarSpec make(std::string name, float mass, float torque, float topSpeed, float grip, glm::vec4 paint) {
     CarSpec s;
     s.name = std::move(name);
@@ -97,7 +99,9 @@ Prefab carPrefab(const CarSpec& model) {
             car.engineTorque = model.engineTorque;
             car.maxSpeed = model.maxSpeed;
             car.driveWheels = model.drive;
-            car.brakeTorque = model.mass * 2.2f;
+            // Four brakes together stop the car at about 0.95 g (air drag and the road add a
+            // little more), as a road car's do; the handbrake locks the rear wheels for a slide.
+            car.brakeTorque = model.mass * kGravity * model.wheelRadius * 0.95f / 4.0f;
             car.handbrakeTorque = model.mass * 3.0f;
         }};
 }

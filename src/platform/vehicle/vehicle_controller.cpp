@@ -24,6 +24,8 @@ constexpr float kLimiterBand = 0.01f;
 // Share of the top gear's pull that air drag takes at top speed; it also bleeds off speed that
 // came from elsewhere (a push, a slope).
 constexpr float kDragShareAtTopSpeed = 0.3f;
+// Share of the gear's pull that the engine holds the car back with when the throttle is closed.
+constexpr float kEngineBraking = 0.1f;
 
 GameObject* directionMarkerOfPlayer(Scene& scene) {
     GameObject* player = scene.find("Player");
@@ -129,8 +131,13 @@ float VehicleController::gearTopSpeed(int gear) const {
 
 void VehicleController::updateGear() {
     const int n = std::clamp(gears, 1, 10);
-    if (forwardSpeed_ < -kStandstill && applied_.brake > applied_.throttle) {
+    const bool standing = std::fabs(forwardSpeed_) <= kStandstill;
+    const bool backingUp = applied_.brake > 0.05f && applied_.throttle < 0.05f;
+    if (forwardSpeed_ < -kStandstill || (standing && backingUp)) {
+        // Rolling backwards, or about to under the held brake: reverse, pedals or not.
         gear_ = -1;
+    } else if (standing && gear_ < 0 && applied_.throttle < 0.05f) {
+        // Stopped in reverse with the pedals let go: it stays selected.
     } else {
         if (gear_ < 1)
             gear_ = 1;
@@ -149,9 +156,10 @@ void VehicleController::updateGear() {
 void VehicleController::drive(const DrivingCommand& c) {
     Rigidbody* rb = body_.get();
     const int n = std::clamp(gears, 1, 10);
+    // Reverse is geared about as low as first.
     const float gearPull =
         gear_ > 0 ? 1.0f - 0.55f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1))
-                  : 0.6f;
+                  : 1.0f;
     const float top = std::max(maxSpeed, 1.0f);
     float motor = 0;
     float brake = 0;
@@ -167,6 +175,10 @@ void VehicleController::drive(const DrivingCommand& c) {
         motor = engineTorque * gearPull * c.throttle * limiter;
         brake = brakeTorque * c.brake;
     }
+    // A closed throttle in gear holds the car back, forwards or in reverse alike.
+    const float engineBrake = c.throttle < 0.05f && std::fabs(forwardSpeed_) > kStandstill
+                                  ? engineTorque * gearPull * kEngineBraking
+                                  : 0.0f;
     if (!canControl && speed_ < kStandstill * 2)
         brake = std::max(brake, handbrakeTorque);
 
@@ -179,7 +191,7 @@ void VehicleController::drive(const DrivingCommand& c) {
         const bool powered =
             driveWheels == DriveWheels::All || (front == (driveWheels == DriveWheels::Front));
         w->motorTorque = powered ? motor / static_cast<float>(driven) : 0.0f;
-        w->brakeTorque = brake;
+        w->brakeTorque = brake + (powered && motor == 0 ? engineBrake / static_cast<float>(driven) : 0.0f);
         if (c.handbrake && !front) {
             w->brakeTorque = std::max(brake, handbrakeTorque);
             w->motorTorque = 0;

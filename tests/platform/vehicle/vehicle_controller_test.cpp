@@ -10,10 +10,7 @@ class VehicleControllerTest : public VehicleTest {};
 TEST_F(VehicleControllerTest, FullThrottleReachesEachTemplatesTopSpeedAndNeverExceedsIt) {
     for (const CarSpec& model : carTemplates()) {
         SCOPED_TRACE(model.name);
-        engine.loadSceneNow("Road", [](Scene&) {});
-        road();
-        VehicleController& car = spawn(model);
-        seconds(1.0f);
+        VehicleController& car = onFreshRoad(model);
         input().hold(1, 0, 0);
         float fastest = 0;
         int topGear = 0;
@@ -65,6 +62,77 @@ TEST_F(VehicleControllerTest, BrakingStopsTheCarAndHoldingBrakeThenBacksUp) {
     EXPECT_LT(car.forwardSpeed(), -5.0f) << "the brake held at a standstill reverses";
     EXPECT_EQ(car.currentGear(), -1);
     input().release();
+}
+
+TEST_F(VehicleControllerTest, BrakesStopEveryMakeAtAboutOneG) {
+    for (const CarSpec& model : carTemplates()) {
+        SCOPED_TRACE(model.name);
+        VehicleController& car = onFreshRoad(model);
+        input().hold(1, 0, 0);
+        for (int i = 0; i < 60 * 50 && car.speed() < 100; ++i)
+            engine.runFrame(kStep);
+        ASSERT_GE(car.speed(), 100.0f);
+        const float before = car.speed();
+        input().hold(0, 1, 0);
+        seconds(1.0f);
+        const float g = (before - car.speed()) / 3.6f / 9.81f;
+        EXPECT_GT(g, 0.85f);
+        EXPECT_LT(g, 1.15f);
+        EXPECT_GT(car.transform().up().y, 0.95f) << "stays on its wheels";
+        input().release();
+    }
+}
+
+TEST_F(VehicleControllerTest, LettingGoWhileReversingCoastsDownAsDrivingForwardDoesAndShowsReverse) {
+    // Reverse up to its top speed under the brake, or forward to the same speed, then let go.
+    struct Run {
+        float start = 0, after5 = 0, after10 = 0;
+        bool gearsRight = true;
+    };
+    auto coast = [this](bool backwards) {
+        engine.loadSceneNow("Road", [](Scene&) {});
+        VehicleController& car = player();
+        input().hold(backwards ? 0 : 1, backwards ? 1 : 0, 0);
+        for (int i = 0; i < 20 * 50 && std::fabs(car.forwardSpeed()) < 29.5f; ++i)
+            engine.runFrame(kStep);
+        input().release();
+        Run run;
+        run.start = car.speed();
+        for (int i = 1; i <= 10 * 50; ++i) {
+            engine.runFrame(kStep);
+            if (car.speed() > 4)
+                run.gearsRight = run.gearsRight && (car.currentGear() < 0) == backwards;
+            if (i == 5 * 50)
+                run.after5 = car.speed();
+        }
+        run.after10 = car.speed();
+        return run;
+    };
+    const Run back = coast(true);
+    const Run ahead = coast(false);
+    ASSERT_GT(back.start, 29.0f);
+    ASSERT_GT(ahead.start, 29.0f);
+    EXPECT_TRUE(back.gearsRight) << "reverse shown all the way down";
+    EXPECT_TRUE(ahead.gearsRight) << "a forward gear shown all the way down";
+    EXPECT_LT(ahead.after5, ahead.start * 0.75f) << "lifting off slows a car noticeably";
+    EXPECT_LT(back.after5, back.start * 0.75f) << "backwards as well";
+    EXPECT_LT(back.after10, back.start * 0.35f);
+    EXPECT_NEAR(back.after5 / back.start, ahead.after5 / ahead.start, 0.15f) << "much as forwards";
+}
+
+TEST_F(VehicleControllerTest, GrassHoldsTheCarBackAndTheRoadDoesNot) {
+    auto topSpeed = [this](const Surface& surface) {
+        VehicleController& car = onFreshRoad(*findCarTemplate("Sedan"), surface);
+        input().hold(1, 0, 0);
+        seconds(40);
+        input().release();
+        return car.speed();
+    };
+    const float road = topSpeed(Surface::road());
+    const float grass = topSpeed(Surface::grass());
+    EXPECT_GT(road, 165.0f);
+    EXPECT_LT(grass, 115.0f);
+    EXPECT_GT(grass, 60.0f) << "slow going, not a wall";
 }
 
 TEST_F(VehicleControllerTest, SteeringTurnsTheCarBothWays) {
