@@ -1,5 +1,6 @@
 #include "scenes/sandbox_scene.hpp"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/physics/capsule_collider.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -32,6 +34,15 @@ constexpr float kRoadLength = 2400;
 constexpr float kRampAt = 420;
 
 constexpr float kScenerySpacing = 40;
+// A building beside the road at every this many scenery places.
+constexpr int kBuildingEvery = 4;
+
+// The field the road runs through, and the barrier round it, 5 units in from its edge.
+constexpr float kFieldHalfWidth = 400;
+constexpr float kFieldMargin = 200;  // beyond each end of the road
+constexpr float kEdgeInset = 5;
+constexpr float kEdgeHeight = 4;  // the collider: more than any jump off the ramp clears there
+constexpr float kEdgePieceLength = 20;
 
 // A drawn part of the scenery: a mesh of `kind` placed relative to `parent`, scaled and tinted.
 GameObject& scenery(GameObject& parent, const char* name, MeshKind kind, const glm::vec3& at,
@@ -52,11 +63,50 @@ GameObject& staticPart(Scene& scene, const char* name) {
 void buildGround(Scene& scene) {
     GameObject& ground = staticPart(scene, "Ground");
     ground.transform().setPosition({0, -0.5f, kRoadStart + kRoadLength * 0.5f});
-    ground.addComponent<BoxCollider>(glm::vec3(800, 1, kRoadLength + 400));
+    ground.addComponent<BoxCollider>(glm::vec3(kFieldHalfWidth * 2, 1, kRoadLength + kFieldMargin * 2))
+        .setSurface(Surface::grass());
     // Grass in 100-unit tiles (one mesh, drawn instanced).
     for (float x = -350; x <= 350; x += 100)
         for (float z = kRoadStart - 150; z < kRoadStart + kRoadLength + 200; z += 100)
             scenery(ground, "Grass", MeshKind::GroundTile, {x, 0, z}, {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
+}
+
+// A tree that a car stops against: its trunk, somewhat wider than drawn to take in the low branches.
+void tree(GameObject& parent, const glm::vec3& at, float scale) {
+    GameObject& t = scenery(parent, "Tree", MeshKind::Tree, at, glm::vec3(scale));
+    t.addComponent<CapsuleCollider>(0.35f, 6.0f, 1, glm::vec3(0, 3, 0));
+}
+
+// A building as solid as it looks (the mesh is 10 x 10 and 16 high, roof included).
+void building(GameObject& parent, const glm::vec3& at, const glm::vec3& scale) {
+    GameObject& b = scenery(parent, "Building", MeshKind::Building, at, scale, {0.75f, 0.72f, 0.68f, 1});
+    b.addComponent<BoxCollider>(glm::vec3(10.3f, 16.3f, 10.3f), glm::vec3(0, 8.15f, 0));
+}
+
+// One side of the barrier round the field: a collider along it, drawn as concrete pieces.
+void buildEdge(Scene& scene, const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 along = to - from;
+    const float length = glm::length(along);
+    GameObject& edge = staticPart(scene, "Edge");
+    edge.transform().setPositionAndRotation((from + to) * 0.5f, eulerToQuat({0, headingOf(along), 0}));
+    edge.addComponent<BoxCollider>(glm::vec3(1, kEdgeHeight, length), glm::vec3(0, kEdgeHeight * 0.5f, 0));
+    // The barrier mesh is 4 long and 0.9 high.
+    const int pieces = static_cast<int>(std::ceil(length / kEdgePieceLength));
+    for (int i = 0; i < pieces; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(pieces);
+        scenery(edge, "EdgePiece", MeshKind::Barrier, from + along * t,
+                {1.5f, 1.6f, length / static_cast<float>(pieces) / 4.0f});
+    }
+}
+
+void buildEdges(Scene& scene) {
+    const float x = kFieldHalfWidth - kEdgeInset;
+    const float z0 = kRoadStart - kFieldMargin + kEdgeInset;
+    const float z1 = kRoadStart + kRoadLength + kFieldMargin - kEdgeInset;
+    buildEdge(scene, {-x, 0, z0}, {-x, 0, z1});
+    buildEdge(scene, {x, 0, z0}, {x, 0, z1});
+    buildEdge(scene, {-x, 0, z0}, {x, 0, z0});
+    buildEdge(scene, {-x, 0, z1}, {x, 0, z1});
 }
 
 void buildRoad(Scene& scene) {
@@ -70,12 +120,15 @@ void buildRoad(Scene& scene) {
     // Road pieces are 20 long and 12 wide with their markings; the strip is a little wider.
     for (float z = kRoadStart + 10; z < kRoadStart + kRoadLength; z += 20)
         scenery(road, "RoadPiece", MeshKind::Road, {0, 0.03f, z}, {kRoadWidth / 12.0f, 1, 1});
-    for (float z = kRoadStart; z < kRoadStart + kRoadLength; z += kScenerySpacing) {
-        scenery(road, "Tree", MeshKind::Tree, {-kRoadWidth - 6, 0, z + 7});
-        scenery(road, "Tree", MeshKind::Tree, {kRoadWidth + 8, 0, z + 23}, glm::vec3(1.3f));
-        if (static_cast<int>(z) % 160 == 0)
-            scenery(road, "Building", MeshKind::Building, {kRoadWidth + 40, 0, z}, {1.5f, 1, 1.2f},
-                    {0.75f, 0.72f, 0.68f, 1});
+    int place = 0;
+    for (float z = kRoadStart; z < kRoadStart + kRoadLength; z += kScenerySpacing, ++place) {
+        tree(road, {-kRoadWidth - 6, 0, z + 7}, 1);
+        tree(road, {kRoadWidth + 8, 0, z + 23}, 1.3f);
+        if (place % kBuildingEvery == 0) {
+            // Alternating sides, well back from the road.
+            const float side = place % (kBuildingEvery * 2) == 0 ? 1.0f : -1.0f;
+            building(road, {side * (kRoadWidth + 40), 0, z}, {1.5f, 1, 1.2f});
+        }
     }
 }
 
@@ -132,6 +185,7 @@ void buildReadout(Scene& scene, GameObject& canvas) {
 void buildSandboxScene(Scene& scene) {
     buildLook(scene);
     buildGround(scene);
+    buildEdges(scene);
     buildRoad(scene);
     buildRamp(scene);
     buildGate(scene);

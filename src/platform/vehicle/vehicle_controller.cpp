@@ -7,6 +7,8 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/store/store_subsystem.hpp"
@@ -26,6 +28,10 @@ constexpr float kLimiterBand = 0.01f;
 constexpr float kDragShareAtTopSpeed = 0.3f;
 // Share of the gear's pull that the engine holds the car back with when the throttle is closed.
 constexpr float kEngineBraking = 0.1f;
+// A reset lifts the car this far above where it stands, and it drops onto its wheels.
+constexpr float kResetLift = 3.0f;
+// Higher than this above where it would stand, a car is in the air (scene units).
+constexpr float kAirborne = 1.5f;
 
 GameObject* directionMarkerOfPlayer(Scene& scene) {
     GameObject* player = scene.find("Player");
@@ -93,6 +99,7 @@ void VehicleController::applyControlScheme(int controls) {
 
 void VehicleController::start() {
     body_ = getComponent<Rigidbody>();
+    lastGround_ = transform().position();
     findWheels();
     applyControlScheme(prefs(engine()).getInt("Controls", 0));
 }
@@ -224,11 +231,58 @@ void VehicleController::steer(float input) {
 void VehicleController::watchForRollover() {
     const bool capsized = transform().up().y < 0.3f && speed_ < 10;
     resetTimer_ = capsized ? resetTimer_ + time().fixedDeltaTime : 0.0f;
-    if (resetTimer_ > autoResetDelay) {
+    const bool fallenOff = transform().position().y < lastGround_.y - std::max(fallResetDepth, 1.0f);
+    if (resetTimer_ > autoResetDelay || fallenOff) {
         resetCar();
         if (Rigidbody* rb = body_.get())
             rb->setVelocity(glm::vec3(0));
     }
+}
+
+void VehicleController::rememberGround() {
+    if (transform().up().y < 0.8f)
+        return;
+    float ground = 0;
+    for (const Ref<WheelCollider>& w : wheels) {
+        WheelHit hit;
+        if (!w || !w->getGroundHit(hit))
+            return;
+        ground += hit.point.y * 0.25f;
+    }
+    lastGround_ = transform().position();
+    rideHeight_ = lastGround_.y - ground;
+}
+
+bool VehicleController::groundBelow(const glm::vec3& from, float& groundHeight) const {
+    PhysicsWorld& world = PhysicsWorld::of(engine());
+    const int layer = gameObject().layer();
+    unsigned mask = 0;
+    for (int other = 0; other < layers::Count; ++other)
+        if (world.layersCollide(layer, other))
+            mask |= layerMask(other);
+    // Straight down from the car, past its own body and any other car it may lie on.
+    glm::vec3 origin = from;
+    for (int tries = 0; tries < 4; ++tries) {
+        RaycastHit hit;
+        if (!world.raycast(origin, {0, -1, 0}, hit, 1000.0f, mask & layers::kDefaultRayMask))
+            return false;
+        const Rigidbody* body = hit.rigidbody;
+        if (!body || body->isKinematic()) {
+            groundHeight = hit.point.y;
+            return true;
+        }
+        origin = hit.point - glm::vec3(0, 0.01f, 0);
+    }
+    return false;
+}
+
+glm::vec3 VehicleController::resetPosition() const {
+    const glm::vec3 here = transform().position();
+    float ground = 0;
+    if (!groundBelow(here, ground))
+        return lastGround_ + glm::vec3(0, kResetLift, 0);
+    const float standing = ground + rideHeight_;
+    return {here.x, (here.y > standing + kAirborne ? standing : here.y) + kResetLift, here.z};
 }
 
 void VehicleController::fixedUpdate() {
@@ -242,12 +296,13 @@ void VehicleController::fixedUpdate() {
     updateGear();
     drive(applied_);
     steer(applied_.steer);
+    rememberGround();
     watchForRollover();
 }
 
 void VehicleController::resetCar() {
     Transform& t = transform();
-    const glm::vec3 position = t.position() + glm::vec3(0, 3, 0);
+    const glm::vec3 position = resetPosition();
     glm::quat rotation = eulerToQuat({0, t.heading(), 0});
     if (GameObject* marker = directionMarkerOfPlayer(scene()))
         rotation = marker->transform().rotation();

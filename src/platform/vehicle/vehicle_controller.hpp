@@ -58,6 +58,9 @@ class VehicleController : public Behaviour<VehicleController> {
 
     /// Seconds spent upside down or stuck on a side before the car puts itself back on its wheels.
     float autoResetDelay = 4;
+    /// Scene units below the last place it drove on at which a falling car has left the world's
+    /// ground: it is put back where it last drove.
+    float fallResetDepth = 30;
 
     /// Wheels: front left, front right, rear left, rear right. Found under the car when not set.
     std::array<Ref<WheelCollider>, 4> wheels;
@@ -82,7 +85,12 @@ class VehicleController : public Behaviour<VehicleController> {
     /// as the direction marker of the object named "Player" (its CheckPlayerDirection's
     /// gobjCarDirection) faces, or keeping its heading when there is none. Spin stops; the
     /// automatic-reset timer is cleared. The car's speed is the caller's business.
+    /// In mid-air the ground position is the ground beneath the car, 3 units above where the car
+    /// would stand on it; with no ground beneath it (off the edge of the world) it is the last
+    /// place the car stood on all four wheels.
     void resetCar();
+    /// Where the car last stood upright on all four wheels (its start position until then).
+    glm::vec3 lastGroundPosition() const { return lastGround_; }
     /// Called by slow-down zones. Deliberately leaves the car as it is: the circuit tracks are
     /// tuned for zones that change nothing.
     void increaseSpeed();
@@ -102,6 +110,9 @@ class VehicleController : public Behaviour<VehicleController> {
     void drive(const DrivingCommand& command);
     void steer(float input);
     void watchForRollover();
+    void rememberGround();
+    bool groundBelow(const glm::vec3& from, float& groundHeight) const;
+    glm::vec3 resetPosition() const;
     float gearTopSpeed(int gear) const;
 
     float speed_ = 0;
@@ -110,6 +121,8 @@ class VehicleController : public Behaviour<VehicleController> {
     int gear_ = 1;
     float steerInput_ = 0;
     float resetTimer_ = 0;
+    glm::vec3 lastGround_{0};
+    float rideHeight_ = 0.5f;  ///< the origin's height above the ground when standing on its wheels
     bool computerDriven_ = false;
     DrivingCommand computer_;
     DrivingCommand applied_;

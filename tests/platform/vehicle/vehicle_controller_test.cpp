@@ -242,6 +242,53 @@ TEST_F(VehicleControllerTest, ResetWithoutAMarkerKeepsTheHeading) {
     EXPECT_NEAR(car.transform().heading(), 135.0f, 0.5f);
 }
 
+TEST_F(VehicleControllerTest, ResetInMidAirPutsTheCarAboveTheGroundBeneathIt) {
+    VehicleController& car = player();
+    const float standing = car.transform().position().y;
+    Transform& t = car.transform();
+    t.setPositionAndRotation({5, 25, 40}, eulerToQuat({30, 70, 0}));
+    car.resetCar();
+    EXPECT_NEAR(t.position().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(t.position().z, 40.0f, 1e-3f);
+    EXPECT_NEAR(t.position().y, standing + 3, 0.05f) << "3 above where it stands, not 3 above the air";
+    EXPECT_GT(t.up().y, 0.999f);
+}
+
+TEST_F(VehicleControllerTest, DrivingOffTheEdgeOfTheGroundBringsTheCarBackToWhereItLastDrove) {
+    GameObject& slab = engine.scene().createObject("Slab");
+    slab.transform().setPosition({0, -0.5f, 60});
+    slab.addComponent<BoxCollider>(glm::vec3(40, 1, 140));  // ends at z = 130
+    VehicleController& car = spawn(*findCarTemplate("Sedan"));
+    seconds(1);
+    input().hold(1, 0, 0);
+    float fastest = 0, lowest = 0;
+    bool wentOver = false, cameBack = false;
+    for (int i = 0; i < 30 * 50 && !cameBack; ++i) {
+        engine.runFrame(kStep);
+        fastest = std::max(fastest, car.speed());
+        lowest = std::min(lowest, car.transform().position().y);
+        wentOver = wentOver || car.transform().position().z > 135;
+        if (wentOver && car.transform().position().z < 130 && car.transform().position().y > 0)
+            cameBack = true;
+        if (wentOver)
+            input().release();
+    }
+    ASSERT_TRUE(wentOver);
+    EXPECT_TRUE(cameBack) << "put back on the slab";
+    EXPECT_GT(lowest, -40.0f) << "no endless fall";
+    EXPECT_LT(fastest, car.maxSpeed) << "and no speed gained by falling";
+    const glm::vec3 edge = car.lastGroundPosition();
+    EXPECT_GT(edge.z, 100.0f) << "near where it went over";
+    EXPECT_LT(edge.z, 130.0f);
+
+    // Pressed while falling past the edge, the reset brings it back at once.
+    car.transform().setPosition({0, -5, 150});
+    car.resetCar();
+    EXPECT_NEAR(car.transform().position().z, car.lastGroundPosition().z, 1e-3f);
+    EXPECT_NEAR(car.transform().position().y, car.lastGroundPosition().y + 3, 1e-3f);
+    input().release();
+}
+
 TEST_F(VehicleControllerTest, ACapsizedCarPutsItselfBackAfterItsResetDelay) {
     VehicleController& car = player();
     car.transform().setPositionAndRotation({0, 2.5f, 0}, eulerToQuat({0, 0, 180}));
