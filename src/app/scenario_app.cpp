@@ -8,8 +8,10 @@
 #include "app/game_setup.hpp"
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
+#include "platform/core/build_list.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/store/store_subsystem.hpp"
+#include "scenes/scene_list.hpp"
 #include "state/level_number.hpp"
 
 namespace tv {
@@ -20,27 +22,45 @@ int badInput(const std::string& message) {
     return 2;
 }
 
-bool firstSceneIndex(const Engine& engine, const Scenario& scenario, int& index, std::string& error) {
-    BuildList& list = const_cast<Engine&>(engine).buildList();
+// Build index of the scenario's first scene in the game's scene list, or -1 with `error` set.
+int firstSceneIndex(const Scenario& scenario, std::string& error) {
+    BuildList list;
+    registerGameScenes(list);
     if (const auto* name = std::get_if<std::string>(&scenario.scene)) {
-        index = list.indexOf(*name);
+        const int index = list.indexOf(*name);
         if (index < 0)
             error = "the scenario's scene '" + *name + "' is not in the build list";
-    } else {
-        index = std::get<int>(scenario.scene);
-        if (!list.contains(index))
-            error = "the scenario's scene index " + std::to_string(index) + " does not exist";
+        return index;
     }
-    return error.empty();
+    const int index = std::get<int>(scenario.scene);
+    if (!list.contains(index)) {
+        error = "the scenario's scene index " + std::to_string(index) + " does not exist";
+        return -1;
+    }
+    return index;
 }
 
 }  // namespace
 
-int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
+ScenarioPlan planScenario(const AppOptions& options) {
+    ScenarioPlan plan;
     ScenarioParse parsed = loadScenarioFile(options.scenario->string());
-    if (!parsed.ok())
-        return badInput(parsed.error);
-    const Scenario& scenario = parsed.scenario;
+    if (!parsed.ok()) {
+        plan.error = parsed.error;
+        return plan;
+    }
+    plan.scenario = std::move(parsed.scenario);
+    plan.sceneIndex = firstSceneIndex(plan.scenario, plan.error);
+    return plan;
+}
+
+int runHeadless(const AppOptions& options) {
+    const ScenarioPlan plan = planScenario(options);
+    return plan.ok() ? runScenario(options, plan) : badInput(plan.error);
+}
+
+int runScenario(const AppOptions& options, const ScenarioPlan& plan, const ScenarioFrontEnd& frontEnd) {
+    const Scenario& scenario = plan.scenario;
 
     std::optional<TemporaryDataDir> scratch;
     std::filesystem::path dataDir;
@@ -61,10 +81,6 @@ int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
     setup.reward = scenario.reward;
     std::unique_ptr<Engine> engine = createGameEngine(setup);
 
-    int sceneIndex = 0;
-    std::string error;
-    if (!firstSceneIndex(*engine, scenario, sceneIndex, error))
-        return badInput(error);
     for (const auto& [key, value] : scenario.prefs)
         prefs(*engine).setInt(key, value);
     state::levelNus = scenario.level;
@@ -78,7 +94,7 @@ int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
             return 1;
         }
     }
-    engine->loadSceneNow(sceneIndex);
+    engine->loadSceneNow(plan.sceneIndex);
     ScenarioRunner runner(*engine, scenario, std::move(hooks));
     const int code = runner.run();
     const std::string text = runner.report().dump(2) + "\n";
