@@ -30,9 +30,32 @@ void DrivingControl::onEnable() {
 void DrivingControl::onDisable() {
     DrivingInput::of(engine()).removeControl(*this);
     inputValue_ = 0;
+    if (Button* b = button())
+        b->setShownHeld(false);
+}
+
+bool DrivingControl::drivenByDevices() const {
+    // A little steering from a stick resting off centre does not light an arrow.
+    constexpr float kShown = 0.2f;
+    const DrivingCommand c = DrivingInput::of(engine()).fromDevices();
+    switch (kind) {
+        case DrivingControlKind::Gas:
+            return c.throttle > kShown;
+        case DrivingControlKind::Brake:
+            return c.brake > kShown;
+        case DrivingControlKind::SteerLeft:
+            return c.steer < -kShown;
+        case DrivingControlKind::SteerRight:
+            return c.steer > kShown;
+        case DrivingControlKind::Handbrake:
+            return c.handbrake;
+    }
+    return false;
 }
 
 void DrivingControl::update() {
+    if (Button* b = button())
+        b->setShownHeld(drivenByDevices());
     const float target = isPressed() ? 1.0f : 0.0f;
     const float step = std::max(sensitivity, 0.0f) * time().deltaTime;
     inputValue_ =
