@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/car_models.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
@@ -67,7 +68,7 @@ class BenchTraffic : public tv::Behaviour<BenchTraffic> {
             sense();
     }
     void sense() {
-        tv::PhysicsWorld& world = tv::PhysicsWorld::of(engine());
+        tv::PhysicsWorld& world = *engine().findSubsystem<tv::PhysicsWorld>();
         const glm::vec3 origin = transform().position();
         const glm::vec3 f = transform().forward();
         bool hit = false;
@@ -110,7 +111,7 @@ void buildLevel(tv::Scene& scene) {
         car.addComponent<tv::BoxCollider>(glm::vec3(1.8f, 1.5f, 4.2f));
         car.addComponent<BenchTraffic>().index = i;
     }
-    const tv::CarSpec& model = *tv::findCarTemplate("Sedan");
+    const tv::CarSpec& model = *tv::findCarModel("Sedan");
     tv::GameObject* player = scene.instantiate(tv::carPrefab(model), {80, 0.6f, 100}, {1, 0, 0, 0});
     player->setName("Player");
     for (int i = 0; i < kWheelCars; ++i) {
@@ -124,8 +125,10 @@ void buildLevel(tv::Scene& scene) {
 struct EngineLevel {
     tv::Engine engine;
     EngineLevel() {
+        engine.addSubsystem(std::make_unique<tv::PhysicsWorld>());
+        engine.addSubsystem(std::make_unique<tv::DrivingInput>(nullptr))
+            .hold(0.7f, 0, 0.4f);  // the player circles
         engine.loadSceneNow("Level", buildLevel);
-        tv::DrivingInput::of(engine).hold(0.7f, 0, 0.4f);  // the player circles
         for (int i = 0; i < 100; ++i)
             engine.runFrame(kStep);
     }

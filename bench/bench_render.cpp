@@ -20,6 +20,8 @@
 
 #include "app/game_setup.hpp"
 #include "bench_summary.hpp"
+#include "content/car_look.hpp"
+#include "content/car_models.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
@@ -30,10 +32,10 @@
 #include "platform/render/gl/window.hpp"
 #include "platform/render/rgba_image.hpp"
 #include "platform/render/scene_renderer.hpp"
+#include "platform/surface/platform.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_input.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
-#include "scenes/car_look.hpp"
 
 namespace {
 
@@ -179,7 +181,7 @@ void spawnTraffic(tv::Scene& scene) {
     for (int i = 0; i < kCars - 1; ++i) {
         const int lane = i % 4, row = i / 4;
         // A make per lane, so that the cars of a lane keep their distance.
-        const tv::CarSpec& model = *tv::findCarTemplate(kMakes[(lane + row / 10) % 6]);
+        const tv::CarSpec& model = *tv::findCarModel(kMakes[(lane + row / 10) % 6]);
         const glm::vec3 at{kLanes[lane], model.name == "Truck" ? 0.9f : 0.6f,
                            20.0f + 12.0f * static_cast<float>(row)};
         tv::GameObject* car = scene.instantiate(tv::dressedCarPrefab(model), at, glm::quat(1, 0, 0, 0));
@@ -201,7 +203,7 @@ void BM_SandboxWith200Cars(benchmark::State& state) {
     tv::SceneRenderer& scene =
         engine->addSubsystem(std::make_unique<tv::SceneRenderer>(*engine, *display.renderer));
     PhaseClock clock;
-    tv::PhysicsWorld::of(*engine);  // the world must step before the marker that times it
+    // The platform's physics world steps before the marker that times it (added after it).
     StepEndMarker& stepEnd = engine->addSubsystem(std::make_unique<StepEndMarker>(clock));
     if (!engine->loadSceneNow("Sandbox")) {
         state.SkipWithError("the Sandbox scene is not in the build list");
@@ -211,7 +213,7 @@ void BM_SandboxWith200Cars(benchmark::State& state) {
     auto& control = engine->scene().createObject("BenchClock").addComponent<ControlEndMarker>();
     control.clock = &clock;
     control.marker = &stepEnd;
-    tv::DrivingInput::of(*engine).hold(0.45f, 0, 0);  // the player drives along behind the traffic
+    engine->platform().driving.hold(0.45f, 0, 0);  // the player drives along behind the traffic
 
     Frames frames;
     auto last = Clock::now();

@@ -1,32 +1,20 @@
 #include "app/game_setup.hpp"
 
 #include "app/data_dir.hpp"
-#include "platform/audio/audio_system.hpp"
-#include "platform/core/engine.hpp"
-#include "platform/input/input.hpp"
-#include "platform/physics/physics_world.hpp"
+#include "content/player_car.hpp"
+#include "content/prop_meshes.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/services/services_setup.hpp"
-#include "platform/store/store_subsystem.hpp"
+#include "platform/surface/platform.hpp"
+#include "platform/surface/platform_setup.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_label_3d.hpp"
-#include "platform/ui/ui_system.hpp"
-#include "platform/vehicle/driving_input.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "scenes/scene_list.hpp"
+#include "state/pref_keys.hpp"
 
 namespace tv {
 namespace {
-
-void addStore(Engine& engine, const std::filesystem::path& dataDir) {
-    Log* log = &engine.log();
-    auto store =
-        PrefStore::open(dataDir / "prefs.sqlite", [log](const std::string& line) { log->warning(line); });
-    if (store->recoveryNotice())
-        log->warning(*store->recoveryNotice());
-    engine.addSubsystem(std::make_unique<StoreSubsystem>(std::move(store)));
-}
 
 RewardPolicy policyFor(const GameSetup& setup) {
     if (!setup.headless)
@@ -42,39 +30,32 @@ RewardPolicy policyFor(const GameSetup& setup) {
     return RewardPolicy::Earn;
 }
 
-void addServicesFor(Engine& engine, const GameSetup& setup) {
-    ServicesSetup services;
-    services.headless = setup.headless;
-    services.assetsDir = assetsDir();
-    services.rewardPolicy = policyFor(setup);
-    services.adsAvailable = setup.adsAvailable;
-    addServices(engine, services);
+PlatformOptions platformOptionsFor(const GameSetup& setup) {
+    PlatformOptions options;
+    options.headless = setup.headless;
+    options.assetsDir = assetsDir();
+    options.adsMailbox = {keys::RewardAdCallDB, keys::RewardWacthed, keys::playServicescheck};
+    options.rewardPolicy = policyFor(setup);
+    options.adsAvailable = setup.adsAvailable;
+    return options;
 }
 
 void addReportRecords(Engine& engine, nlohmann::json& report) {
-    if (auto* analytics = engine.findSubsystem<Analytics>()) {
-        nlohmann::json events = nlohmann::json::array();
-        for (const AnalyticsEvent& event : analytics->events())
-            events.push_back(analyticsEventJson(event));
-        report["events"] = std::move(events);
-    }
-    if (auto* ads = engine.findSubsystem<AdsService>()) {
-        nlohmann::json calls = nlohmann::json::array();
-        for (const AdCall& call : ads->calls())
-            calls.push_back(adCallJson(call));
-        report["ads"] = std::move(calls);
-    }
-    if (auto* store = engine.findSubsystem<StoreSubsystem>()) {
-        if (store->store().recoveryNotice())
-            report["notices"] = {*store->store().recoveryNotice()};
-    }
+    Platform& platform = engine.platform();
+    nlohmann::json events = nlohmann::json::array();
+    for (const AnalyticsEvent& event : platform.analytics.events())
+        events.push_back(analyticsEventJson(event));
+    report["events"] = std::move(events);
+    nlohmann::json calls = nlohmann::json::array();
+    for (const AdCall& call : platform.ads.calls())
+        calls.push_back(adCallJson(call));
+    report["ads"] = std::move(calls);
+    if (platform.store.recoveryNotice())
+        report["notices"] = {*platform.store.recoveryNotice()};
 }
 
 std::string pressAt(Engine& engine, GameObject& target) {
-    UiSystem* ui = engine.findSubsystem<UiSystem>();
-    if (!ui)
-        return "";
-    Button* clicked = ui->tap(target);
+    Button* clicked = engine.platform().ui.tap(target);
     return clicked ? clicked->gameObject().path() : "";
 }
 
@@ -87,7 +68,7 @@ std::optional<std::string> textOf(Engine&, GameObject& object) {
 }
 
 void holdDriving(Engine& engine, float throttle, float brake, float steer) {
-    DrivingInput::of(engine).hold(throttle, brake, steer);
+    engine.platform().driving.hold(throttle, brake, steer);
 }
 
 // Teleports: the object and, when it has one, its body, which also loses its speed.
@@ -104,7 +85,7 @@ void placeObject(Engine&, GameObject& object, const glm::vec3& position,
 }
 
 void addPlayerCar(Engine& engine, nlohmann::json& snapshot) {
-    VehicleController* car = playerCar(engine.scene());
+    VehicleController* car = playerCarOf(engine.scene());
     if (!car)
         return;
     const CarSnapshot s = car->snapshot();
@@ -118,14 +99,12 @@ void addPlayerCar(Engine& engine, nlohmann::json& snapshot) {
 void addScreenState(Engine& engine, nlohmann::json& snapshot) {
     nlohmann::json shown = nlohmann::json::array();
     nlohmann::json texts = nlohmann::json::object();
-    if (UiSystem* ui = engine.findSubsystem<UiSystem>()) {
-        ui->forEachElement([&](const UiElement& element) {
-            const std::string path = element.object->path();
-            shown.push_back(path);
-            if (element.text && element.text->enabled())
-                texts[path] = element.text->text();
-        });
-    }
+    engine.platform().ui.forEachElement([&](const UiElement& element) {
+        const std::string path = element.object->path();
+        shown.push_back(path);
+        if (element.text && element.text->enabled())
+            texts[path] = element.text->text();
+    });
     for (TextLabel3D* label : engine.scene().findObjectsOfType<TextLabel3D>())
         if (label->enabled())
             texts[label->gameObject().path()] = label->text();
@@ -142,24 +121,15 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     config.seed = setup.seed;
     config.echoLog = !setup.headless;
     auto engine = std::make_unique<Engine>(config);
-    // The store comes first: the advertising service writes its mailbox keys as it is created.
-    addStore(*engine, setup.dataDir);
-    engine->addSubsystem(std::make_unique<Input>());
-    engine->addSubsystem(std::make_unique<UiSystem>(*engine));
-    installAudio(*engine, setup.headless ? AudioOutput::Silent : AudioOutput::Device);
-    addServicesFor(*engine, setup);
-    engine->addSubsystem(std::make_unique<PhysicsWorld>());
-    DrivingInput::of(*engine);
+    installPlatform(*engine, platformOptionsFor(setup));
+    registerPropMeshes();
     registerGameScenes(engine->buildList());
     return engine;
 }
 
 ScenarioHooks makeScenarioHooks() {
     ScenarioHooks hooks;
-    hooks.key = [](Engine& engine, const std::string& key) {
-        Input* input = engine.findSubsystem<Input>();
-        return input && input->pressKey(key);
-    };
+    hooks.key = [](Engine& engine, const std::string& key) { return engine.platform().input.pressKey(key); };
     hooks.press = pressAt;
     hooks.hold = holdDriving;
     hooks.move = placeObject;

@@ -9,10 +9,9 @@
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
 #include "platform/core/build_list.hpp"
-#include "platform/core/engine.hpp"
-#include "platform/store/store_subsystem.hpp"
+#include "platform/surface/platform.hpp"
 #include "scenes/scene_list.hpp"
-#include "state/level_number.hpp"
+#include "state/game_statics.hpp"
 
 namespace tv {
 namespace {
@@ -82,8 +81,8 @@ int runScenario(const AppOptions& options, const ScenarioPlan& plan, const Scena
     std::unique_ptr<Engine> engine = createGameEngine(setup);
 
     for (const auto& [key, value] : scenario.prefs)
-        prefs(*engine).setInt(key, value);
-    state::levelNus = scenario.level;
+        engine->platform().store.setInt(key, value);
+    engine->statics<GameStatics>().LevelNus = scenario.level;
 
     // The window's parts join before the first scene, so they see it being built.
     ScenarioHooks hooks = makeScenarioHooks();

@@ -5,7 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
-#include "platform/store/store_subsystem.hpp"
+#include "platform/surface/platform.hpp"
 
 namespace tv {
 namespace {
@@ -20,8 +20,36 @@ json valueToJson(const Value& value) {
         json operator()(bool b) const { return b; }
         json operator()(const std::string& s) const { return s; }
         json operator()(GameObject* o) const { return o ? json(o->path()) : json(nullptr); }
+        json operator()(Component* c) const {
+            return c ? json{{"object", c->gameObject().path()}, {"type", c->type().name()}} : json(nullptr);
+        }
     };
     return std::visit(Visitor{}, value);
+}
+
+// A field's value as a report shows it: enumerations by name, lists as arrays.
+json fieldValueToJson(const FieldInfo& field, const Value& value) {
+    if (!field.enumNames.empty())
+        if (auto* n = std::get_if<int>(&value); n && *n >= 0 && *n < static_cast<int>(field.enumNames.size()))
+            return field.enumNames[static_cast<std::size_t>(*n)];
+    return valueToJson(value);
+}
+
+// "name" or "name[index]": the field and the element of a list it addresses.
+struct FieldAddress {
+    std::string name;
+    std::optional<std::size_t> index;
+};
+std::optional<FieldAddress> parseFieldAddress(const std::string& text) {
+    const std::size_t open = text.find('[');
+    if (open == std::string::npos)
+        return FieldAddress{text, std::nullopt};
+    if (text.back() != ']' || open + 2 > text.size() - 1)
+        return std::nullopt;
+    const std::string digits = text.substr(open + 1, text.size() - open - 2);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return FieldAddress{text.substr(0, open), static_cast<std::size_t>(std::stoul(digits))};
 }
 
 // Converts a scenario value to what a field or an operation argument of `kind` takes.
@@ -52,6 +80,8 @@ std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) 
                 return Value(v.get<std::string>());
             return std::nullopt;
         case ValueKind::Object:
+        case ValueKind::Component:
+            // Components are named by their object's path: the object's component of the type is taken.
             if (v.is_null())
                 return Value(static_cast<GameObject*>(nullptr));
             if (v.is_string()) {
@@ -63,12 +93,32 @@ std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) 
     return std::nullopt;
 }
 
+std::string describeFieldKind(const FieldInfo& field) {
+    if (!field.enumNames.empty()) {
+        std::string names;
+        for (const std::string& n : field.enumNames)
+            names += (names.empty() ? "" : ", ") + n;
+        return "one of " + names;
+    }
+    if (field.kind == ValueKind::Component)
+        return "the path of an object with a " + field.componentType;
+    return std::string("a ") + valueKindName(field.kind);
+}
+
 }  // namespace
 
 json fieldsToJson(const Component& component) {
     json fields = json::object();
-    for (const FieldInfo& field : component.type().fields())
-        fields[field.name] = valueToJson(field.get(component));
+    for (const FieldInfo& field : component.type().fields()) {
+        if (!field.list) {
+            fields[field.name] = fieldValueToJson(field, field.read(component));
+            continue;
+        }
+        json items = json::array();
+        for (std::size_t i = 0, n = field.count(component); i < n; ++i)
+            items.push_back(fieldValueToJson(field, field.read(component, i)));
+        fields[field.name] = std::move(items);
+    }
     return fields;
 }
 
@@ -192,12 +242,27 @@ bool ScenarioRunner::set(const json& args) {
     Component* component = engine_.scene().findComponentByTypeName(type);
     if (!component)
         return fail("no active component of type " + type);
-    const FieldInfo* field = component->type().field(fieldName);
+    const std::optional<FieldAddress> address = parseFieldAddress(fieldName);
+    const FieldInfo* field = address ? component->type().field(address->name) : nullptr;
     if (!field)
         return fail(type + " has no field " + fieldName);
-    std::optional<Value> value = toValue(args["value"], field->kind, engine_.scene());
-    if (!value || !field->set(*component, *value))
-        return fail(type + "." + fieldName + " takes a " + valueKindName(field->kind));
+    if (field->readOnly())
+        return fail(type + "." + fieldName + " is read-only");
+    if (field->list != address->index.has_value())
+        return fail(field->list ? type + "." + field->name + " is a list: address an element as " +
+                                      field->name + "[index]"
+                                : type + "." + field->name + " is not a list");
+    const std::size_t index = address->index.value_or(0);
+    if (field->list && index >= field->count(*component))
+        return fail(type + "." + fieldName + " is past the end of the list (" +
+                    std::to_string(field->count(*component)) + " elements)");
+    // Enumerations may be set by the name of a value as well as by its number.
+    const ValueKind wanted = field->enumNames.empty() ? field->kind : ValueKind::String;
+    std::optional<Value> value = toValue(args["value"], wanted, engine_.scene());
+    if (!value && wanted != field->kind)
+        value = toValue(args["value"], field->kind, engine_.scene());
+    if (!value || !field->write(*component, *value, index))
+        return fail(type + "." + fieldName + " takes " + describeFieldKind(*field));
     return true;
 }
 
@@ -250,7 +315,7 @@ bool ScenarioRunner::conditionHolds(const json& condition) {
     if (kind == "scene")
         return scene.name() == c.get<std::string>();
     if (kind == "pref")
-        return prefs(engine_).getInt(c["key"].get<std::string>()) == c["equals"].get<int>();
+        return engine_.platform().store.getInt(c["key"].get<std::string>()) == c["equals"].get<int>();
     if (kind == "text") {
         GameObject* o = scene.findPath(c["path"].get<std::string>());
         if (!o || !hooks_.textOf)
@@ -303,7 +368,7 @@ json ScenarioRunner::report() const {
     }
     report["log"] = std::move(log);
     json prefsJson = json::object();
-    for (const auto& [key, value] : prefs(engine_).all())
+    for (const auto& [key, value] : engine_.platform().store.all())
         prefsJson[key] = value;
     report["prefs"] = std::move(prefsJson);
     report["events"] = json::array();

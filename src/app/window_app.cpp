@@ -11,13 +11,13 @@
 #include "app/window_overlay.hpp"
 #include "platform/core/build_list.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/input/sdl_event_pump.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
 #include "platform/render/gl/window.hpp"
 #include "platform/render/rgba_image.hpp"
 #include "platform/render/scene_renderer.hpp"
+#include "platform/window/sdl_event_pump.hpp"
 #include "scenes/scene_list.hpp"
-#include "state/level_number.hpp"
+#include "state/game_statics.hpp"
 
 namespace tv {
 namespace {
@@ -44,6 +44,7 @@ struct Screen {
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.fullscreen = options.fullscreen;
+        windowOptions.title = "Torvanta";
         std::string error;
         window = Window::open(windowOptions, error);
         if (!window)
@@ -131,7 +132,7 @@ int runWindow(const AppOptions& options) {
     std::unique_ptr<Engine> engine = createGameEngine(setup);
     const int sceneIndex = options.scene ? engine->buildList().indexOf(*options.scene) : 0;
     screen.attach(*engine);
-    state::levelNus = options.level.value_or(0);
+    engine->statics<GameStatics>().LevelNus = options.level.value_or(0);
     engine->loadSceneNow(sceneIndex);
 
     // Where vsync does not hold, a still screen would otherwise be redrawn as fast as the

@@ -5,7 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/services/ads_service.hpp"
 #include "platform/services/device.hpp"
-#include "platform/store/store_subsystem.hpp"
+#include "platform/surface/platform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -29,8 +29,8 @@ void setShown(const Ref<GameObject>& object, bool shown) {
 }  // namespace
 
 WindowOverlay::WindowOverlay(Engine& engine) : engine_(engine) {
-    if (auto* store = engine.findSubsystem<StoreSubsystem>(); store && store->store().recoveryNotice()) {
-        recoveryNotice_ = *store->store().recoveryNotice();
+    if (const auto& notice = engine.platform().store.recoveryNotice()) {
+        recoveryNotice_ = *notice;
         recoveryCountdown_.start(kRecoveryNoticeSeconds);
     }
 }
@@ -55,10 +55,7 @@ void WindowOverlay::build(Scene& scene) {
     interstitialCountdown_ =
         &ui::label(scene, interstitial, "Countdown", "", {0.5f, 0.42f}, {0, 0}, {600, 50}, 26);
     Button& close = ui::button(scene, interstitial, "Close", "Close", {0.5f, 0.28f}, {0, 0}, {240, 70});
-    close.addListener([this] {
-        if (auto* ads = engine_.findSubsystem<AdsService>())
-            ads->closeInterstitial();
-    });
+    close.addListener([this] { engine_.platform().ads.closeInterstitial(); });
     interstitial_ = &interstitial;
 
     GameObject& video = ui::panel(scene, canvas, "RewardedVideo", kShade);
@@ -66,10 +63,7 @@ void WindowOverlay::build(Scene& scene) {
     videoCountdown_ = &ui::label(scene, video, "Countdown", "", {0.5f, 0.5f}, {0, 0}, {800, 60}, 34);
     Button& skip =
         ui::button(scene, video, "Skip", "Skip", {0.5f, 0.3f}, {0, 0}, {240, 70}, {0.6f, 0.2f, 0.2f, 1});
-    skip.addListener([this] {
-        if (auto* ads = engine_.findSubsystem<AdsService>())
-            ads->skipRewardedVideo();
-    });
+    skip.addListener([this] { engine_.platform().ads.skipRewardedVideo(); });
     video_ = &video;
 
     GameObject& busy = ui::box(scene, canvas, "BusyIndicator", {1, 0}, {-60, 60}, {48, 48});
@@ -95,7 +89,7 @@ void WindowOverlay::onFrameEnd(Engine& engine) {
 }
 
 void WindowOverlay::refreshAdverts(Engine& engine) {
-    const AdsService* ads = engine.findSubsystem<AdsService>();
+    const AdsService* ads = &engine.platform().ads;
     const bool videoOn = ads && ads->rewardedVideo().running();
     const bool interstitialOn = ads && ads->interstitial().running() && !videoOn;
     setShown(banner_, ads && ads->bannerShown() && !videoOn && !interstitialOn);
@@ -110,7 +104,7 @@ void WindowOverlay::refreshAdverts(Engine& engine) {
 }
 
 void WindowOverlay::refreshBusyIndicator(Engine& engine) {
-    const Device* device = engine.findSubsystem<Device>();
+    const Device* device = &engine.platform().device;
     const bool spinning = device && device->busyIndicatorSpinning();
     setShown(busy_, spinning);
     if (spinning && busy_) {
@@ -122,7 +116,7 @@ void WindowOverlay::refreshBusyIndicator(Engine& engine) {
 
 void WindowOverlay::refreshNotice(Engine& engine) {
     recoveryCountdown_.advance(engine.time().unscaledDeltaTime);
-    const Device* device = engine.findSubsystem<Device>();
+    const Device* device = &engine.platform().device;
     std::string text;
     if (device && device->noticeCountdown().running())
         text = device->noticeText();

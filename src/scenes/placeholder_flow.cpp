@@ -8,7 +8,7 @@ namespace tv {
 void PlaceholderFlow::start() {
     log().info("scene " + scene().name() + " is a placeholder");
     if (!nextScene.empty())
-        invoke("MoveOn", delay);
+        invoke(&PlaceholderFlow::MoveOn, delay);
 }
 
 void PlaceholderFlow::MoveOn() {

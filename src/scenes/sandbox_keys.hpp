@@ -3,6 +3,9 @@
 
 namespace tv {
 
+class FollowCamera;
+class VehicleController;
+
 /// The sandbox's own keys: the back key (Escape) returns to the menu, C changes the camera
 /// view, R puts the player's car back on its wheels; a gamepad's Back, top and left buttons do the same.
 class SandboxKeys final : public Behaviour<SandboxKeys> {
@@ -10,6 +13,9 @@ class SandboxKeys final : public Behaviour<SandboxKeys> {
     static constexpr const char* kTypeName = "SandboxKeys";
 
     void update() override;
+
+    Ref<VehicleController> car;  ///< the player's car
+    Ref<FollowCamera> camera;
 };
 
 }  // namespace tv

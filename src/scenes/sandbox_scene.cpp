@@ -4,6 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "content/car_look.hpp"
+#include "content/car_models.hpp"
+#include "content/game_driving_controls.hpp"
+#include "content/game_layers.hpp"
+#include "content/prop_meshes.hpp"
+#include "content/sky_presets.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/math.hpp"
@@ -13,14 +19,11 @@
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/render/sky_presets.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_controls_panel.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
-#include "scenes/car_look.hpp"
 #include "scenes/sandbox_keys.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
@@ -45,18 +48,18 @@ constexpr float kEdgeHeight = 4;  // the collider: more than any jump off the ra
 constexpr float kEdgePieceLength = 20;
 
 // A drawn part of the scenery: a mesh of `kind` placed relative to `parent`, scaled and tinted.
-GameObject& scenery(GameObject& parent, const char* name, MeshKind kind, const glm::vec3& at,
+GameObject& scenery(GameObject& parent, const char* name, MeshAsset mesh, const glm::vec3& at,
                     const glm::vec3& scale = glm::vec3(1), const glm::vec4& color = glm::vec4(1)) {
     GameObject& part = parent.scene().createObject(name, &parent);
     part.transform().setPosition(at);
     part.transform().setLocalScale(scale);
-    part.addComponent<MeshRenderer>(kind).material().color = color;
+    part.addComponent<MeshRenderer>(mesh).material().color = color;
     return part;
 }
 
 GameObject& staticPart(Scene& scene, const char* name) {
     GameObject& o = scene.createObject(name);
-    o.setLayer(layers::Ground);
+    o.setLayer(gameLayers::Ground);
     return o;
 }
 
@@ -68,18 +71,19 @@ void buildGround(Scene& scene) {
     // Grass in 100-unit tiles (one mesh, drawn instanced).
     for (float x = -350; x <= 350; x += 100)
         for (float z = kRoadStart - 150; z < kRoadStart + kRoadLength + 200; z += 100)
-            scenery(ground, "Grass", MeshKind::GroundTile, {x, 0, z}, {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
+            scenery(ground, "Grass", primitives::groundTile(), {x, 0, z}, {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
 }
 
 // A tree that a car stops against: its trunk, somewhat wider than drawn to take in the low branches.
 void tree(GameObject& parent, const glm::vec3& at, float scale) {
-    GameObject& t = scenery(parent, "Tree", MeshKind::Tree, at, glm::vec3(scale));
+    GameObject& t = scenery(parent, "Tree", propMesh(PropMesh::Tree), at, glm::vec3(scale));
     t.addComponent<CapsuleCollider>(0.35f, 6.0f, 1, glm::vec3(0, 3, 0));
 }
 
 // A building as solid as it looks (the mesh is 10 x 10 and 16 high, roof included).
 void building(GameObject& parent, const glm::vec3& at, const glm::vec3& scale) {
-    GameObject& b = scenery(parent, "Building", MeshKind::Building, at, scale, {0.75f, 0.72f, 0.68f, 1});
+    GameObject& b =
+        scenery(parent, "Building", propMesh(PropMesh::Building), at, scale, {0.75f, 0.72f, 0.68f, 1});
     b.addComponent<BoxCollider>(glm::vec3(10.3f, 16.3f, 10.3f), glm::vec3(0, 8.15f, 0));
 }
 
@@ -94,7 +98,7 @@ void buildEdge(Scene& scene, const glm::vec3& from, const glm::vec3& to) {
     const int pieces = static_cast<int>(std::ceil(length / kEdgePieceLength));
     for (int i = 0; i < pieces; ++i) {
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(pieces);
-        scenery(edge, "EdgePiece", MeshKind::Barrier, from + along * t,
+        scenery(edge, "EdgePiece", propMesh(PropMesh::Barrier), from + along * t,
                 {1.5f, 1.6f, length / static_cast<float>(pieces) / 4.0f});
     }
 }
@@ -119,7 +123,7 @@ void buildRoad(Scene& scene) {
     road.addComponent<MeshCollider>(mesh);
     // Road pieces are 20 long and 12 wide with their markings; the strip is a little wider.
     for (float z = kRoadStart + 10; z < kRoadStart + kRoadLength; z += 20)
-        scenery(road, "RoadPiece", MeshKind::Road, {0, 0.03f, z}, {kRoadWidth / 12.0f, 1, 1});
+        scenery(road, "RoadPiece", propMesh(PropMesh::Road), {0, 0.03f, z}, {kRoadWidth / 12.0f, 1, 1});
     int place = 0;
     for (float z = kRoadStart; z < kRoadStart + kRoadLength; z += kScenerySpacing, ++place) {
         tree(road, {-kRoadWidth - 6, 0, z + 7}, 1);
@@ -143,7 +147,7 @@ void buildRamp(Scene& scene) {
     GameObject& ramp = staticPart(scene, "Ramp");
     ramp.addComponent<MeshCollider>(mesh);
     // The ramp mesh is 4 wide, 6 long and 1.5 high, rising along +z from its origin.
-    scenery(ramp, "RampLook", MeshKind::Ramp, {0, 0, kRampAt}, {2, h / 1.5f, 16.0f / 6.0f});
+    scenery(ramp, "RampLook", propMesh(PropMesh::Ramp), {0, 0, kRampAt}, {2, h / 1.5f, 16.0f / 6.0f});
 }
 
 void buildGate(Scene& scene) {
@@ -151,12 +155,13 @@ void buildGate(Scene& scene) {
     gate.setTag("SandboxGate");
     gate.transform().setPosition({0, 2, 150});
     gate.addComponent<BoxCollider>(glm::vec3(kRoadWidth, 4, 3), glm::vec3(0), true);
-    scenery(gate, "GateLook", MeshKind::CheckpointGate, {0, 0, 150}, glm::vec3(1), {1, 0.55f, 0.1f, 1});
+    scenery(gate, "GateLook", propMesh(PropMesh::CheckpointGate), {0, 0, 150}, glm::vec3(1),
+            {1, 0.55f, 0.1f, 1});
 }
 
 GameObject& buildCar(Scene& scene, const char* make, const glm::vec3& at, float heading,
                      const std::string& name) {
-    const CarSpec* model = findCarTemplate(make);
+    const CarSpec* model = findCarModel(make);
     GameObject* car = scene.instantiate(dressedCarPrefab(*model), at, eulerToQuat({0, heading, 0}));
     car->setName(name);
     return *car;
@@ -170,11 +175,12 @@ void buildLook(Scene& scene) {
 }
 
 // Speed and gear at the top of the screen.
-void buildReadout(Scene& scene, GameObject& canvas) {
+void buildReadout(Scene& scene, GameObject& canvas, VehicleController& car) {
     GameObject& panel = ui::box(scene, canvas, "SpeedPanel", {0.5f, 1}, {0, -50}, {360, 80});
     panel.addComponent<Image>().setColor({0, 0, 0, 0.45f});
     panel.getComponent<Image>()->setSprite("rounded");
     auto& readout = panel.addComponent<SpeedReadout>();
+    readout.car = &car;
     readout.speedText = &ui::label(scene, panel, "Speed", "0 km/h", {0.38f, 0.5f}, {0, 0}, {250, 70}, 40);
     readout.gearText =
         &ui::label(scene, panel, "Gear", "N", {0.86f, 0.5f}, {0, 0}, {70, 70}, 40, {1, 0.78f, 0.2f, 1});
@@ -216,9 +222,12 @@ void buildSandboxScene(Scene& scene) {
     GameObject& canvas = scene.createObject("RCCCanvas");
     canvas.setLayer(layers::UI);
     canvas.addComponent<Canvas>();
-    buildDrivingControls(scene, canvas);
-    buildReadout(scene, canvas);
-    canvas.addComponent<SandboxKeys>();
+    auto& controls = buildGameDrivingControls(scene, canvas).getComponent<DrivingControlsPanel>()->car;
+    controls = player.getComponent<VehicleController>();
+    buildReadout(scene, canvas, *player.getComponent<VehicleController>());
+    auto& keys = canvas.addComponent<SandboxKeys>();
+    keys.car = player.getComponent<VehicleController>();
+    keys.camera = &camera;
 }
 
 }  // namespace tv

@@ -11,10 +11,10 @@
 namespace tv {
 
 void SpeedReadout::update() {
-    const VehicleController* car = playerCar(scene());
-    if (!car)
+    const VehicleController* driven = car.get();
+    if (!driven)
         return;
-    const CarSnapshot now = car->snapshot();
+    const CarSnapshot now = driven->snapshot();
     const int speed = static_cast<int>(std::lround(now.speed));
     // Texts change only when the number does: a new string lays its glyphs out again.
     if (speedText && speed != shownSpeed_) {

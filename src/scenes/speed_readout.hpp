@@ -4,6 +4,7 @@
 namespace tv {
 
 class Text;
+class VehicleController;
 
 /// Shows the player's speed in km/h and the gear ("R" reversing, "N" standing) on two texts.
 class SpeedReadout final : public Behaviour<SpeedReadout> {
@@ -12,6 +13,7 @@ class SpeedReadout final : public Behaviour<SpeedReadout> {
 
     void update() override;
 
+    Ref<VehicleController> car;
     Text* speedText = nullptr;
     Text* gearText = nullptr;
 

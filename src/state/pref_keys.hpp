@@ -55,7 +55,7 @@ inline constexpr const char* L14U = "L14U";
 inline constexpr const char* L18U = "L18U";
 inline constexpr const char* L21U = "L21U";
 
-/// Values of the reward result mailbox.
-enum RewardResult : int { kRewardNone = 0, kRewardEarned = 1, kRewardNotEarned = 2 };
+// The values of "RewardWacthed" are the advertising service's: kRewardNone, kRewardEarned and
+// kRewardNotEarned (platform/services/ads_service.hpp).
 
 }  // namespace tv::keys

@@ -5,7 +5,7 @@
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/store/store_subsystem.hpp"
+#include "platform/surface/platform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -137,7 +137,7 @@ TEST_F(ScenarioRunnerTest, MovePlacesAnObjectByNameTagOrOntoAnother) {
 
 TEST_F(ScenarioRunnerTest, TheReportCarriesTheStoreAndTheLog) {
     json report = run(R"({"steps": [{"frames": 2}]})");
-    prefs(*engine_).setInt("Late", 1);
+    engine_->platform().store.setInt("Late", 1);
     EXPECT_TRUE(report["prefs"].contains("RewardWacthed"));  // the advertising service's mailbox reset
     EXPECT_TRUE(report["log"].is_array());
     EXPECT_TRUE(report["events"].is_array());

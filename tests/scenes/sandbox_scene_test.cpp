@@ -1,16 +1,12 @@
-#include <gtest/gtest.h>
-
-#include "platform/core/engine.hpp"
-#include "platform/core/game_object.hpp"
+#include "scenes/sandbox_scene.hpp"
+#include "content/player_car.hpp"
 #include "platform/core/math.hpp"
-#include "platform/core/scene.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/vehicle/driving_input.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
-#include "scenes/sandbox_scene.hpp"
+#include "support/game_fixture.hpp"
 
-namespace tv {
+namespace tv::testing {
 namespace {
 
 class GateCounter : public Behaviour<GateCounter> {
@@ -22,10 +18,11 @@ class GateCounter : public Behaviour<GateCounter> {
     int exits = 0;
 };
 
-TEST(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
-    Engine engine;
-    engine.loadSceneNow("Sandbox", buildSandboxScene);
-    VehicleController* car = playerCar(engine.scene());
+using SandboxScene = GameTest;
+
+TEST_F(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
+    load("Sandbox", buildSandboxScene);
+    VehicleController* car = playerCarOf(scene());
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->gameObject().name(), "Player");
     EXPECT_TRUE(car->canControl);
@@ -33,7 +30,7 @@ TEST(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
     ASSERT_NE(engine.scene().findWithTag("newleft"), nullptr);
     ASSERT_NE(engine.scene().find("PlayerCamera"), nullptr);
 
-    DrivingInput::of(engine).hold(1, 0, 0);
+    platform().driving.hold(1, 0, 0);
     float highest = 0;
     for (int i = 0; i < 50 * 30 && car->transform().position().z < 500; ++i) {
         engine.runFrame(0.02f);
@@ -51,36 +48,35 @@ TEST(SandboxScene, PlayerCarDrivesAtOnceThroughTheGateAndOverTheRamp) {
     }
 }
 
-class SandboxDriving : public ::testing::Test {
+class SandboxDriving : public GameTest {
   protected:
     SandboxDriving() {
-        engine.loadSceneNow("Sandbox", buildSandboxScene);
+        load("Sandbox", buildSandboxScene);
         engine.runFrame(0.02f);  // everything started
-        car = playerCar(engine.scene());
+        car = playerCarOf(scene());
     }
     /// Puts the player's car at `at` facing `heading`, standing, and holds full throttle for
     /// `seconds`; returns the highest speed reached, km/h.
     float driveFrom(const glm::vec3& at, float heading, float seconds) {
         car->rigidbody()->teleport(at, eulerToQuat({0, heading, 0}));
         car->rigidbody()->setVelocity(glm::vec3(0));
-        DrivingInput::of(engine).hold(1, 0, 0);
+        platform().driving.hold(1, 0, 0);
         float fastest = 0;
         for (int i = 0; i < static_cast<int>(seconds * 50); ++i) {
             engine.runFrame(0.02f);
             fastest = std::max(fastest, car->speed());
         }
-        DrivingInput::of(engine).release();
+        platform().driving.release();
         return fastest;
     }
     std::vector<GameObject*> named(const std::string& name) {
         std::vector<GameObject*> found;
-        for (const auto& object : engine.scene().objects())
+        for (const auto& object : scene().objects())
             if (object && object->name() == name)
                 found.push_back(object.get());
         return found;
     }
 
-    Engine engine;
     VehicleController* car = nullptr;
 };
 
@@ -137,4 +133,4 @@ TEST_F(SandboxDriving, TheFieldsEdgesKeepTheCarIn) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::testing

@@ -81,8 +81,10 @@ AudioSystem& installAudio(Engine& engine, AudioOutput output) {
     } else {
         backend = std::make_unique<SilentAudioBackend>();
     }
+    // Nobody hears a silent run: its clips are made one by one when first asked for.
+    ClipLibrary clips = output == AudioOutput::Device ? Synth::buildLibrary() : ClipLibrary{};
     AudioSystem& system =
-        engine.addSubsystem(std::make_unique<AudioSystem>(std::move(backend), Synth::buildLibrary()));
+        engine.addSubsystem(std::make_unique<AudioSystem>(std::move(backend), std::move(clips)));
     engine.log().info("audio: " + std::to_string(system.clips().size()) + " sounds made, output " +
                       std::string(system.backend().name()));
     return system;

@@ -66,8 +66,9 @@ class AudioSystem : public Subsystem {
 /// took) and opens the output. A second call returns the system already installed.
 AudioSystem& installAudio(Engine& engine, AudioOutput output);
 
-/// The engine's audio. A bare engine (tests, tools) gets a silent one on first use, whose
-/// clips are made one by one as they are asked for.
+/// The engine's audio, for the audio module's own components. A bare engine (engine tests, tools)
+/// gets a silent one on first use, whose clips are made one by one as they are asked for; game
+/// code reaches the audio through platform().audio.
 AudioSystem& audio(Engine& engine);
 
 }  // namespace tv

@@ -43,19 +43,39 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
 }
 
+Platform& Component::platform() const {
+    return engine().platform();
+}
+
+void Component::destroy(float delay) {
+    engine().destroyComponent(*this, delay);
+}
+
 void Component::invoke(std::string_view op, float delay) {
     invokeRepeating(op, delay, -1);
 }
 
 void Component::invokeRepeating(std::string_view op, float delay, float rate) {
-    const OperationInfo* info = type().operation(op);
+    scheduleOperation(type().operation(op), "'" + std::string(op) + "'", delay, rate);
+}
+
+void Component::invokeMember(const MemberKey& member, float delay, float rate) {
+    scheduleOperation(type().operation(member), "(a member missing from its table)", delay, rate);
+}
+
+void Component::scheduleOperation(const OperationInfo* info, std::string_view what, float delay, float rate) {
     if (!info || info->argument != ValueKind::None) {
-        log().error(type().name() + " has no operation '" + std::string(op) +
-                    "' without arguments to call later");
+        log().error(type().name() + " has no operation " + std::string(what) +
+                    " without arguments to call later");
         return;
     }
     Engine& e = engine();
     e.scheduler().scheduleCall(*this, *info, e.time().time, e.time().frameCount, delay, rate);
+}
+
+void Component::cancelMember(const MemberKey& member) {
+    if (const OperationInfo* info = type().operation(member))
+        engine().scheduler().cancelCalls(*this, *info);
 }
 
 void Component::cancelInvoke() {

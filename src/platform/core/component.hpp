@@ -14,6 +14,7 @@ namespace tv {
 class Engine;
 class GameObject;
 class Log;
+struct Platform;
 class Random;
 class Scene;
 class Transform;
@@ -60,12 +61,24 @@ class Component : public Object {
     const Time& time() const;
     Log& log() const;
     Random& random() const;
+    /// The game-facing platform: store, physics, interface, input, audio, adverts, analytics,
+    /// device, log and random numbers, the same in a window and headless.
+    Platform& platform() const;
+    /// The engine's record of type T: values that outlive scene loads (a class's static fields),
+    /// made on first use and fresh for every engine.
+    template <class T>
+    T& statics() const;
 
     /// The component's own switch; it runs only while this is on and its object is active.
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    /// True once the component has been destroyed (it is gone at the end of the frame).
+    bool destroyed() const { return destroyed_; }
+    /// Removes this component from its object at the end of the frame, or after `delay` seconds
+    /// of game time (a traffic car drops its rigid body this way).
+    void destroy(float delay = 0);
 
     /// Calls the operation named `op` after `delay` seconds of game time.
     void invoke(std::string_view op, float delay);
@@ -75,6 +88,22 @@ class Component : public Object {
     void cancelInvoke();
     /// Cancels the pending calls of one operation.
     void cancelInvoke(std::string_view op);
+    /// Delayed calls by member, so that renaming an operation breaks the build: the member must be
+    /// listed in the class's table (its name there is what cancelInvoke(name) and scenarios use).
+    ///   invoke(&GameMangerScript::DeleyCall, 1.1f);
+    template <class C>
+    void invoke(void (C::*op)(), float delay) {
+        invokeMember(MemberKey::of(op), delay, -1);
+    }
+    template <class C>
+    void invokeRepeating(void (C::*op)(), float delay, float rate) {
+        invokeMember(MemberKey::of(op), delay, rate);
+    }
+    template <class C>
+    void cancelInvoke(void (C::*op)()) {
+        cancelMember(MemberKey::of(op));
+    }
+
     /// Calls the operation named `op` now with an optional argument; false when there is no such
     /// operation or the argument does not fit it.
     bool callOperation(std::string_view op, const Value& argument = {});
@@ -95,6 +124,9 @@ class Component : public Object {
     friend struct WaitSeconds;
 
     void resumeRoutine(uint32_t id);
+    void invokeMember(const MemberKey& member, float delay, float rate);
+    void cancelMember(const MemberKey& member);
+    void scheduleOperation(const OperationInfo* op, std::string_view what, float delay, float rate);
 
     GameObject* gameObject_ = nullptr;
     uint64_t creationSequence_ = 0;

@@ -1,6 +1,8 @@
 #include "platform/core/engine.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/game_object.hpp"
 
@@ -19,6 +21,19 @@ Engine::~Engine() {
     // Subsystems go before the scene objects they might refer to are gone for good.
     subsystems_.clear();
     scene_.reset();
+}
+
+std::size_t Engine::nextStaticsSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+Platform& Engine::platform() const {
+    if (!platform_) {
+        std::fputs("torvanta: this engine has no platform (set it up with installPlatform first)\n", stderr);
+        std::abort();
+    }
+    return *platform_;
 }
 
 void Engine::setTimeScale(float scale) {
@@ -340,6 +355,16 @@ void Engine::queueDestroy(Component& component) {
     if (component.destroyed_)
         return;
     componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::destroyComponent(Component& component, float delay) {
+    if (component.destroyed_)
+        return;
+    if (delay > 0) {
+        scheduler_.scheduleDestroy(component, time_.time, time_.frameCount, delay);
+        return;
+    }
+    queueDestroy(component);
 }
 
 void Engine::processDestroyQueue() {

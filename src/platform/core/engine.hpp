@@ -17,6 +17,8 @@
 
 namespace tv {
 
+struct Platform;
+
 /// A scene loading in the background. The switch to it waits while `allowSceneActivation`
 /// is off; `progress` stops at 0.9 until the switch is allowed, then reaches 1 when done.
 struct SceneLoad {
@@ -98,13 +100,39 @@ class Engine {
         return nullptr;
     }
 
-    // Used by GameObject, Component and Scene; not for game logic.
+    /// Components alive in the engine, for tests and benchmarks.
+    std::size_t liveComponentCount() const { return allComponents_.size(); }
+
+    /// The game-facing platform; the platform set-up attaches it once, before the first scene.
+    /// Asking for it on an engine without one is a set-up mistake: the process stops with a message.
+    Platform& platform() const;
+    bool hasPlatform() const { return platform_ != nullptr; }
+    void attachPlatform(Platform& platform) { platform_ = &platform; }
+
+    /// The engine's record of type T, made on first use and kept until the engine goes: values the
+    /// game keeps across scene loads (its classes' static fields). A new engine starts fresh.
+    template <class T>
+    T& statics() {
+        const std::size_t slot = staticsSlot<T>();
+        if (slot >= statics_.size())
+            statics_.resize(slot + 1);
+        if (!statics_[slot])
+            statics_[slot] = std::make_shared<T>();
+        return *static_cast<T*>(statics_[slot].get());
+    }
+
+  private:
+    // Bookkeeping of objects and components, reached only by the classes it serves.
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
     uint64_t nextCreationSequence() { return ++creationSequence_; }
     void componentAdded(Component& component);
     void activationChanged(const std::vector<Component*>& components, bool active);
     void componentEnabledChanged(Component& component);
     void queueDestroy(GameObject& object);
     void queueDestroy(Component& component);
+    void destroyComponent(Component& component, float delay);
     void wakeSubtree(GameObject& root);
     /// While one of these lives, new components wait to wake until wakeSubtree (builders set fields first).
     class WakeDeferral {
@@ -117,9 +145,14 @@ class Engine {
       private:
         Engine& engine_;
     };
-    std::size_t liveComponentCount() const { return allComponents_.size(); }
 
-  private:
+    static std::size_t nextStaticsSlot();
+    template <class T>
+    static std::size_t staticsSlot() {
+        static const std::size_t slot = nextStaticsSlot();
+        return slot;
+    }
+
     struct SubsystemEntry {
         std::type_index type;
         std::unique_ptr<Subsystem> subsystem;
@@ -170,6 +203,13 @@ class Engine {
     bool applicationPaused_ = false;
     int deferWakeDepth_ = 0;
     bool quitRequested_ = false;
+    Platform* platform_ = nullptr;
+    std::vector<std::shared_ptr<void>> statics_;
 };
+
+template <class T>
+T& Component::statics() const {
+    return engine().statics<T>();
+}
 
 }  // namespace tv

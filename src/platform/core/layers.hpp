@@ -1,29 +1,23 @@
 #pragma once
-#include <string_view>
 
 namespace tv {
 
-/// Physics layers, 0..31. Rays and collisions filter by them; a pair can be switched off.
+/// Physics layers, 0..31. Rays and collisions filter by them; a pair can be switched off. The
+/// engine names only the layers every game has; a game numbers its own from 8 up.
 namespace layers {
 constexpr int Default = 0;
+constexpr int TransparentFX = 1;
 constexpr int IgnoreRaycast = 2;  ///< never hit by rays cast with the default mask
+constexpr int Water = 4;
 constexpr int UI = 5;
-constexpr int Ground = 8;         ///< roads, terrain, ramps
-constexpr int RaceOpponents = 9;  ///< circuit-race computer cars
-constexpr int RacePlayer = 10;    ///< the circuit-race player's car
-constexpr int RaceTraffic = 11;   ///< circuit-race traffic
-constexpr int Traffic = 12;       ///< traffic cars of the traffic racer ("Traffic")
+constexpr int FirstGameLayer = 8;  ///< layers from here to 31 are the game's
 constexpr int Count = 32;
 
 /// Mask for "every layer but IgnoreRaycast", the default for ray casts.
 constexpr unsigned kDefaultRayMask = ~(1u << IgnoreRaycast);
 }  // namespace layers
 
-/// The layer called `name`, or -1 when there is none.
-int layerFromName(std::string_view name);
-/// The name of `layer`, or "" for an unnamed layer.
-std::string_view layerName(int layer);
-/// Bit mask of the named layers, as rays take it.
+/// Bit mask of one layer, as rays take it (0 for a number outside 0..31).
 inline unsigned layerMask(int layer) {
     return layer >= 0 && layer < layers::Count ? 1u << layer : 0u;
 }

@@ -26,4 +26,21 @@ bool Material::hasFloat(std::string_view property) const {
     return false;
 }
 
+void Material::setColor(std::string_view property, const glm::vec4& value) {
+    for (auto& [name, stored] : colors_) {
+        if (name == property) {
+            stored = value;
+            return;
+        }
+    }
+    colors_.emplace_back(std::string(property), value);
+}
+
+glm::vec4 Material::getColor(std::string_view property, const glm::vec4& fallback) const {
+    for (const auto& [name, stored] : colors_)
+        if (name == property)
+            return stored;
+    return fallback;
+}
+
 }  // namespace tv

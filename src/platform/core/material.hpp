@@ -25,8 +25,13 @@ class Material {
     float getFloat(std::string_view property, float fallback = 0) const;
     bool hasFloat(std::string_view property) const;
 
+    /// Named colour properties, RGBA 0..1, such as a sky's "_HorizonColor".
+    void setColor(std::string_view property, const glm::vec4& value);
+    glm::vec4 getColor(std::string_view property, const glm::vec4& fallback) const;
+
   private:
     std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::pair<std::string, glm::vec4>> colors_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

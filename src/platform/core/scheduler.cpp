@@ -31,6 +31,11 @@ void Scheduler::scheduleDestroy(GameObject& target, double now, uint64_t frame, 
           Kind::Destroy});
 }
 
+void Scheduler::scheduleDestroy(Component& target, double now, uint64_t frame, float delay) {
+    push({now + std::max(0.0f, delay), nextSequence_++, frame, target.handle(), nullptr, -1, 0, 0,
+          Kind::DestroyComponent});
+}
+
 void Scheduler::cancelCalls(const Component& target, const OperationInfo& op) {
     for (Entry& entry : heap_)
         if (entry.kind == Kind::Call && entry.target == target.handle() && entry.op == &op)
@@ -79,6 +84,9 @@ void Scheduler::dispatch(Entry& entry, double now, uint64_t frame) {
             return;
         case Kind::Destroy:
             static_cast<GameObject*>(object)->destroy();
+            return;
+        case Kind::DestroyComponent:
+            static_cast<Component*>(object)->destroy();
             return;
     }
 }

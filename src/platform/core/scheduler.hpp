@@ -22,6 +22,8 @@ class Scheduler {
     void scheduleResume(Component& target, uint32_t routineId, double now, uint64_t frame, float delay);
     /// Destroys `target` after `delay` seconds.
     void scheduleDestroy(GameObject& target, double now, uint64_t frame, float delay);
+    /// Removes component `target` from its object after `delay` seconds.
+    void scheduleDestroy(Component& target, double now, uint64_t frame, float delay);
     /// Drops pending calls of one operation of `target` (all calls: bump the component's epoch instead).
     void cancelCalls(const Component& target, const OperationInfo& op);
 
@@ -33,7 +35,7 @@ class Scheduler {
     void clear() { heap_.clear(); }
 
   private:
-    enum class Kind : uint8_t { Call, Resume, Destroy };
+    enum class Kind : uint8_t { Call, Resume, Destroy, DestroyComponent };
     struct Entry {
         double due;
         uint64_t sequence;

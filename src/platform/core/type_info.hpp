@@ -1,11 +1,15 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/handle.hpp"
+#include "platform/core/field_traits.hpp"
 #include "platform/core/value.hpp"
 
 namespace tv {
@@ -13,19 +17,54 @@ namespace tv {
 class Component;
 class GameObject;
 
-/// A public field reachable by its name (scenario `set`, snapshots, scene data).
+/// A member function identified by its bits, so that a delayed call written as
+/// `invoke(&Car::Honk, 1)` finds the operation the table lists under "Honk".
+struct MemberKey {
+    std::array<unsigned char, 2 * sizeof(void*)> bytes{};
+    bool operator==(const MemberKey&) const = default;
+
+    template <class Fn>
+    static MemberKey of(Fn fn) {
+        static_assert(std::is_member_function_pointer_v<Fn> && sizeof(Fn) <= sizeof(bytes));
+        MemberKey key;
+        std::memcpy(key.bytes.data(), &fn, sizeof(Fn));
+        return key;
+    }
+};
+
+/// A public field reachable by its name (scenario `set`, snapshots, scene data). A list field is
+/// addressed element by element, by index.
 struct FieldInfo {
     std::string name;
-    ValueKind kind = ValueKind::None;
-    std::function<Value(const Component&)> get;
-    /// Returns false when the value cannot be converted to the field's kind.
-    std::function<bool(Component&, const Value&)> set;
+    ValueKind kind = ValueKind::None;    ///< the field's kind; for a list, each element's
+    bool list = false;                   ///< a list of values, objects or components
+    std::string componentType;           ///< Component kind: the class referred to ("Text")
+    std::vector<std::string> enumNames;  ///< an enumeration's value names, for 0, 1, 2...
+    /// Element `index` of a list; a plain field ignores the index.
+    std::function<Value(const Component&, std::size_t index)> get;
+    /// Writes element `index` (a plain field ignores it); false when the value does not fit.
+    /// Empty for a read-only field.
+    std::function<bool(Component&, std::size_t index, const Value&)> set;
+    /// Number of elements of a list (empty for a plain field).
+    std::function<std::size_t(const Component&)> size;
+
+    bool readOnly() const { return !set; }
+    /// Elements in a list; 1 for a plain field.
+    std::size_t count(const Component& c) const { return size ? size(c) : 1; }
+    Value read(const Component& c, std::size_t index = 0) const { return get(c, index); }
+    /// False when the field is read-only, the index is past the end of a list, or the value
+    /// does not fit the field.
+    bool write(Component& c, const Value& value, std::size_t index = 0) const {
+        return set && index < count(c) && set(c, index, value);
+    }
 };
 
 /// An operation callable by name: delayed calls, button bindings, scenario `call`.
 struct OperationInfo {
     std::string name;
     ValueKind argument = ValueKind::None;  ///< None: takes no argument
+    std::string argumentType;              ///< Component argument: the class it takes
+    MemberKey member;                      ///< the member function behind it
     /// Returns false when the argument cannot be converted to the operation's kind.
     std::function<bool(Component&, const Value&)> call;
 };
@@ -40,9 +79,12 @@ class TypeInfo {
     const std::vector<OperationInfo>& operations() const { return operations_; }
     const FieldInfo* field(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
+    /// The operation that calls this member function, or nullptr when the table does not list it.
+    const OperationInfo* operation(const MemberKey& member) const;
 
     void addField(FieldInfo field) { fields_.push_back(std::move(field)); }
     void addOperation(OperationInfo op) { operations_.push_back(std::move(op)); }
+    FieldInfo& lastField() { return fields_.back(); }
 
   private:
     std::string name_;
@@ -50,84 +92,54 @@ class TypeInfo {
     std::vector<OperationInfo> operations_;
 };
 
-namespace detail {
-template <class M>
-constexpr ValueKind fieldKind() {
-    if constexpr (std::is_same_v<M, int>)
-        return ValueKind::Int;
-    else if constexpr (std::is_same_v<M, float>)
-        return ValueKind::Float;
-    else if constexpr (std::is_same_v<M, bool>)
-        return ValueKind::Bool;
-    else if constexpr (std::is_same_v<M, std::string>)
-        return ValueKind::String;
-    else if constexpr (std::is_same_v<M, Ref<GameObject>>)
-        return ValueKind::Object;
-    else
-        return ValueKind::None;
-}
-
-template <class M>
-bool assignField(M& member, const Value& value) {
-    if constexpr (std::is_same_v<M, int>) {
-        auto v = asInt(value);
-        if (v)
-            member = *v;
-        return v.has_value();
-    } else if constexpr (std::is_same_v<M, float>) {
-        auto v = asFloat(value);
-        if (v)
-            member = *v;
-        return v.has_value();
-    } else if constexpr (std::is_same_v<M, bool>) {
-        auto v = asBool(value);
-        if (v)
-            member = *v;
-        return v.has_value();
-    } else if constexpr (std::is_same_v<M, std::string>) {
-        auto v = asString(value);
-        if (v)
-            member = *v;
-        return v.has_value();
-    } else {
-        if (auto* object = std::get_if<GameObject*>(&value)) {
-            member = *object;
-            return true;
-        }
-        if (std::holds_alternative<std::monostate>(value)) {
-            member = nullptr;
-            return true;
-        }
-        return false;
-    }
-}
-
-template <class M>
-Value readField(const M& member) {
-    if constexpr (std::is_same_v<M, Ref<GameObject>>)
-        return Value(member.get());
-    else
-        return Value(member);
-}
-}  // namespace detail
-
 /// Fills a TypeInfo from a component class's `describe` function:
-///   static void describe(TypeBuilder<Car>& t) { t.field("speed", &Car::speed); t.op("Honk", &Car::Honk); }
+///   static void describe(TypeBuilder<Car>& t) {
+///       t.field("speed", &Car::speed).field("wheels", &Car::wheels).field("mode", &Car::mode)
+///           .names({"Road", "Track"});
+///       t.reading("rpm", &Car::rpm);
+///       t.op("Honk", &Car::Honk).op("ShowPanel", &Car::ShowPanel);
+///   }
+/// Fields may be int, float, bool, std::string, an enumeration, Ref<GameObject>, Ref<C> for any
+/// component class C, or a std::vector or std::array of any of these.
 template <class T>
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    /// A field read and written by name.
     template <class M>
     TypeBuilder& field(std::string name, M T::*member) {
-        static_assert(detail::fieldKind<M>() != ValueKind::None,
-                      "fields by name are int, float, bool, std::string or Ref<GameObject>");
-        info_.addField(FieldInfo{
-            std::move(name), detail::fieldKind<M>(),
-            [member](const Component& c) { return detail::readField(static_cast<const T&>(c).*member); },
-            [member](Component& c, const Value& v) {
-                return detail::assignField(static_cast<T&>(c).*member, v);
-            }});
+        using Traits = FieldTraits<M>;
+        static_assert(Traits::kSupported,
+                      "fields by name are int, float, bool, std::string, enums, Ref<GameObject>, "
+                      "Ref<Component type>, or a std::vector / std::array of those");
+        FieldInfo info = describeKind<M>(std::move(name));
+        info.get = [member](const Component& c, std::size_t i) {
+            return Traits::read(static_cast<const T&>(c).*member, i);
+        };
+        info.set = [member](Component& c, std::size_t i, const Value& v) {
+            return Traits::write(static_cast<T&>(c).*member, i, v);
+        };
+        if constexpr (Traits::kList)
+            info.size = [member](const Component& c) {
+                return Traits::size(static_cast<const T&>(c).*member);
+            };
+        info_.addField(std::move(info));
+        return *this;
+    }
+
+    /// A field that scenarios and snapshots may read but never write, through a const getter:
+    ///   t.reading("speed", &VehicleController::speed);
+    template <class Getter>
+    TypeBuilder& reading(std::string name, Getter getter) {
+        using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        using Traits = FieldTraits<M>;
+        static_assert(Traits::kSupported && !Traits::kList, "readings are single values");
+        FieldInfo info = describeKind<M>(std::move(name));
+        info.get = [getter](const Component& c, std::size_t i) {
+            return Traits::read(std::invoke(getter, static_cast<const T&>(c)), i);
+        };
+        info_.addField(std::move(info));
         return *this;
     }
 
@@ -137,76 +149,116 @@ class TypeBuilder {
     template <class Getter, class Setter>
     TypeBuilder& property(std::string name, Getter getter, Setter setter) {
         using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
-        static_assert(detail::fieldKind<M>() != ValueKind::None,
-                      "fields by name are int, float, bool, std::string or Ref<GameObject>");
-        info_.addField(FieldInfo{
-            std::move(name), detail::fieldKind<M>(),
-            [getter](const Component& c) {
-                return detail::readField<M>(std::invoke(getter, static_cast<const T&>(c)));
-            },
-            [getter, setter](Component& c, const Value& v) {
-                M current = std::invoke(getter, static_cast<const T&>(c));
-                if (!detail::assignField(current, v))
-                    return false;
-                std::invoke(setter, static_cast<T&>(c), std::move(current));
-                return true;
-            }});
+        using Traits = FieldTraits<M>;
+        static_assert(Traits::kSupported && !Traits::kList, "properties are single values");
+        FieldInfo info = describeKind<M>(std::move(name));
+        info.get = [getter](const Component& c, std::size_t i) {
+            return Traits::read(std::invoke(getter, static_cast<const T&>(c)), i);
+        };
+        info.set = [getter, setter](Component& c, std::size_t i, const Value& v) {
+            M current = std::invoke(getter, static_cast<const T&>(c));
+            if (!Traits::write(current, i, v))
+                return false;
+            std::invoke(setter, static_cast<T&>(c), std::move(current));
+            return true;
+        };
+        info_.addField(std::move(info));
+        return *this;
+    }
+
+    /// Makes the field declared last read-only by name (engine readouts: speed, rpm, gear).
+    TypeBuilder& readOnly() {
+        info_.lastField().set = nullptr;
+        return *this;
+    }
+
+    /// Names the values 0, 1, 2... of the enumeration field declared last: snapshots show the
+    /// name, and a scenario may set it by name or by number (numbers outside the list are refused).
+    TypeBuilder& names(std::initializer_list<const char*> valueNames) {
+        FieldInfo& f = info_.lastField();
+        f.enumNames.assign(valueNames.begin(), valueNames.end());
+        if (f.set) {
+            auto plain = std::move(f.set);
+            f.set = [plain, names = f.enumNames](Component& c, std::size_t i, const Value& v) {
+                const std::optional<int> n = enumIndex(names, v);
+                return n && plain(c, i, Value(*n));
+            };
+        }
         return *this;
     }
 
     TypeBuilder& op(std::string name, void (T::*fn)()) {
-        info_.addOperation({std::move(name), ValueKind::None, [fn](Component& c, const Value&) {
-                                (static_cast<T&>(c).*fn)();
-                                return true;
-                            }});
+        add(std::move(name), ValueKind::None, fn, [fn](Component& c, const Value&) {
+            (static_cast<T&>(c).*fn)();
+            return true;
+        });
         return *this;
     }
-    TypeBuilder& op(std::string name, void (T::*fn)(int)) {
-        return typed<int>(std::move(name), ValueKind::Int, fn);
-    }
-    TypeBuilder& op(std::string name, void (T::*fn)(float)) {
-        return typed<float>(std::move(name), ValueKind::Float, fn);
-    }
-    TypeBuilder& op(std::string name, void (T::*fn)(bool)) {
-        return typed<bool>(std::move(name), ValueKind::Bool, fn);
-    }
+    TypeBuilder& op(std::string name, void (T::*fn)(int)) { return scalar<int>(std::move(name), fn); }
+    TypeBuilder& op(std::string name, void (T::*fn)(float)) { return scalar<float>(std::move(name), fn); }
+    TypeBuilder& op(std::string name, void (T::*fn)(bool)) { return scalar<bool>(std::move(name), fn); }
     TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
-        info_.addOperation({std::move(name), ValueKind::String, [fn](Component& c, const Value& v) {
-                                auto s = asString(v);
-                                if (!s)
-                                    return false;
-                                (static_cast<T&>(c).*fn)(*s);
-                                return true;
-                            }});
-        return *this;
+        return scalar<std::string>(std::move(name), fn);
     }
-    TypeBuilder& op(std::string name, void (T::*fn)(GameObject*)) {
-        info_.addOperation({std::move(name), ValueKind::Object, [fn](Component& c, const Value& v) {
-                                auto* object = std::get_if<GameObject*>(&v);
-                                if (!object && !std::holds_alternative<std::monostate>(v))
-                                    return false;
-                                (static_cast<T&>(c).*fn)(object ? *object : nullptr);
-                                return true;
-                            }});
+    /// An operation taking an object or a component (a panel, a text): a button may pass an
+    /// object for a component argument, and the object's component of that type arrives.
+    template <class A>
+    TypeBuilder& op(std::string name, void (T::*fn)(A*)) {
+        using Traits = FieldTraits<Ref<A>>;
+        static_assert(Traits::kSupported, "operations take a GameObject* or a pointer to a component");
+        add(std::move(name), Traits::kKind, fn, [fn](Component& c, const Value& v) {
+            Ref<A> argument;
+            if (!Traits::write(argument, 0, v))
+                return false;
+            (static_cast<T&>(c).*fn)(argument.get());
+            return true;
+        });
+        if constexpr (Traits::kKind == ValueKind::Component)
+            lastOperation().argumentType = Traits::typeName();
         return *this;
     }
 
   private:
+    static std::optional<int> enumIndex(const std::vector<std::string>& names, const Value& v) {
+        if (auto* s = std::get_if<std::string>(&v)) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i] == *s)
+                    return static_cast<int>(i);
+            return std::nullopt;
+        }
+        const std::optional<int> n = asInt(v);
+        if (!n || *n < 0 || *n >= static_cast<int>(names.size()))
+            return std::nullopt;
+        return n;
+    }
+
+    template <class M>
+    static FieldInfo describeKind(std::string name) {
+        using Traits = FieldTraits<M>;
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = Traits::kKind;
+        info.list = Traits::kList;
+        if constexpr (Traits::kKind == ValueKind::Component)
+            info.componentType = Traits::typeName();
+        return info;
+    }
+
+    template <class Fn>
+    void add(std::string name, ValueKind kind, Fn fn, std::function<bool(Component&, const Value&)> call) {
+        info_.addOperation({std::move(name), kind, {}, MemberKey::of(fn), std::move(call)});
+    }
+    OperationInfo& lastOperation() { return const_cast<OperationInfo&>(info_.operations().back()); }
+
     template <class A, class Fn>
-    TypeBuilder& typed(std::string name, ValueKind kind, Fn fn) {
-        info_.addOperation({std::move(name), kind, [fn](Component& c, const Value& v) {
-                                std::optional<A> a;
-                                if constexpr (std::is_same_v<A, int>)
-                                    a = asInt(v);
-                                else if constexpr (std::is_same_v<A, float>)
-                                    a = asFloat(v);
-                                else
-                                    a = asBool(v);
-                                if (!a)
-                                    return false;
-                                (static_cast<T&>(c).*fn)(*a);
-                                return true;
-                            }});
+    TypeBuilder& scalar(std::string name, Fn fn) {
+        add(std::move(name), FieldTraits<A>::kKind, fn, [fn](Component& c, const Value& v) {
+            A argument{};
+            if (!FieldTraits<A>::write(argument, 0, v))
+                return false;
+            (static_cast<T&>(c).*fn)(argument);
+            return true;
+        });
         return *this;
     }
 

@@ -20,6 +20,8 @@ const char* valueKindName(ValueKind kind) {
             return "string";
         case ValueKind::Object:
             return "object";
+        case ValueKind::Component:
+            return "component";
     }
     return "none";
 }
@@ -77,8 +79,26 @@ std::string toDisplayString(const Value& value) {
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(const std::string& s) const { return s; }
         std::string operator()(GameObject* o) const { return o ? o->path() : ""; }
+        std::string operator()(Component* c) const {
+            return c ? c->gameObject().path() + " (" + c->type().name() + ")" : "";
+        }
     };
     return std::visit(Visitor{}, value);
+}
+
+bool fitsKind(ValueKind wanted, ValueKind given) {
+    if (wanted == given)
+        return true;
+    switch (wanted) {
+        case ValueKind::Float:
+            return given == ValueKind::Int;
+        case ValueKind::Object:
+            return given == ValueKind::None;
+        case ValueKind::Component:
+            return given == ValueKind::None || given == ValueKind::Object;
+        default:
+            return false;
+    }
 }
 
 }  // namespace tv

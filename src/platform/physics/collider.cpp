@@ -1,5 +1,6 @@
 #include "platform/physics/collider.hpp"
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -36,7 +37,9 @@ GameObject& Collider::bodyObject() const {
 }
 
 void Collider::onEnable() {
-    PhysicsWorld::of(engine()).addCollider(*this);
+    // Without a physics world (an engine set up without one) the component simply takes no part.
+    if (auto* world = engine().findSubsystem<PhysicsWorld>())
+        world->addCollider(*this);
 }
 
 void Collider::onDisable() {

@@ -100,12 +100,6 @@ void WorldImpl::dispatch() {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::of(Engine& engine) {
-    if (auto* world = engine.findSubsystem<PhysicsWorld>())
-        return *world;
-    return engine.addSubsystem(std::make_unique<PhysicsWorld>());
-}
-
 glm::vec3 PhysicsWorld::gravity() const {
     return toGlm(impl_->world.getGravity());
 }

@@ -37,9 +37,6 @@ class PhysicsWorld : public Subsystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The engine's physics world, made on first use.
-    static PhysicsWorld& of(Engine& engine);
-
     /// Gravity, units per second², world axes.
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);

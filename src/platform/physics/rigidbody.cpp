@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/world_impl.hpp"
@@ -39,7 +40,9 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::onEnable() {
-    PhysicsWorld::of(engine()).addBody(*this);
+    // Without a physics world (an engine set up without one) the component simply takes no part.
+    if (auto* world = engine().findSubsystem<PhysicsWorld>())
+        world->addBody(*this);
 }
 
 void Rigidbody::onDisable() {

@@ -1,5 +1,6 @@
 #include "platform/physics/wheel_collider.hpp"
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics_world.hpp"
 
@@ -43,7 +44,9 @@ Rigidbody* WheelCollider::attachedRigidbody() const {
 }
 
 void WheelCollider::onEnable() {
-    PhysicsWorld::of(engine()).addWheel(*this);
+    // Without a physics world (an engine set up without one) the component simply takes no part.
+    if (auto* world = engine().findSubsystem<PhysicsWorld>())
+        world->addWheel(*this);
 }
 
 void WheelCollider::onDisable() {

@@ -13,8 +13,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
         .property("mesh", &MeshRenderer::meshName, &MeshRenderer::setMeshName);
 }
 
-MeshRenderer::MeshRenderer(MeshKind kind, MaterialPtr material)
-    : kind_(kind), material_(std::move(material)) {}
+MeshRenderer::MeshRenderer(MeshAsset asset, MaterialPtr material)
+    : asset_(asset), material_(std::move(material)) {}
 
 MeshRenderer::~MeshRenderer() {
     if (listIndex_ >= 0)
@@ -22,22 +22,23 @@ MeshRenderer::~MeshRenderer() {
             renderer->remove(*this);
 }
 
-void MeshRenderer::setMeshKind(MeshKind kind) {
-    kind_ = kind;
+void MeshRenderer::setMeshAsset(MeshAsset asset) {
+    asset_ = asset;
     mesh_ = kNoMesh;
 }
 
 std::string MeshRenderer::meshName() const {
-    return kind_ ? std::string(meshKindName(*kind_)) : std::string();
+    const MeshRecipe* recipe = MeshCatalog::shared().recipe(asset_);
+    return recipe ? recipe->name : std::string();
 }
 
 void MeshRenderer::setMeshName(const std::string& name) {
-    if (const auto kind = meshKindFromName(name))
-        setMeshKind(*kind);
+    if (const auto asset = MeshCatalog::shared().find(name))
+        setMeshAsset(*asset);
 }
 
 void MeshRenderer::setMesh(MeshId mesh) {
-    kind_.reset();
+    asset_ = kNoMeshAsset;
     mesh_ = mesh;
 }
 
@@ -66,8 +67,8 @@ void MeshRenderer::onDisable() {
 }
 
 MeshId MeshRenderer::resolveMesh(RenderDevice& device) {
-    if (mesh_ == kNoMesh && kind_)
-        mesh_ = device.builtInMesh(*kind_);
+    if (mesh_ == kNoMesh && asset_ != kNoMeshAsset)
+        mesh_ = device.catalogMesh(asset_);
     return mesh_;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/material.hpp"
 #include "platform/render/draw_list.hpp"
-#include "platform/render/mesh_builder.hpp"
+#include "platform/render/mesh_catalog.hpp"
 
 namespace tv {
 
@@ -23,15 +23,16 @@ class MeshRenderer final : public Behaviour<MeshRenderer> {
     static void describe(TypeBuilder<MeshRenderer>& t);
 
     MeshRenderer() = default;
-    explicit MeshRenderer(MeshKind kind, MaterialPtr material = nullptr);
+    explicit MeshRenderer(MeshAsset asset, MaterialPtr material = nullptr);
     ~MeshRenderer() override;
 
-    /// Draws the built-in mesh of `kind`.
-    void setMeshKind(MeshKind kind);
-    std::optional<MeshKind> meshKind() const { return kind_; }
-    /// Name of the built-in mesh drawn ("car_sedan"...), or empty for an uploaded mesh.
+    /// Draws the catalog's mesh `asset`.
+    void setMeshAsset(MeshAsset asset);
+    /// The catalog mesh drawn, or kNoMeshAsset for an uploaded mesh.
+    MeshAsset meshAsset() const { return asset_; }
+    /// Name of the catalog mesh drawn ("cube"...), or empty for an uploaded mesh.
     std::string meshName() const;
-    /// Takes a kind by name; an unknown name leaves the mesh as it was.
+    /// Takes a catalog mesh by name; an unknown name leaves the mesh as it was.
     void setMeshName(const std::string& name);
     /// Draws a mesh uploaded to the render device.
     void setMesh(MeshId mesh);
@@ -55,7 +56,7 @@ class MeshRenderer final : public Behaviour<MeshRenderer> {
 
   private:
     friend class SceneRenderer;
-    std::optional<MeshKind> kind_;
+    MeshAsset asset_ = kNoMeshAsset;
     MeshId mesh_ = kNoMesh;
     MaterialPtr material_;
     bool ownsMaterial_ = false;

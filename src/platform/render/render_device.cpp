@@ -21,16 +21,20 @@ void RenderDevice::setLowDetail(MeshId mesh, MeshId lowDetail, float belowPixels
     meshes_[mesh].lowDetailBelowPixels = belowPixels;
 }
 
-MeshId RenderDevice::builtInMesh(MeshKind kind) {
-    const auto index = static_cast<std::size_t>(kind);
-    if (index >= builtIns_.size())
+MeshId RenderDevice::catalogMesh(MeshAsset asset) {
+    const MeshRecipe* recipe = MeshCatalog::shared().recipe(asset);
+    if (!recipe || !recipe->build)
         return kNoMesh;
-    if (builtIns_[index] == kNoMesh) {
-        builtIns_[index] = uploadMesh(buildMesh(kind));
-        if (const auto low = buildLowDetailMesh(kind))
-            setLowDetail(builtIns_[index], uploadMesh(*low), lowDetailBelowPixels(kind));
+    if (asset >= catalogMeshes_.size())
+        catalogMeshes_.resize(static_cast<std::size_t>(asset) + 1, kNoMesh);
+    MeshId& made = catalogMeshes_[asset];
+    if (made == kNoMesh) {
+        made = uploadMesh(recipe->build());
+        if (recipe->buildLowDetail)
+            if (const auto low = recipe->buildLowDetail())
+                setLowDetail(made, uploadMesh(*low), recipe->lowDetailBelowPixels);
     }
-    return builtIns_[index];
+    return made;
 }
 
 Bounds RenderDevice::meshBounds(MeshId mesh) const {

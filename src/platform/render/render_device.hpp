@@ -11,7 +11,7 @@
 #include "platform/render/batch_planner.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/font_atlas.hpp"
-#include "platform/render/mesh_builder.hpp"
+#include "platform/render/mesh_catalog.hpp"
 #include "platform/render/mesh_data.hpp"
 #include "platform/render/rgba_image.hpp"
 #include "platform/render/texture_builder.hpp"
@@ -39,8 +39,9 @@ class RenderDevice {
 
     /// Stores a mesh for drawing; kNoMesh for an empty one.
     MeshId uploadMesh(const MeshData& mesh);
-    /// The built-in mesh of `kind`, made on first use (with its stand-in for when it looks small).
-    MeshId builtInMesh(MeshKind kind);
+    /// The catalog's mesh `asset`, made on first use (with its stand-in for when it looks small);
+    /// kNoMesh for an unknown asset.
+    MeshId catalogMesh(MeshAsset asset);
     /// Draws `lowDetail` instead of `mesh` while `mesh` looks smaller than `belowPixels` in
     /// radius on screen (kNoMesh: always the mesh itself).
     void setLowDetail(MeshId mesh, MeshId lowDetail, float belowPixels);
@@ -79,7 +80,7 @@ class RenderDevice {
 
   private:
     std::vector<MeshInfo> meshes_{MeshInfo{}};  // index 0 is kNoMesh
-    std::array<MeshId, kMeshKindCount> builtIns_{};
+    std::vector<MeshId> catalogMeshes_;         // by catalog place; kNoMesh until first used
     std::vector<std::pair<std::string, TextureId>> textures_;
     FontAtlas fonts_;
     std::string fontError_;

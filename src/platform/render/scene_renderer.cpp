@@ -10,7 +10,7 @@
 #include "platform/render/motion_blur.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/render_device.hpp"
-#include "platform/render/sky_presets.hpp"
+#include "platform/render/sky_material.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"

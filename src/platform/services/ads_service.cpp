@@ -6,8 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/services/ads_availability.hpp"
-#include "platform/services/service_keys.hpp"
-#include "platform/store/store_subsystem.hpp"
+#include "platform/store/pref_store.hpp"
 
 namespace tv {
 
@@ -41,10 +40,11 @@ nlohmann::json adCallJson(const AdCall& call) {
     return json;
 }
 
-AdsService::AdsService(Engine& engine, AdsConfig config) : engine_(engine), config_(std::move(config)) {
+AdsService::AdsService(Engine& engine, PrefStore& store, AdsConfig config)
+    : engine_(engine), store_(store), config_(std::move(config)) {
     // The menu's banner routine alone asks every 3 s; reserve enough that a session rarely grows it.
     calls_.reserve(512);
-    prefs(engine_).setInt(kRewardResultKey, kRewardNone);
+    store_.setInt(config_.mailbox.resultKey, kRewardNone);
     runAvailabilityCheck();
 }
 
@@ -57,7 +57,7 @@ void AdsService::runAvailabilityCheck() {
                               config_.meminfoFile.string());
     // Only ever 1: a device that once passed keeps its adverts even if a later check fails.
     if (available_)
-        prefs(engine_).setInt(kAdsAvailableKey, 1);
+        store_.setInt(config_.mailbox.availableKey, 1);
 }
 
 void AdsService::onFrameBegin(Engine& engine) {
@@ -70,10 +70,9 @@ void AdsService::onFrameBegin(Engine& engine) {
 }
 
 void AdsService::pickUpRequest() {
-    PrefStore& store = prefs(engine_);
-    if (store.getInt(kRewardRequestKey) != 1)
+    if (store_.getInt(config_.mailbox.requestKey) != 1)
         return;
-    store.setInt(kRewardRequestKey, 0);
+    store_.setInt(config_.mailbox.requestKey, 0);
     if (!available_ || config_.rewardPolicy == RewardPolicy::NoVideo) {
         record(AdCallKind::RewardedVideo, false);
         answer(kRewardNotEarned);
@@ -116,7 +115,7 @@ void AdsService::skipRewardedVideo() {
 }
 
 void AdsService::answer(int result) {
-    prefs(engine_).setInt(kRewardResultKey, result);
+    store_.setInt(config_.mailbox.resultKey, result);
     record(AdCallKind::RewardedAnswer, true, result);
 }
 

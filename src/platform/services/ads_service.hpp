@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -12,6 +13,23 @@
 namespace tv {
 
 class Engine;
+class PrefStore;
+
+/// The store keys through which the game and the advertising service talk, named by the game.
+/// Rewarded videos are asked for and answered through two mailboxes:
+///   request: the game writes 1 to ask for a video; the service clears it to 0 as it starts one;
+///   result:  the service writes 1 (earned) or 2 (not earned); whoever consumes it writes 0.
+/// The availability key reads 1 once the device check found that adverts can be shown.
+struct AdsMailbox {
+    std::string requestKey = "ads.request";
+    std::string resultKey = "ads.result";
+    std::string availableKey = "ads.available";
+};
+
+/// Values of the result mailbox.
+inline constexpr int kRewardNone = 0;
+inline constexpr int kRewardEarned = 1;
+inline constexpr int kRewardNotEarned = 2;
 
 /// How rewarded videos end when nobody presses anything.
 enum class RewardPolicy {
@@ -51,6 +69,7 @@ nlohmann::json adCallJson(const AdCall& call);
 
 /// How the advertising service behaves in this run.
 struct AdsConfig {
+    AdsMailbox mailbox;
     RewardPolicy rewardPolicy = RewardPolicy::Player;
     /// Set by a run to force availability either way; empty: the device check decides.
     std::optional<bool> available;
@@ -69,8 +88,7 @@ struct AdsConfig {
 class AdsService : public Subsystem {
   public:
     /// Clears the result mailbox and runs the availability check once: this is the app's start.
-    /// The engine's store must already be in place.
-    AdsService(Engine& engine, AdsConfig config);
+    AdsService(Engine& engine, PrefStore& store, AdsConfig config);
 
     /// Advances the on-screen adverts by the real frame time, then answers or picks up a request.
     void onFrameBegin(Engine& engine) override;
@@ -120,6 +138,7 @@ class AdsService : public Subsystem {
     void record(AdCallKind kind, bool shown, int answer = 0);
 
     Engine& engine_;
+    PrefStore& store_;
     AdsConfig config_;
     bool deviceCheckPassed_ = false;
     bool available_ = false;

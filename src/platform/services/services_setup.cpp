@@ -6,12 +6,13 @@
 
 namespace tv {
 
-Services addServices(Engine& engine, const ServicesSetup& setup) {
+Services addServices(Engine& engine, PrefStore& store, const ServicesSetup& setup) {
     LinkSettingsLoad load = loadLinkSettings(setup.assetsDir / "settings.json", engine.config().dataDir);
     for (const std::string& problem : load.problems)
         engine.log().warning(problem);
 
     AdsConfig ads;
+    ads.mailbox = setup.adsMailbox;
     ads.rewardPolicy = setup.rewardPolicy;
     ads.available = setup.adsAvailable;
     ads.appStoreInstalled = load.settings.appStoreInstalled;
@@ -23,7 +24,7 @@ Services addServices(Engine& engine, const ServicesSetup& setup) {
 
     Device& d = engine.addSubsystem(std::make_unique<Device>(engine, std::move(device)));
     Analytics& a = engine.addSubsystem(std::make_unique<Analytics>(engine));
-    AdsService& s = engine.addSubsystem(std::make_unique<AdsService>(engine, std::move(ads)));
+    AdsService& s = engine.addSubsystem(std::make_unique<AdsService>(engine, store, std::move(ads)));
     return Services{s, a, d};
 }
 

@@ -9,9 +9,12 @@
 namespace tv {
 
 class Engine;
+class PrefStore;
 
 /// How a run wants its services.
 struct ServicesSetup {
+    /// The store keys of the advert mailboxes.
+    AdsMailbox adsMailbox;
     bool headless = true;
     /// Folder holding the shipped settings.json (the link defaults).
     std::filesystem::path assetsDir;
@@ -30,8 +33,8 @@ struct Services {
 };
 
 /// Loads the link settings (problems go to the log as warnings) and adds Device, Analytics and
-/// AdsService to `engine`. Call once per engine, after the store subsystem has been added: the
-/// advertising service writes its mailbox and availability keys as it is created.
-Services addServices(Engine& engine, const ServicesSetup& setup);
+/// AdsService to `engine`. Call once per engine: the advertising service writes its mailbox and
+/// availability keys into `store` as it is created.
+Services addServices(Engine& engine, PrefStore& store, const ServicesSetup& setup);
 
 }  // namespace tv

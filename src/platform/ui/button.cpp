@@ -40,19 +40,20 @@ bool Button::addBinding(Component& target, std::string_view operation, const Val
         return false;
     }
     const ValueKind given = kindOf(argument);
-    const bool fits = op->argument == ValueKind::None || op->argument == given ||
-                      (op->argument == ValueKind::Float && given == ValueKind::Int) ||
-                      (op->argument == ValueKind::Object && given == ValueKind::None);
-    if (!fits) {
+    if (op->argument != ValueKind::None && !fitsKind(op->argument, given)) {
         log().error(where + "operation '" + std::string(operation) + "' of " + target.type().name() +
                     " takes " + valueKindName(op->argument) + ", not " + valueKindName(given));
         return false;
     }
-    Binding binding{&target, std::string(operation), argument, nullptr, false};
+    Binding binding{&target, std::string(operation), argument, nullptr, nullptr, Binding::Held::Plain};
+    // Objects and components are held by reference-with-check: a panel destroyed later arrives as none.
     if (auto* object = std::get_if<GameObject*>(&argument)) {
-        // Objects are held by reference-with-check: a panel destroyed later arrives as none.
         binding.objectArgument = *object;
-        binding.hasObjectArgument = true;
+        binding.held = Binding::Held::Object;
+        binding.argument = std::monostate{};
+    } else if (auto* component = std::get_if<Component*>(&argument)) {
+        binding.componentArgument = *component;
+        binding.held = Binding::Held::Component;
         binding.argument = std::monostate{};
     }
     bindings_.push_back(std::move(binding));
@@ -91,7 +92,11 @@ void Button::callBinding(const Binding& binding) {
                       "' no longer exists");
         return;
     }
-    const Value argument = binding.hasObjectArgument ? Value(binding.objectArgument.get()) : binding.argument;
+    Value argument = binding.argument;
+    if (binding.held == Binding::Held::Object)
+        argument = binding.objectArgument.get();
+    else if (binding.held == Binding::Held::Component)
+        argument = binding.componentArgument.get();
     if (!target->callOperation(binding.operation, argument))
         log().error("button '" + gameObject().path() + "': calling '" + binding.operation + "' on " +
                     target->type().name() + " failed");

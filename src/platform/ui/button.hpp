@@ -46,7 +46,7 @@ class Button final : public Behaviour<Button> {
     bool takesTouches() const;
 
     /// Adds a scene binding: on click, call `operation` on `target` with `argument` (none, int,
-    /// float, bool, string or object). False, with an error in the log, when the target has no
+    /// float, bool, string, object or component). False, with an error in the log, when the target has no
     /// such operation or the argument does not fit it; the binding is then not added.
     bool addBinding(Component& target, std::string_view operation, const Value& argument = {});
     /// Adds a code handler, run after every binding on each click.
@@ -83,9 +83,10 @@ class Button final : public Behaviour<Button> {
     struct Binding {
         Ref<Component> target;
         std::string operation;
-        Value argument;                  ///< the argument, except an object one
-        Ref<GameObject> objectArgument;  ///< an object argument, held so that it can be seen to go
-        bool hasObjectArgument = false;
+        Value argument;                    ///< the argument, except an object or component one
+        Ref<GameObject> objectArgument;    ///< an object argument, held so that it can be seen to go
+        Ref<Component> componentArgument;  ///< likewise a component argument
+        enum class Held { Plain, Object, Component } held = Held::Plain;
     };
     void callBinding(const Binding& binding);
 

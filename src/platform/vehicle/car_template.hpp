@@ -10,7 +10,7 @@
 
 namespace tv {
 
-/// The make of a car: what its template builds.
+/// The make of a car: what its template builds. The game lists its own makes.
 struct CarSpec {
     std::string name;
     float mass = 1200;          ///< kilograms
@@ -25,12 +25,6 @@ struct CarSpec {
     float track = 1.56f;                     ///< left to right wheel centres, scene units
     glm::vec4 paint{0.8f, 0.1f, 0.1f, 1};    ///< body colour for the renderer, RGBA 0..1
 };
-
-/// The game's car makes, from the small town car to the supercar; distinct in mass, torque,
-/// top speed and grip.
-const std::vector<CarSpec>& carTemplates();
-/// The make called `name`, or nullptr.
-const CarSpec* findCarTemplate(const std::string& name);
 
 /// A template of the car: a rigid body with a low centre of mass, a body and cabin collider,
 /// four wheel colliders ("WheelFL", "WheelFR", "WheelRL", "WheelRR"), cockpit and wheel-view

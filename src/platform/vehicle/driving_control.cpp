@@ -24,11 +24,13 @@ bool DrivingControl::isPressed() const {
 }
 
 void DrivingControl::onEnable() {
-    DrivingInput::of(engine()).addControl(*this);
+    if (auto* driving = engine().findSubsystem<DrivingInput>())
+        driving->addControl(*this);
 }
 
 void DrivingControl::onDisable() {
-    DrivingInput::of(engine()).removeControl(*this);
+    if (auto* driving = engine().findSubsystem<DrivingInput>())
+        driving->removeControl(*this);
     inputValue_ = 0;
     if (Button* b = button())
         b->setShownHeld(false);
@@ -37,7 +39,10 @@ void DrivingControl::onDisable() {
 bool DrivingControl::drivenByDevices() const {
     // A little steering from a stick resting off centre does not light an arrow.
     constexpr float kShown = 0.2f;
-    const DrivingCommand c = DrivingInput::of(engine()).fromDevices();
+    const auto* driving = engine().findSubsystem<DrivingInput>();
+    if (!driving)
+        return false;
+    const DrivingCommand c = driving->fromDevices();
     switch (kind) {
         case DrivingControlKind::Gas:
             return c.throttle > kShown;

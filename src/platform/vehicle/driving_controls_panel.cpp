@@ -27,16 +27,18 @@ GameObject& control(Scene& scene, GameObject& parent, const char* name, glm::vec
 }  // namespace
 
 void DrivingControlsPanel::lateUpdate() {
-    const VehicleController* car = playerCar(scene());
     if (!car)
+        car = firstPlayerDrivenCar(scene());
+    const VehicleController* driven = car.get();
+    if (!driven)
         return;
-    const bool buttons = !car->useSteeringWheel && !car->useAccelerometer;
+    const bool buttons = !driven->useSteeringWheel && !driven->useAccelerometer;
     if (GameObject* o = steerLeft.get(); o && o->activeSelf() != buttons)
         o->setActive(buttons);
     if (GameObject* o = steerRight.get(); o && o->activeSelf() != buttons)
         o->setActive(buttons);
-    if (GameObject* o = steeringWheel.get(); o && o->activeSelf() != car->useSteeringWheel)
-        o->setActive(car->useSteeringWheel);
+    if (GameObject* o = steeringWheel.get(); o && o->activeSelf() != driven->useSteeringWheel)
+        o->setActive(driven->useSteeringWheel);
 }
 
 GameObject& buildDrivingControls(Scene& scene, GameObject& parent) {
@@ -50,10 +52,8 @@ GameObject& buildDrivingControls(Scene& scene, GameObject& parent) {
             Color{1, 0.7f, 0.7f, 0.85f})
         .addComponent<DrivingControl>(DrivingControlKind::Brake);
     GameObject& left = control(scene, panel, "SteerLeft", {0, 0}, {110, 110}, {170, 170}, "arrow_left");
-    left.setTag("newleft");
     left.addComponent<DrivingControl>(DrivingControlKind::SteerLeft);
     GameObject& right = control(scene, panel, "SteerRight", {0, 0}, {300, 110}, {170, 170}, "arrow_right");
-    right.setTag("right");
     right.addComponent<DrivingControl>(DrivingControlKind::SteerRight);
     GameObject& wheel =
         control(scene, panel, "SteeringWheel", {0, 0}, {200, 200}, {300, 300}, "steering_wheel");

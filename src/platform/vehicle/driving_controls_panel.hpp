@@ -6,6 +6,7 @@ namespace tv {
 
 class GameObject;
 class Scene;
+class VehicleController;
 
 /// The on-screen driving controls of a level: shows the steer-left and steer-right buttons while
 /// the player's car steers by buttons, the steering wheel while it steers by the wheel, and
@@ -18,13 +19,16 @@ class DrivingControlsPanel : public Behaviour<DrivingControlsPanel> {
     Ref<GameObject> steerLeft;
     Ref<GameObject> steerRight;
     Ref<GameObject> steeringWheel;
+    /// The car whose scheme the controls follow; while empty, the first player-driven car in the
+    /// scene is looked for once a frame (a level sets it when it creates the car).
+    Ref<VehicleController> car;
 
     void lateUpdate() override;
 };
 
 /// Builds the controls under `parent` (an object under a canvas): "GasPedal", "BrakePedal",
-/// "SteerLeft" (tagged "newleft"), "SteerRight" (tagged "right") and "SteeringWheel", each a
-/// Button with an Image and its driving control. Returns the panel object, "DrivingControls".
+/// "SteerLeft", "SteerRight" and "SteeringWheel", each a Button with an Image and its driving
+/// control. Returns the panel object, "DrivingControls".
 GameObject& buildDrivingControls(Scene& scene, GameObject& parent);
 
 }  // namespace tv

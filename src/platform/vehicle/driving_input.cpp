@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/vehicle/driving_control.hpp"
 #include "platform/vehicle/steering_wheel_control.hpp"
@@ -22,13 +21,7 @@ constexpr float kTiltDeadZoneG = 0.05f;
 
 }  // namespace
 
-DrivingInput& DrivingInput::of(Engine& engine) {
-    if (auto* input = engine.findSubsystem<DrivingInput>())
-        return *input;
-    DrivingInput& input = engine.addSubsystem(std::make_unique<DrivingInput>());
-    input.engine_ = &engine;
-    return input;
-}
+DrivingInput::DrivingInput(const Input* input) : input_(input) {}
 
 void DrivingInput::hold(float throttle, float brake, float steer) {
     held_.throttle = clean(throttle, 0, 1);
@@ -43,10 +36,9 @@ void DrivingInput::release() {
 }
 
 float DrivingInput::tiltSteer() const {
-    const Input* input = engine_ ? engine_->findSubsystem<Input>() : nullptr;
-    if (!input)
+    if (!input_)
         return 0;
-    const float x = input->accelerometer().x;
+    const float x = input_->accelerometer().x;
     if (std::fabs(x) < kTiltDeadZoneG)
         return 0;
     return std::clamp((x - std::copysign(kTiltDeadZoneG, x)) / (kFullTiltG - kTiltDeadZoneG), -1.0f, 1.0f);
@@ -97,7 +89,7 @@ DrivingCommand DrivingInput::read(bool useSteeringWheel, bool useAccelerometer) 
 DrivingCommand DrivingInput::fromDevices() const {
     DrivingCommand c;
     float steer = 0;
-    if (const Input* input = engine_ ? engine_->findSubsystem<Input>() : nullptr) {
+    if (const Input* input = input_) {
         if (input->keyHeld(Key::Up) || input->keyHeld(Key::W))
             c.throttle = 1;
         if (input->keyHeld(Key::Down) || input->keyHeld(Key::S))

@@ -6,7 +6,7 @@
 namespace tv {
 
 class DrivingControl;
-class Engine;
+class Input;
 class SteeringWheelControl;
 
 /// What a driver asks of a car this step.
@@ -28,8 +28,9 @@ struct DrivingCommand {
 /// The controller's own switches (can-control, steering scheme) then apply as for a player.
 class DrivingInput : public Subsystem {
   public:
-    /// The engine's driving input, made on first use.
-    static DrivingInput& of(Engine& engine);
+    /// Reads keys, the gamepad and the tilt from `input` (none: on-screen controls and held
+    /// commands only).
+    explicit DrivingInput(const Input* input);
 
     /// Holds pedals and steering until changed or released: throttle and brake 0..1, steer -1..1
     /// (values outside are clamped; not-a-number reads 0).
@@ -55,10 +56,8 @@ class DrivingInput : public Subsystem {
     void removeWheel(SteeringWheelControl& wheel);
     const std::vector<DrivingControl*>& controls() const { return controls_; }
 
-    void onFrameBegin(Engine& engine) override { engine_ = &engine; }
-
   private:
-    Engine* engine_ = nullptr;
+    const Input* input_;
     std::vector<DrivingControl*> controls_;
     std::vector<SteeringWheelControl*> wheels_;
     DrivingCommand held_;

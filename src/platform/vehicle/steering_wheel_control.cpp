@@ -40,11 +40,13 @@ void SteeringWheelControl::cancelInput() {
 }
 
 void SteeringWheelControl::onEnable() {
-    DrivingInput::of(engine()).addWheel(*this);
+    if (auto* driving = engine().findSubsystem<DrivingInput>())
+        driving->addWheel(*this);
 }
 
 void SteeringWheelControl::onDisable() {
-    DrivingInput::of(engine()).removeWheel(*this);
+    if (auto* driving = engine().findSubsystem<DrivingInput>())
+        driving->removeWheel(*this);
     cancelInput();
 }
 

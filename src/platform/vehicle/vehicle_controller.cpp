@@ -11,7 +11,6 @@
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
-#include "platform/store/store_subsystem.hpp"
 
 namespace tv {
 namespace {
@@ -32,22 +31,6 @@ constexpr float kEngineBraking = 0.1f;
 constexpr float kResetLift = 3.0f;
 // Higher than this above where it would stand, a car is in the air (scene units).
 constexpr float kAirborne = 1.5f;
-
-GameObject* directionMarkerOfPlayer(Scene& scene) {
-    GameObject* player = scene.find("Player");
-    if (!player)
-        return nullptr;
-    for (const auto& c : player->components()) {
-        if (c->type().name() != "CheckPlayerDirection")
-            continue;
-        if (const FieldInfo* field = c->type().field("gobjCarDirection")) {
-            const Value value = field->get(*c);
-            if (auto* marker = std::get_if<GameObject*>(&value); marker && *marker)
-                return *marker;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -80,9 +63,10 @@ void VehicleController::describe(TypeBuilder<VehicleController>& t) {
         .field("maxEngineRPM", &VehicleController::maxEngineRPM)
         .field("brakeTorque", &VehicleController::brakeTorque)
         .field("maxSteerAngle", &VehicleController::maxSteerAngle)
-        .field("speed", &VehicleController::speed_)
-        .field("engineRPM", &VehicleController::engineRPM_)
-        .field("currentGear", &VehicleController::gear_);
+        .field("resetFacing", &VehicleController::resetFacing);
+    t.reading("speed", &VehicleController::speed)
+        .reading("engineRPM", &VehicleController::engineRPM)
+        .reading("currentGear", &VehicleController::currentGear);
     t.op("ResetCar", &VehicleController::resetCar).op("IncreaseSpeed", &VehicleController::increaseSpeed);
     t.op("ApplyControlScheme", &VehicleController::applyControlScheme);
 }
@@ -100,8 +84,8 @@ void VehicleController::applyControlScheme(int controls) {
 void VehicleController::start() {
     body_ = getComponent<Rigidbody>();
     lastGround_ = transform().position();
+    driving_ = engine().findSubsystem<DrivingInput>();
     findWheels();
-    applyControlScheme(prefs(engine()).getInt("Controls", 0));
 }
 
 void VehicleController::findWheels() {
@@ -120,7 +104,7 @@ void VehicleController::findWheels() {
 DrivingCommand VehicleController::gatherInput() const {
     if (computerDriven_)
         return computer_;
-    return DrivingInput::of(engine()).read(useSteeringWheel, useAccelerometer);
+    return driving_ ? driving_->read(useSteeringWheel, useAccelerometer) : DrivingCommand{};
 }
 
 void VehicleController::setComputerInput(const DrivingCommand& command) {
@@ -254,7 +238,10 @@ void VehicleController::rememberGround() {
 }
 
 bool VehicleController::groundBelow(const glm::vec3& from, float& groundHeight) const {
-    PhysicsWorld& world = PhysicsWorld::of(engine());
+    PhysicsWorld* physics = engine().findSubsystem<PhysicsWorld>();
+    if (!physics)
+        return false;
+    PhysicsWorld& world = *physics;
     const int layer = gameObject().layer();
     unsigned mask = 0;
     for (int other = 0; other < layers::Count; ++other)
@@ -301,11 +288,15 @@ void VehicleController::fixedUpdate() {
 }
 
 void VehicleController::resetCar() {
+    if (GameObject* marker = resetFacing.get())
+        resetCar(marker->transform().rotation());
+    else
+        resetCar(eulerToQuat({0, transform().heading(), 0}));
+}
+
+void VehicleController::resetCar(const glm::quat& rotation) {
     Transform& t = transform();
     const glm::vec3 position = resetPosition();
-    glm::quat rotation = eulerToQuat({0, t.heading(), 0});
-    if (GameObject* marker = directionMarkerOfPlayer(scene()))
-        rotation = marker->transform().rotation();
     if (Rigidbody* rb = body_.get()) {
         rb->teleport(position, rotation);
         rb->setAngularVelocity(glm::vec3(0));
@@ -316,18 +307,16 @@ void VehicleController::resetCar() {
     steerInput_ = 0;
 }
 
-CarSnapshot VehicleController::snapshot() const {
-    return {transform().position(), transform().heading(), speed_, gear_};
+VehicleController* firstPlayerDrivenCar(Scene& scene) {
+    for (const auto& object : scene.objects())
+        if (object && object->activeInHierarchy() && !object->destroyPending())
+            if (auto* car = object->getComponent<VehicleController>(); car && !car->computerDriven())
+                return car;
+    return nullptr;
 }
 
-VehicleController* playerCar(Scene& scene) {
-    if (GameObject* player = scene.find("Player"))
-        if (auto* car = player->getComponent<VehicleController>())
-            return car;
-    for (VehicleController* car : scene.findObjectsOfType<VehicleController>())
-        if (!car->computerDriven())
-            return car;
-    return nullptr;
+CarSnapshot VehicleController::snapshot() const {
+    return {transform().position(), transform().heading(), speed_, gear_};
 }
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 #include <array>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
@@ -62,6 +63,10 @@ class VehicleController : public Behaviour<VehicleController> {
     /// ground: it is put back where it last drove.
     float fallResetDepth = 30;
 
+    /// The object whose rotation a reset gives the car (a direction marker along the road); empty:
+    /// a reset keeps the car's heading. The game sets it; automatic resets use it too.
+    Ref<GameObject> resetFacing;
+
     /// Wheels: front left, front right, rear left, rear right. Found under the car when not set.
     std::array<Ref<WheelCollider>, 4> wheels;
 
@@ -81,14 +86,15 @@ class VehicleController : public Behaviour<VehicleController> {
     Rigidbody* rigidbody() const;
 
     // ---- operations ----
-    /// Puts the car back on the road: upright, 3 units higher at the same ground position, facing
-    /// as the direction marker of the object named "Player" (its CheckPlayerDirection's
-    /// gobjCarDirection) faces, or keeping its heading when there is none. Spin stops; the
+    /// Puts the car back on the road: upright, 3 units higher at the same ground position, turned
+    /// as `resetFacing` is, or keeping its heading when that is empty. Spin stops; the
     /// automatic-reset timer is cleared. The car's speed is the caller's business.
     /// In mid-air the ground position is the ground beneath the car, 3 units above where the car
     /// would stand on it; with no ground beneath it (off the edge of the world) it is the last
     /// place the car stood on all four wheels.
     void resetCar();
+    /// The same, turned to `rotation` (world).
+    void resetCar(const glm::quat& rotation);
     /// Where the car last stood upright on all four wheels (its start position until then).
     glm::vec3 lastGroundPosition() const { return lastGround_; }
     /// Called by slow-down zones. Deliberately leaves the car as it is: the circuit tracks are
@@ -97,7 +103,8 @@ class VehicleController : public Behaviour<VehicleController> {
     /// Feeds the command of a computer driver; used instead of DrivingInput from then on.
     void setComputerInput(const DrivingCommand& command);
     bool computerDriven() const { return computerDriven_; }
-    /// Reads "Controls" again and sets the two steering switches from it.
+    /// Sets the two steering switches from a control scheme: 0 buttons, 1 steering wheel, 2 tilt;
+    /// any other value leaves them as they are.
     void applyControlScheme(int controls);
 
     void start() override;
@@ -127,13 +134,14 @@ class VehicleController : public Behaviour<VehicleController> {
     DrivingCommand computer_;
     DrivingCommand applied_;
     Ref<Rigidbody> body_;
+    const DrivingInput* driving_ = nullptr;  // the engine's, found at start (lives as long as the engine)
 };
 
-/// The car the player drives: the VehicleController of the object named "Player", or else the
-/// first player-driven one in the scene; nullptr when there is none.
-VehicleController* playerCar(class Scene& scene);
+/// The first car in the scene that the player drives (not computer driven), in creation order;
+/// nullptr when there is none.
+VehicleController* firstPlayerDrivenCar(class Scene& scene);
 
-/// "Controls" as stored (0 buttons, 1 steering wheel, 2 tilt) turned into the two switches; other
+/// A control scheme (0 buttons, 1 steering wheel, 2 tilt) turned into the two switches; other
 /// values leave them as they are.
 void applyControls(int controls, bool& useSteeringWheel, bool& useAccelerometer);
 

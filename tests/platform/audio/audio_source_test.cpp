@@ -235,8 +235,8 @@ TEST_F(AudioEngineTest, FieldsAndOperationsAreReachableByName) {
     for (const char* field : {"clip", "volume", "pitch", "loop", "playOnAwake"}) {
         EXPECT_NE(type.field(field), nullptr) << field;
     }
-    ASSERT_TRUE(type.field("clip")->set(source, Value(std::string("blip"))));
-    ASSERT_TRUE(type.field("volume")->set(source, Value(0.5f)));
+    ASSERT_TRUE(type.field("clip")->write(source, Value(std::string("blip"))));
+    ASSERT_TRUE(type.field("volume")->write(source, Value(0.5f)));
     EXPECT_TRUE(source.callOperation("play"));
     EXPECT_TRUE(source.isPlaying());
     run(0.05f);
@@ -273,10 +273,12 @@ TEST(AudioSystem, BareEngineGetsSilentAudioWithEveryGameSoundByName) {
     EXPECT_EQ(system.clip("music4"), nullptr);
 }
 
-TEST(AudioSystem, InstallMakesEveryClipAndIsDoneOnce) {
+TEST(AudioSystem, ASilentInstallMakesClipsOnlyWhenAskedAndIsDoneOnce) {
     Engine engine;
     AudioSystem& system = installAudio(engine, AudioOutput::Silent);
-    EXPECT_EQ(system.clips().size(), 11u);
+    EXPECT_EQ(system.clips().size(), 0u) << "nobody hears a silent run: nothing is made up front";
+    EXPECT_NE(system.clip("horn"), nullptr);
+    EXPECT_EQ(system.clips().size(), 1u);
     EXPECT_EQ(&installAudio(engine, AudioOutput::Device), &system);
     EXPECT_EQ(system.backend().name(), "silent");
 }

@@ -78,12 +78,23 @@ TEST_F(SceneTest, ABackgroundLoadWaitsForItsReleaseAndReportsProgress) {
     EXPECT_EQ(engine.scene().name(), "Level1");
 }
 
-TEST_F(SceneTest, StaticFieldsSurviveASceneChange) {
-    static int levelNumber = 0;
-    levelNumber = 3;
+/// What a game keeps in its classes' static fields: a level number handed from menu to level.
+struct LevelStatics {
+    int levelNumber = 0;
+};
+
+TEST_F(SceneTest, StaticsSurviveASceneChangeAndAreFreshInANewEngine) {
+    engine.statics<LevelStatics>().levelNumber = 3;
     engine.loadScene("Level1");
     frames(1);
-    EXPECT_EQ(levelNumber, 3);
+    ASSERT_EQ(engine.scene().name(), "Level1");
+    EXPECT_EQ(engine.statics<LevelStatics>().levelNumber, 3);
+
+    Engine second;
+    second.buildList().add("Level1", [](Scene& s) { s.createObject("Road"); });
+    ASSERT_TRUE(second.loadSceneNow("Level1"));
+    EXPECT_EQ(second.statics<LevelStatics>().levelNumber, 0);
+    EXPECT_EQ(engine.statics<LevelStatics>().levelNumber, 3);
 }
 
 TEST_F(EngineTest, PathLookupIsStructuralWhileTagAndNameLookupsSeeOnlyActiveObjects) {

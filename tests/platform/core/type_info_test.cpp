@@ -26,12 +26,12 @@ TEST_F(EngineTest, FieldsAreReadAndWrittenByNameWithConversions) {
         SCOPED_TRACE(c.field);
         const FieldInfo* field = type.field(c.field);
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->set(r, c.value), c.accepted);
+        EXPECT_EQ(field->write(r, c.value), c.accepted);
     }
     EXPECT_EQ(r.count, 7);  // 7.9 truncates toward zero
     EXPECT_FLOAT_EQ(r.speed, 3);
     EXPECT_TRUE(r.armed);
-    EXPECT_EQ(toDisplayString(type.field("label")->get(r)), "car");
+    EXPECT_EQ(toDisplayString(type.field("label")->read(r)), "car");
     EXPECT_EQ(type.field("nothing"), nullptr);
 }
 
@@ -51,7 +51,7 @@ TEST_F(EngineTest, OperationsAreCalledByNameWithTheirArgument) {
     EXPECT_TRUE(r.armed);
     EXPECT_EQ(r.label, "Level1");
     EXPECT_EQ(r.target.get(), &other);
-    EXPECT_EQ(toDisplayString(r.type().field("target")->get(r)), "Other");
+    EXPECT_EQ(toDisplayString(r.type().field("target")->read(r)), "Other");
 }
 
 }  // namespace

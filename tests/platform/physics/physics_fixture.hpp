@@ -38,8 +38,8 @@ class PhysicsTest : public ::testing::Test {
     static constexpr float kStep = 0.02f;
 
     PhysicsTest() {
+        world = &engine.addSubsystem(std::make_unique<PhysicsWorld>());
         engine.loadSceneNow("Physics", [](Scene&) {});
-        world = &PhysicsWorld::of(engine);
     }
 
     Scene& scene() { return engine.scene(); }

@@ -55,19 +55,19 @@ TEST_F(RaycastTest, IgnoresTheColliderItStartsInside) {
 
 TEST_F(RaycastTest, HonoursTheLayerMaskAndSkipsTriggersUnlessAsked) {
     GameObject& traffic = box("Traffic", {0, 0, 10}, {2, 2, 2});
-    traffic.setLayer(layers::Traffic);
+    traffic.setLayer(12);
     box("Near", {0, 0, 5}, {2, 2, 0.5f});
     box("Zone", {0, 0, 2}, {2, 2, 0.5f}, true);
 
     RaycastHit hit;
-    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layerMask(layers::Traffic)));
+    ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layerMask(12)));
     EXPECT_EQ(hit.gameObject, &traffic);
     ASSERT_TRUE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50));
     EXPECT_EQ(hit.gameObject->name(), "Near");
     ASSERT_TRUE(
         world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layers::kDefaultRayMask, TriggerQuery::Collide));
     EXPECT_EQ(hit.gameObject->name(), "Zone");
-    EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layerMask(layers::Ground)));
+    EXPECT_FALSE(world->raycast({0, 0, 0}, {0, 0, 1}, hit, 50, layerMask(8)));
 }
 
 TEST_F(RaycastTest, SeesColliderMovedThisFrameBeforeAnyStep) {

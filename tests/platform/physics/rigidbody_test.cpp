@@ -157,7 +157,7 @@ TEST_F(RigidbodyTest, RemovedAtRunTimeAndAddedBackWorks) {
     seconds(0.5f);
     ASSERT_EQ(world->stats().bodies, 1);
 
-    engine.queueDestroy(*rb);
+    rb->destroy();
     steps(1);
     EXPECT_EQ(traffic.getComponent<Rigidbody>(), nullptr);
     EXPECT_EQ(world->stats().bodies, 0);

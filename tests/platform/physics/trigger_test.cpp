@@ -68,10 +68,10 @@ TEST_F(TriggerTest, StillCollidersNeverReportEachOther) {
 }
 
 TEST_F(TriggerTest, SwitchedOffLayerPairNeitherCollidesNorTriggers) {
-    constexpr int kOpponents = layers::RaceOpponents, kPlayer = layers::RacePlayer;
+    constexpr int kOpponents = 9, kPlayer = 10;
     world->ignoreLayerCollision(kOpponents, kPlayer);
     EXPECT_FALSE(world->layersCollide(kPlayer, kOpponents));
-    EXPECT_TRUE(world->layersCollide(kPlayer, layers::RaceTraffic));
+    EXPECT_TRUE(world->layersCollide(kPlayer, 11));
 
     GameObject& floor = ground(kPlayer);
     (void)floor;
@@ -79,7 +79,7 @@ TEST_F(TriggerTest, SwitchedOffLayerPairNeitherCollidesNorTriggers) {
     ghost.setLayer(kOpponents);
     body(ghost);
     GameObject& solid = box("Solid", {5, 2, 0}, {1, 1, 1});
-    solid.setLayer(layers::RaceTraffic);
+    solid.setLayer(11);
     body(solid);
     GameObject& zone = box("Zone", {0, -3, 0}, {3, 1, 3}, true);
     zone.setLayer(kPlayer);

@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "allocation_probe.hpp"
+#include "content/prop_builders.hpp"
+#include "content/prop_meshes.hpp"
 #include "platform/core/math.hpp"
 #include "platform/render/batch_planner.hpp"
 #include "platform/render/camera_math.hpp"
@@ -194,10 +196,10 @@ TEST_F(BatchPlannerTest, FarMeshesUseTheirStandInAndSpecksAreDropped) {
 
 TEST(NullRenderDevice, CachesMeshesAndTexturesAndCountsDrawsLikeTheWindow) {
     NullRenderDevice device;
-    const MeshId car = device.builtInMesh(MeshKind::CarSports);
+    const MeshId car = device.catalogMesh(propMesh(PropMesh::CarSports));
     EXPECT_NE(car, kNoMesh);
-    EXPECT_EQ(device.builtInMesh(MeshKind::CarSports), car) << "made once";
-    EXPECT_EQ(device.meshBounds(car).max, buildMesh(MeshKind::CarSports).bounds.max);
+    EXPECT_EQ(device.catalogMesh(propMesh(PropMesh::CarSports)), car) << "made once";
+    EXPECT_EQ(device.meshBounds(car).max, buildPropMesh(PropMesh::CarSports).bounds.max);
     EXPECT_EQ(device.uploadMesh(MeshData{}), kNoMesh);
     for (const BuiltInTexture& texture : builtInTextures())
         EXPECT_NE(device.findTexture(texture.name), kNoTexture) << texture.name;
@@ -225,7 +227,7 @@ TEST(NullRenderDevice, PlanningASteadyFrameDoesNotAllocate) {
     const auto fill = [&] {
         list.clear();
         for (int i = 0; i < 200; ++i)
-            list.addMesh(device.builtInMesh(i % 2 ? MeshKind::CarVan : MeshKind::Wheel),
+            list.addMesh(device.catalogMesh(propMesh(i % 2 ? PropMesh::CarVan : PropMesh::Wheel)),
                          glm::translate(glm::mat4(1), glm::vec3(i % 20, 0, i / 20 * 5)), {});
         UiTextStyle style;
         style.rect = {0, 0, 200, 100};

@@ -9,6 +9,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/prop_builders.hpp"
+#include "content/prop_meshes.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
 #include "platform/input/input.hpp"
@@ -78,7 +80,7 @@ class GlRendererTest : public testing::Test {
         SurfaceParams surface;
         surface.color = color;
         surface.emission = 1;
-        list_.addMesh(renderer_->builtInMesh(MeshKind::Cube),
+        list_.addMesh(renderer_->catalogMesh(primitives::cube()),
                       glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(size)), surface);
     }
 
@@ -170,8 +172,8 @@ TEST_F(GlRendererTest, RepeatedMeshesAreDrawnInOneCallPerMeshAndTexture) {
     plainView();
     list_.camera.position = {0, 40, -60};
     list_.camera.rotation = eulerToQuat({30, 0, 0});
-    const MeshId car = renderer_->builtInMesh(MeshKind::CarSedan);
-    const MeshId wheel = renderer_->builtInMesh(MeshKind::Wheel);
+    const MeshId car = renderer_->catalogMesh(propMesh(PropMesh::CarSedan));
+    const MeshId wheel = renderer_->catalogMesh(propMesh(PropMesh::Wheel));
     for (int i = 0; i < 200; ++i) {
         const glm::mat4 at =
             glm::translate(glm::mat4(1), glm::vec3((i % 20) * 4.0f - 40, 0, (i / 20) * 8.0f));
@@ -261,7 +263,7 @@ TEST_F(GlRendererTest, TextureOffsetAndEnvTimerMoveThePattern) {
     SurfaceParams ground;
     ground.texture = renderer_->findTexture("checker");
     ground.emission = 1;
-    const MeshId tile = renderer_->builtInMesh(MeshKind::GroundTile);
+    const MeshId tile = renderer_->catalogMesh(primitives::groundTile());
     const auto shot = [&](glm::vec2 offset, float envTimer) {
         list_.clear();
         ground.textureOffset = offset;
@@ -317,7 +319,7 @@ TEST_F(GlRendererTest, ASceneWithACanvasIsDrawnTheRightWayUp) {
     eye.addComponent<Camera>();
     auto paint = std::make_shared<Material>("paint");
     paint->color = {0.9f, 0.1f, 0.1f, 1};
-    engine.scene().createObject("Car").addComponent<MeshRenderer>(MeshKind::CarSports, paint);
+    engine.scene().createObject("Car").addComponent<MeshRenderer>(propMesh(PropMesh::CarSports), paint);
     GameObject& canvas = engine.scene().createObject("Canvas");
     canvas.addComponent<Canvas>();
     GameObject& bar = engine.scene().createObject("TopBar", &canvas);

@@ -5,9 +5,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/prop_builders.hpp"
+#include "content/prop_meshes.hpp"
 #include "platform/core/math.hpp"
 #include "platform/render/draw_list.hpp"
-#include "platform/render/mesh_builder.hpp"
 #include "platform/render/render_device.hpp"
 
 namespace tv::test {
@@ -27,14 +28,14 @@ inline SurfaceParams paint(const glm::vec4& color, TextureId texture = kNoTextur
 
 inline void addCar(DrawList& list, RenderDevice& device, CarShape shape, const glm::vec3& at,
                    const glm::vec4& color, float wheelSpinDegrees = 0) {
-    static constexpr MeshKind kBodies[] = {MeshKind::CarHatch, MeshKind::CarSedan, MeshKind::CarSports,
-                                           MeshKind::CarVan};
+    static constexpr PropMesh kBodies[] = {PropMesh::CarHatch, PropMesh::CarSedan, PropMesh::CarSports,
+                                           PropMesh::CarVan};
     const glm::mat4 body = placed(at);
-    list.addMesh(device.builtInMesh(kBodies[static_cast<int>(shape)]), body, paint(color));
+    list.addMesh(device.catalogMesh(propMesh(kBodies[static_cast<int>(shape)])), body, paint(color));
     const VehicleLayout layout = carLayout(shape);
     for (int i = 0; i < layout.wheelCount; ++i)
         list.addMesh(
-            device.builtInMesh(MeshKind::Wheel),
+            device.catalogMesh(propMesh(PropMesh::Wheel)),
             glm::rotate(glm::translate(body, layout.wheels[i]), glm::radians(wheelSpinDegrees), {1, 0, 0}),
             SurfaceParams{});
 }
@@ -56,46 +57,49 @@ inline void fillRoadsideScene(DrawList& list, RenderDevice& device, bool withHud
     const TextureId grass = device.findTexture("grass");
     for (int i = -2; i < 30; ++i) {
         const float z = static_cast<float>(i) * 20.0f;
-        list.addMesh(device.builtInMesh(MeshKind::Road), placed({0, 0, z}), paint({1, 1, 1, 1}, asphalt));
+        list.addMesh(device.catalogMesh(propMesh(PropMesh::Road)), placed({0, 0, z}),
+                     paint({1, 1, 1, 1}, asphalt));
         for (const float side : {-1.f, 1.f}) {
-            list.addMesh(device.builtInMesh(MeshKind::Barrier), placed({side * 6.7f, 0, z - 8}),
+            list.addMesh(device.catalogMesh(propMesh(PropMesh::Barrier)), placed({side * 6.7f, 0, z - 8}),
                          paint({1, 1, 1, 1}));
-            list.addMesh(device.builtInMesh(MeshKind::Barrier), placed({side * 6.7f, 0, z - 4}),
+            list.addMesh(device.catalogMesh(propMesh(PropMesh::Barrier)), placed({side * 6.7f, 0, z - 4}),
                          paint({1, 1, 1, 1}));
-            list.addMesh(device.builtInMesh(MeshKind::Barrier), placed({side * 6.7f, 0, z}),
+            list.addMesh(device.catalogMesh(propMesh(PropMesh::Barrier)), placed({side * 6.7f, 0, z}),
                          paint({1, 1, 1, 1}));
-            list.addMesh(device.builtInMesh(MeshKind::Barrier), placed({side * 6.7f, 0, z + 4}),
+            list.addMesh(device.catalogMesh(propMesh(PropMesh::Barrier)), placed({side * 6.7f, 0, z + 4}),
                          paint({1, 1, 1, 1}));
-            list.addMesh(device.builtInMesh(MeshKind::Barrier), placed({side * 6.7f, 0, z + 8}),
+            list.addMesh(device.catalogMesh(propMesh(PropMesh::Barrier)), placed({side * 6.7f, 0, z + 8}),
                          paint({1, 1, 1, 1}));
-            list.addMesh(device.builtInMesh(MeshKind::Tree),
+            list.addMesh(device.catalogMesh(propMesh(PropMesh::Tree)),
                          placed({side * (11.0f + (i % 3) * 2.5f), 0, z + 5}), paint({1, 1, 1, 1}));
             if (i % 2 == 0)
-                list.addMesh(device.builtInMesh(MeshKind::Building),
+                list.addMesh(device.catalogMesh(propMesh(PropMesh::Building)),
                              placed({side * 26.0f, 0, z}, 0, {1, 1 + (i % 3) * 0.4f, 1}),
                              paint({0.85f - 0.1f * (i % 3), 0.78f, 0.7f + 0.08f * (i % 2), 1}));
         }
     }
     for (int i = -2; i < 14; ++i)
         for (const float side : {-1.f, 1.f})
-            list.addMesh(device.builtInMesh(MeshKind::GroundTile), placed({side * 32.0f, -0.05f, i * 50.0f}),
-                         paint({0.55f, 0.75f, 0.4f, 1}, grass));
+            list.addMesh(device.catalogMesh(primitives::groundTile()),
+                         placed({side * 32.0f, -0.05f, i * 50.0f}), paint({0.55f, 0.75f, 0.4f, 1}, grass));
 
     addCar(list, device, CarShape::Sports, {1.75f, 0, carZ}, {0.9f, 0.12f, 0.1f, 1}, carZ * 50);
     addCar(list, device, CarShape::Sedan, {-1.75f, 0, carZ + 14}, {0.15f, 0.35f, 0.85f, 1});
     addCar(list, device, CarShape::Hatch, {5.25f, 0, carZ + 22}, {0.95f, 0.8f, 0.15f, 1});
     addCar(list, device, CarShape::Van, {-5.25f, 0, carZ + 30}, {0.92f, 0.92f, 0.9f, 1});
-    list.addMesh(device.builtInMesh(MeshKind::Truck), placed({1.75f, 0, carZ + 45}),
+    list.addMesh(device.catalogMesh(propMesh(PropMesh::Truck)), placed({1.75f, 0, carZ + 45}),
                  paint({0.2f, 0.6f, 0.3f, 1}));
     for (int w = 0; w < truckLayout().wheelCount; ++w)
-        list.addMesh(device.builtInMesh(MeshKind::Wheel),
+        list.addMesh(device.catalogMesh(propMesh(PropMesh::Wheel)),
                      placed(glm::vec3(1.75f, 0, carZ + 45) + truckLayout().wheels[w], 0, glm::vec3(1.5f)),
                      SurfaceParams{});
-    list.addMesh(device.builtInMesh(MeshKind::Ramp), placed({-1.75f, 0, 70}), paint({1, 1, 1, 1}));
-    list.addMesh(device.builtInMesh(MeshKind::CheckpointGate), placed({0, 0, 90}), paint({0.2f, 0.5f, 1, 1}));
-    list.addMesh(device.builtInMesh(MeshKind::Tunnel), placed({0, 0, 150}), paint({1, 1, 1, 1}));
-    list.addMesh(device.builtInMesh(MeshKind::Tunnel), placed({0, 0, 160}), paint({1, 1, 1, 1}));
-    list.addMesh(device.builtInMesh(MeshKind::DestinationGate), placed({0, 0, 230}), paint({1, 1, 1, 1}));
+    list.addMesh(device.catalogMesh(propMesh(PropMesh::Ramp)), placed({-1.75f, 0, 70}), paint({1, 1, 1, 1}));
+    list.addMesh(device.catalogMesh(propMesh(PropMesh::CheckpointGate)), placed({0, 0, 90}),
+                 paint({0.2f, 0.5f, 1, 1}));
+    list.addMesh(device.catalogMesh(propMesh(PropMesh::Tunnel)), placed({0, 0, 150}), paint({1, 1, 1, 1}));
+    list.addMesh(device.catalogMesh(propMesh(PropMesh::Tunnel)), placed({0, 0, 160}), paint({1, 1, 1, 1}));
+    list.addMesh(device.catalogMesh(propMesh(PropMesh::DestinationGate)), placed({0, 0, 230}),
+                 paint({1, 1, 1, 1}));
     list.addWorldText("CHECKPOINT", {0, 6.8f, 90}, 1.2f, {1, 1, 1, 1});
 
     // Nitro flames from the exhausts of the player's car.

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "allocation_probe.hpp"
+#include "content/prop_builders.hpp"
+#include "content/prop_meshes.hpp"
+#include "content/sky_presets.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
 #include "platform/input/input.hpp"
@@ -15,7 +18,6 @@
 #include "platform/render/null_render_device.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/scene_renderer.hpp"
-#include "platform/render/sky_presets.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -43,7 +45,8 @@ class SceneRendererTest : public testing::Test {
     }
     Camera& camera(const glm::vec3& at = {0, 2, -10}) { return object("Camera", at).addComponent<Camera>(); }
     MeshRenderer& car(const glm::vec3& at, MaterialPtr material) {
-        return object("Car", at).addComponent<MeshRenderer>(MeshKind::CarSedan, std::move(material));
+        return object("Car", at).addComponent<MeshRenderer>(propMesh(PropMesh::CarSedan),
+                                                            std::move(material));
     }
     const DrawList& frame(glm::ivec2 size = {1280, 720}) {
         renderer_->build(size);
@@ -63,7 +66,7 @@ TEST_F(SceneRendererTest, SharedMaterialsRepaintEveryCarUntilOneTakesItsOwn) {
     MeshRenderer& first = car({0, 0, 0}, paint);
     car({4, 0, 0}, paint);
     ASSERT_EQ(frame().meshes().size(), 2u);
-    EXPECT_EQ(frame().meshes()[0].mesh, device_.builtInMesh(MeshKind::CarSedan));
+    EXPECT_EQ(frame().meshes()[0].mesh, device_.catalogMesh(propMesh(PropMesh::CarSedan)));
     EXPECT_EQ(frame().meshes()[1].world[3], glm::vec4(4, 0, 0, 1)) << "drawn where the object is";
 
     paint->color = {0, 0, 1, 1};  // the garage's paint button changes the shared material
@@ -88,7 +91,8 @@ TEST_F(SceneRendererTest, OnlySwitchedOnRenderersUnderActiveObjectsAreDrawn) {
     GameObject& group = object("Traffic");
     MeshRenderer* cars[3];
     for (int i = 0; i < 3; ++i)
-        cars[i] = &object("Car", {i * 3.0f, 0, 0}, &group).addComponent<MeshRenderer>(MeshKind::CarVan);
+        cars[i] =
+            &object("Car", {i * 3.0f, 0, 0}, &group).addComponent<MeshRenderer>(propMesh(PropMesh::CarVan));
     EXPECT_EQ(frame().meshes().size(), 3u);
     cars[1]->setEnabled(false);
     EXPECT_EQ(frame().meshes().size(), 2u);
@@ -305,8 +309,8 @@ TEST(SceneRendererSetUp, TakesInComponentsSwitchedOnBeforeItAndLeavesWithTheScen
     Engine engine;
     GameObject& eye = engine.scene().createObject("Camera");
     eye.addComponent<Camera>();
-    engine.scene().createObject("Tree").addComponent<MeshRenderer>(MeshKind::Tree);
-    engine.scene().createObject("Off").addComponent<MeshRenderer>(MeshKind::Tree).setEnabled(false);
+    engine.scene().createObject("Tree").addComponent<MeshRenderer>(propMesh(PropMesh::Tree));
+    engine.scene().createObject("Off").addComponent<MeshRenderer>(propMesh(PropMesh::Tree)).setEnabled(false);
     SceneRenderer& renderer = engine.addSubsystem(std::make_unique<SceneRenderer>(engine, device));
     renderer.build({800, 600});
     EXPECT_EQ(renderer.drawList().meshes().size(), 1u);

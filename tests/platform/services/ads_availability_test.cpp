@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/services/ads_service.hpp"
-#include "platform/services/service_keys.hpp"
 #include "platform/services/services_test_support.hpp"
 
 namespace tv {
@@ -40,22 +39,22 @@ TEST(AdsAvailability, CheckWritesTheFlagOnlyForAStoreAndMoreThan512Megabytes) {
         config.appStoreInstalled = c.appStore;
         config.available = c.override;
         config.meminfoFile = test::writeMeminfo(dir, c.memoryKb);
-        AdsService ads(*engine, config);
+        AdsService ads(*engine, test::storeOf(*engine), config);
         EXPECT_EQ(ads.available(), c.available);
-        EXPECT_EQ(prefs(*engine).getInt(kAdsAvailableKey), c.available ? 1 : 0);
+        EXPECT_EQ(test::storeOf(*engine).getInt(test::kAdsAvailableKey), c.available ? 1 : 0);
     }
 }
 
 TEST(AdsAvailability, AFailedCheckNeverTakesBackAnEarlierYes) {
     ScratchDir dir;
     auto engine = test::makeEngine();
-    prefs(*engine).setInt(kAdsAvailableKey, 1);
+    test::storeOf(*engine).setInt(test::kAdsAvailableKey, 1);
     AdsConfig config;
     config.appStoreInstalled = false;
     config.meminfoFile = test::writeMeminfo(dir, 4LL * 1024 * 1024);
-    AdsService ads(*engine, config);
+    AdsService ads(*engine, test::storeOf(*engine), config);
     EXPECT_FALSE(ads.deviceCheckPassed());
-    EXPECT_EQ(prefs(*engine).getInt(kAdsAvailableKey), 1);
+    EXPECT_EQ(test::storeOf(*engine).getInt(test::kAdsAvailableKey), 1);
 }
 
 TEST(AdsAvailability, UnreadableMemorySizeCountsAsTooLittleAndIsLogged) {
@@ -63,9 +62,9 @@ TEST(AdsAvailability, UnreadableMemorySizeCountsAsTooLittleAndIsLogged) {
     auto engine = test::makeEngine();
     AdsConfig config;
     config.meminfoFile = dir / "no_such_meminfo";
-    AdsService ads(*engine, config);
+    AdsService ads(*engine, test::storeOf(*engine), config);
     EXPECT_FALSE(ads.available());
-    EXPECT_EQ(prefs(*engine).getInt(kAdsAvailableKey), 0);
+    EXPECT_EQ(test::storeOf(*engine).getInt(test::kAdsAvailableKey), 0);
     EXPECT_TRUE(test::logContains(*engine, "could not read the system memory size"));
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/core/game_object.hpp"
-#include "platform/services/service_keys.hpp"
 #include "platform/services/services_test_support.hpp"
 
 namespace tv {
@@ -26,16 +25,16 @@ class RewardClient : public Behaviour<RewardClient> {
   public:
     static constexpr const char* kTypeName = "RewardClient";
 
-    void request() { prefs(engine()).setInt(kRewardRequestKey, 1); }
+    void request() { test::storeOf(engine()).setInt(test::kRewardRequestKey, 1); }
     void update() override {
-        PrefStore& store = prefs(engine());
-        const int result = store.getInt(kRewardResultKey);
+        PrefStore& store = test::storeOf(engine());
+        const int result = store.getInt(test::kRewardResultKey);
         if (result == kRewardEarned)
             ++earned;
         else if (result == kRewardNotEarned)
             ++notEarned;
         if (result != kRewardNone)
-            store.setInt(kRewardResultKey, kRewardNone);
+            store.setInt(test::kRewardResultKey, kRewardNone);
     }
 
     int earned = 0;
@@ -52,10 +51,10 @@ class AdsServiceTest : public ::testing::Test {
         config.rewardPolicy = policy;
         config.available = available;
         config.meminfoFile = test::writeMeminfo(dir, memoryKb);
-        return engine->addSubsystem(std::make_unique<AdsService>(*engine, config));
+        return engine->addSubsystem(std::make_unique<AdsService>(*engine, test::storeOf(*engine), config));
     }
     RewardClient& addClient() { return engine->scene().createObject("Rewards").addComponent<RewardClient>(); }
-    PrefStore& store() { return prefs(*engine); }
+    PrefStore& store() { return test::storeOf(*engine); }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             engine->runFrame(kFrame);
@@ -66,9 +65,9 @@ class AdsServiceTest : public ::testing::Test {
 };
 
 TEST_F(AdsServiceTest, CreationClearsALeftoverResult) {
-    store().setInt(kRewardResultKey, kRewardEarned);
+    store().setInt(test::kRewardResultKey, kRewardEarned);
     addAds(RewardPolicy::Earn);
-    EXPECT_EQ(store().getInt(kRewardResultKey), kRewardNone);
+    EXPECT_EQ(store().getInt(test::kRewardResultKey), kRewardNone);
 }
 
 TEST_F(AdsServiceTest, EarnedVideoRunsInRealTimeWhileFrozenAndIsAnsweredOnce) {
@@ -79,7 +78,8 @@ TEST_F(AdsServiceTest, EarnedVideoRunsInRealTimeWhileFrozenAndIsAnsweredOnce) {
 
     client.request();
     frames(1);
-    EXPECT_EQ(store().getInt(kRewardRequestKey), 0) << "the request is cleared in the frame the video starts";
+    EXPECT_EQ(store().getInt(test::kRewardRequestKey), 0)
+        << "the request is cleared in the frame the video starts";
     ASSERT_TRUE(ads.rewardedVideo().running());
     EXPECT_EQ(ads.rewardedVideo().displayedSeconds(), 5);
 
@@ -91,7 +91,7 @@ TEST_F(AdsServiceTest, EarnedVideoRunsInRealTimeWhileFrozenAndIsAnsweredOnce) {
     engine->runFor(0.3f);
     EXPECT_FALSE(ads.rewardedVideo().running());
     EXPECT_EQ(client.earned, 1);
-    EXPECT_EQ(store().getInt(kRewardResultKey), kRewardNone);
+    EXPECT_EQ(store().getInt(test::kRewardResultKey), kRewardNone);
 
     engine->runFor(10);
     EXPECT_EQ(client.earned, 1) << "one request, one answer";
@@ -127,10 +127,10 @@ TEST_F(AdsServiceTest, EachPolicyAnswersAsTheRunAsked) {
         engine = test::makeEngine();
         AdsService& ads = addAds(c.policy, c.available);
         engine->setTimeScale(0);
-        store().setInt(kRewardRequestKey, 1);
+        store().setInt(test::kRewardRequestKey, 1);
         frames(1);
-        EXPECT_EQ(store().getInt(kRewardRequestKey), 0);
-        EXPECT_EQ(store().getInt(kRewardResultKey), c.sameFrame ? c.answer : kRewardNone);
+        EXPECT_EQ(store().getInt(test::kRewardRequestKey), 0);
+        EXPECT_EQ(store().getInt(test::kRewardResultKey), c.sameFrame ? c.answer : kRewardNone);
         EXPECT_EQ(ads.rewardedVideo().running(), !c.sameFrame);
 
         RewardClient& client = addClient();
@@ -138,7 +138,7 @@ TEST_F(AdsServiceTest, EachPolicyAnswersAsTheRunAsked) {
         EXPECT_FALSE(ads.rewardedVideo().running()) << "the video always leaves the screen";
         EXPECT_EQ(client.earned, c.answer == kRewardEarned ? 1 : 0);
         EXPECT_EQ(client.notEarned, c.answer == kRewardNotEarned ? 1 : 0);
-        EXPECT_EQ(store().getInt(kRewardResultKey), kRewardNone);
+        EXPECT_EQ(store().getInt(test::kRewardResultKey), kRewardNone);
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(AdsServiceTest, ASecondRequestDuringAVideoIsClearedAndSharesItsAnswer) {
     engine->runFor(2);
     client.request();
     frames(1);
-    EXPECT_EQ(store().getInt(kRewardRequestKey), 0);
+    EXPECT_EQ(store().getInt(test::kRewardRequestKey), 0);
     EXPECT_NEAR(ads.rewardedVideo().secondsLeft(), 3.0f - kFrame, 2 * kFrame) << "the video is not restarted";
     engine->runFor(10);
     EXPECT_EQ(client.earned, 1);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/services/link_check.hpp"
-#include "platform/services/service_keys.hpp"
 #include "platform/services/services_setup.hpp"
 #include "platform/services/services_test_support.hpp"
 #include "platform/services/url_encoding.hpp"
@@ -118,9 +117,9 @@ TEST(LinkSettings, ServicesTakeTheAppStoreFlagFromTheSettings) {
     ServicesSetup setup;
     setup.assetsDir = kShippedDefaults.parent_path();
     setup.meminfoFile = test::writeMeminfo(dir, 8LL * 1024 * 1024);
-    const Services services = addServices(*engine, setup);
+    const Services services = addServices(*engine, test::storeOf(*engine), setup);
     EXPECT_FALSE(services.ads.available());
-    EXPECT_EQ(prefs(*engine).getInt(kAdsAvailableKey), 0);
+    EXPECT_EQ(test::storeOf(*engine).getInt(test::kAdsAvailableKey), 0);
     EXPECT_FALSE(services.device.links().appStoreInstalled);
     EXPECT_EQ(engine->findSubsystem<AdsService>(), &services.ads);
     EXPECT_EQ(engine->findSubsystem<Analytics>(), &services.analytics);

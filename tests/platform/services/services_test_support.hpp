@@ -14,6 +14,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/services/ads_service.hpp"
 #include "platform/store/store_subsystem.hpp"
 
 #include "support/scratch_dir.hpp"
@@ -21,6 +22,11 @@
 namespace tv::test {
 
 constexpr float kFrame = 1.0f / 60;
+
+// The advertising service's mailbox keys as an unconfigured service names them.
+inline const std::string kRewardRequestKey = AdsMailbox{}.requestKey;
+inline const std::string kRewardResultKey = AdsMailbox{}.resultKey;
+inline const std::string kAdsAvailableKey = AdsMailbox{}.availableKey;
 
 /// The file's lines without their newlines; a last line without one is returned as well.
 inline std::vector<std::string> readLines(const std::filesystem::path& file) {
@@ -45,8 +51,13 @@ inline std::unique_ptr<Engine> makeEngine(std::filesystem::path dataDir = {}) {
     config.dataDir = std::move(dataDir);
     auto engine = std::make_unique<Engine>(config);
     engine->loadSceneNow("Test", [](Scene&) {});
-    prefs(*engine);
+    engine->addSubsystem(std::make_unique<StoreSubsystem>(PrefStore::inMemory()));
     return engine;
+}
+
+/// The engine's store, as makeEngine put it in.
+inline PrefStore& storeOf(Engine& engine) {
+    return engine.findSubsystem<StoreSubsystem>()->store();
 }
 
 inline bool logContains(Engine& engine, std::string_view fragment) {

@@ -122,9 +122,9 @@ TEST_F(ButtonHandlersTest, GoneTargetsAreSkippedAndTheRestStillRuns) {
 TEST_F(ButtonHandlersTest, InteractableSwitchIsReachableByName) {
     const FieldInfo* field = button.type().field("interactable");
     ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(field->set(button, Value(false)));
+    EXPECT_TRUE(field->write(button, Value(false)));
     EXPECT_EQ(ui->tap(button.gameObject()), nullptr);
-    EXPECT_EQ(field->get(button), Value(false));
+    EXPECT_EQ(field->read(button), Value(false));
 }
 
 }  // namespace

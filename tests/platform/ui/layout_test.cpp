@@ -133,10 +133,10 @@ TEST_F(LayoutTest, RectangleFieldsAreReachableByName) {
     RectTransform& rect = *object.getComponent<RectTransform>();
     const FieldInfo* x = rect.type().field("anchoredPositionX");
     ASSERT_NE(x, nullptr);
-    EXPECT_TRUE(x->set(rect, Value(25.0f)));
+    EXPECT_TRUE(x->write(rect, Value(25.0f)));
     EXPECT_FLOAT_EQ(rect.anchoredPosition().x, 25.0f);
     EXPECT_FLOAT_EQ(rect.anchoredPosition().y, 0.0f);
-    EXPECT_FALSE(x->set(rect, Value(std::string("left"))));
+    EXPECT_FALSE(x->write(rect, Value(std::string("left"))));
 }
 
 }  // namespace

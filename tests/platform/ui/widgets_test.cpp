@@ -36,9 +36,9 @@ TEST_F(WidgetsTest, FillAmountIsClampedOnEveryWrite) {
     // Writes by name keep the same rule.
     const FieldInfo* field = gauge.type().field("fillAmount");
     ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(field->set(gauge, Value(3)));
+    EXPECT_TRUE(field->write(gauge, Value(3)));
     EXPECT_EQ(gauge.fillAmount(), 1.0f);
-    EXPECT_FALSE(field->set(gauge, Value(std::string("full"))));
+    EXPECT_FALSE(field->write(gauge, Value(std::string("full"))));
 }
 
 TEST_F(WidgetsTest, SliderValueStaysInItsRange) {

@@ -1,5 +1,6 @@
 #include "vehicle_fixture.hpp"
 
+#include "content/car_models.hpp"
 #include "platform/vehicle/brake_zone.hpp"
 #include "platform/vehicle/computer_driver.hpp"
 #include "platform/vehicle/waypoint_container.hpp"
@@ -20,8 +21,7 @@ class ComputerDriverTest : public VehicleTest {
     }
     ComputerDriver& opponent(WaypointContainer& r, bool reverse) {
         // Reversed, the route starts at its last point, the corner at the origin: start short of it.
-        VehicleController& car =
-            spawn(*findCarTemplate("Coupe"), {0, 0.6f, reverse ? -40.0f : 0.0f}, 0, "Car0");
+        VehicleController& car = spawn(*findCarModel("Coupe"), {0, 0.6f, reverse ? -40.0f : 0.0f}, 0, "Car0");
         auto& driver = car.gameObject().addComponent<ComputerDriver>();
         driver.waypointsContainer = &r;
         driver.reversePath = reverse;

@@ -52,9 +52,7 @@ TEST_F(DrivingControlsTest, GasPedalDrivesAndCancelDropsItsValueAtOnce) {
     EXPECT_EQ(car->appliedInput().throttle, 0.0f);
 }
 
-TEST_F(DrivingControlsTest, SteerButtonsAreTaggedReportPressesAndTurnTheCar) {
-    EXPECT_EQ(engine.scene().findWithTag("newleft"), &find("SteerLeft"));
-    EXPECT_EQ(engine.scene().findWithTag("right"), &find("SteerRight"));
+TEST_F(DrivingControlsTest, SteerButtonsReportPressesAndTurnTheCar) {
     press("GasPedal", 1);
     seconds(2);
     press("SteerRight", 2);
@@ -92,8 +90,7 @@ TEST_F(DrivingControlsTest, SchemeDecidesWhichSteeringShowsAndWhichIsRead) {
         EXPECT_EQ(find("SteeringWheel").activeSelf(), c.wheelShown);
     }
     // Under tilt, tilting right steers right and the wheel is not read.
-    engine.findSubsystem<Input>() ? void() : void(engine.addSubsystem(std::make_unique<Input>()));
-    engine.findSubsystem<Input>()->setAccelerometer({0.6f, 0, -0.8f});
+    devices->setAccelerometer({0.6f, 0, -0.8f});
     find("SteeringWheel").setActive(true);
     find("SteeringWheel").getComponent<SteeringWheelControl>()->setAngle(-200);
     EXPECT_GT(input().read(false, true).steer, 0.9f);

@@ -1,5 +1,6 @@
 #include "vehicle_fixture.hpp"
 
+#include "content/car_models.hpp"
 #include "platform/core/type_info.hpp"
 
 namespace tv::testing {
@@ -8,7 +9,7 @@ namespace {
 class VehicleControllerTest : public VehicleTest {};
 
 TEST_F(VehicleControllerTest, FullThrottleReachesEachTemplatesTopSpeedAndNeverExceedsIt) {
-    for (const CarSpec& model : carTemplates()) {
+    for (const CarSpec& model : carModels()) {
         SCOPED_TRACE(model.name);
         VehicleController& car = onFreshRoad(model);
         input().hold(1, 0, 0);
@@ -65,7 +66,7 @@ TEST_F(VehicleControllerTest, BrakingStopsTheCarAndHoldingBrakeThenBacksUp) {
 }
 
 TEST_F(VehicleControllerTest, BrakesStopEveryMakeAtAboutOneG) {
-    for (const CarSpec& model : carTemplates()) {
+    for (const CarSpec& model : carModels()) {
         SCOPED_TRACE(model.name);
         VehicleController& car = onFreshRoad(model);
         input().hold(1, 0, 0);
@@ -122,7 +123,7 @@ TEST_F(VehicleControllerTest, LettingGoWhileReversingCoastsDownAsDrivingForwardD
 
 TEST_F(VehicleControllerTest, GrassHoldsTheCarBackAndTheRoadDoesNot) {
     auto topSpeed = [this](const Surface& surface) {
-        VehicleController& car = onFreshRoad(*findCarTemplate("Sedan"), surface);
+        VehicleController& car = onFreshRoad(*findCarModel("Sedan"), surface);
         input().hold(1, 0, 0);
         seconds(40);
         input().release();
@@ -173,49 +174,32 @@ TEST_F(VehicleControllerTest, CanControlOffIgnoresInput) {
     input().release();
 }
 
-TEST_F(VehicleControllerTest, ControlsSetTheSteeringSwitchesWhenTheCarStarts) {
+TEST_F(VehicleControllerTest, AControlSchemeSetsTheSteeringSwitchesAndAnUnknownOneLeavesThem) {
     struct Case {
         const char* name;
-        int stored;  // -1: never written
+        int scheme;
         bool wheel, tilt;
     };
-    const Case cases[] = {{"absent", -1, false, false},
-                          {"buttons", 0, false, false},
+    const Case cases[] = {{"buttons", 0, false, false},
                           {"wheel", 1, true, false},
                           {"tilt", 2, false, true},
                           {"other", 7, true, true}};
+    VehicleController& car = player();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e;
-        if (c.stored >= 0)
-            prefs(e).setInt("Controls", c.stored);
-        e.loadSceneNow("Road", [](Scene&) {});
-        GameObject* go = e.scene().instantiate(carPrefab(*findCarTemplate("Hatch")), {}, {1, 0, 0, 0});
-        auto* car = go->getComponent<VehicleController>();
-        // Set up in the template before it starts: an unknown scheme must leave these alone.
-        car->useSteeringWheel = true;
-        car->useAccelerometer = true;
-        e.runFrame(kStep);
-        EXPECT_EQ(car->useSteeringWheel, c.wheel);
-        EXPECT_EQ(car->useAccelerometer, c.tilt);
+        car.useSteeringWheel = true;
+        car.useAccelerometer = true;
+        car.applyControlScheme(c.scheme);
+        EXPECT_EQ(car.useSteeringWheel, c.wheel);
+        EXPECT_EQ(car.useAccelerometer, c.tilt);
     }
 }
-
-/// Stands in for the player car's wrong-way component, which carries the reset's direction marker.
-class DirectionHolder : public Behaviour<DirectionHolder> {
-  public:
-    static constexpr const char* kTypeName = "CheckPlayerDirection";
-    static void describe(TypeBuilder<DirectionHolder>& t) {
-        t.field("gobjCarDirection", &DirectionHolder::marker);
-    }
-    Ref<GameObject> marker;
-};
 
 TEST_F(VehicleControllerTest, ResetLiftsUprightsAndTakesTheDirectionMarkersRotation) {
     VehicleController& car = player();
     GameObject& marker = engine.scene().createObject("CarDirection");
     marker.transform().setRotation(eulerToQuat({0, 210, 0}));
-    car.gameObject().addComponent<DirectionHolder>().marker = &marker;
+    car.resetFacing = &marker;
     // Tip the car on its side, as after a crash.
     Transform& t = car.transform();
     t.setPositionAndRotation({4, 0.9f, 30}, eulerToQuat({0, 80, 95}));
@@ -258,7 +242,7 @@ TEST_F(VehicleControllerTest, DrivingOffTheEdgeOfTheGroundBringsTheCarBackToWher
     GameObject& slab = engine.scene().createObject("Slab");
     slab.transform().setPosition({0, -0.5f, 60});
     slab.addComponent<BoxCollider>(glm::vec3(40, 1, 140));  // ends at z = 130
-    VehicleController& car = spawn(*findCarTemplate("Sedan"));
+    VehicleController& car = spawn(*findCarModel("Sedan"));
     seconds(1);
     input().hold(1, 0, 0);
     float fastest = 0, lowest = 0;
@@ -315,7 +299,7 @@ TEST_F(VehicleControllerTest, NitroPushBeyondTopSpeedIsKeptAndBledOffByDrag) {
 
 TEST_F(VehicleControllerTest, SnapshotReportsPositionHeadingSpeedAndGear) {
     VehicleController& car = player();
-    EXPECT_EQ(playerCar(engine.scene()), &car);
+    EXPECT_EQ(firstPlayerDrivenCar(engine.scene()), &car);
     input().hold(1, 0, 0);
     seconds(5);
     const CarSnapshot s = car.snapshot();

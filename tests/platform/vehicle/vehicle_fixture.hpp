@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "content/car_models.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/input/input.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/store/store_subsystem.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_input.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -24,6 +25,9 @@ class VehicleTest : public ::testing::Test {
     static constexpr float kStep = 0.02f;
 
     VehicleTest() {
+        devices = &engine.addSubsystem(std::make_unique<Input>());
+        engine.addSubsystem(std::make_unique<PhysicsWorld>());
+        driving = &engine.addSubsystem(std::make_unique<DrivingInput>(devices));
         engine.loadSceneNow("Road", [](Scene&) {});
     }
 
@@ -41,7 +45,7 @@ class VehicleTest : public ::testing::Test {
     }
     VehicleController& player(const char* make = "Sedan") {
         road();
-        VehicleController& car = spawn(*findCarTemplate(make));
+        VehicleController& car = spawn(*findCarModel(make));
         seconds(1.0f);  // settle on the springs
         return car;
     }
@@ -58,9 +62,11 @@ class VehicleTest : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             engine.runFrame(kStep);
     }
-    DrivingInput& input() { return DrivingInput::of(engine); }
+    DrivingInput& input() { return *driving; }
 
     Engine engine;
+    Input* devices = nullptr;
+    DrivingInput* driving = nullptr;
 };
 
 }  // namespace tv::testing

@@ -1,10 +1,11 @@
-#include "scenes/car_look.hpp"
+#include "content/car_look.hpp"
 
 #include <array>
 
 #include "platform/core/game_object.hpp"
 #include "platform/physics/wheel_collider.hpp"
-#include "platform/render/mesh_builder.hpp"
+#include "content/control_scheme_from_settings.hpp"
+#include "content/prop_meshes.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/wheel_visual.hpp"
@@ -13,17 +14,17 @@ namespace tv {
 namespace {
 
 struct BodyLook {
-    MeshKind mesh;
+    PropMesh mesh;
     glm::vec3 meshSize;  ///< the mesh's own extent, to scale it onto the car's colliders
 };
 
 const BodyLook& bodyLookFor(const std::string& make) {
     // The meshes' sizes come from the builder once; every copy of a car only scales.
     static const std::array<BodyLook, 5> looks = [] {
-        auto measured = [](MeshKind kind) { return BodyLook{kind, buildMesh(kind).bounds.size()}; };
-        return std::array<BodyLook, 5>{measured(MeshKind::CarHatch), measured(MeshKind::CarSedan),
-                                       measured(MeshKind::CarSports), measured(MeshKind::CarVan),
-                                       measured(MeshKind::Truck)};
+        auto measured = [](PropMesh kind) { return BodyLook{kind, buildPropMesh(kind).bounds.size()}; };
+        return std::array<BodyLook, 5>{measured(PropMesh::CarHatch), measured(PropMesh::CarSedan),
+                                       measured(PropMesh::CarSports), measured(PropMesh::CarVan),
+                                       measured(PropMesh::Truck)};
     }();
     if (make == "Hatch")
         return looks[0];
@@ -43,18 +44,18 @@ void addBody(GameObject& car, const CarSpec& model) {
     const glm::vec3 target(model.bodySize.x, model.bodySize.y + model.cabinSize.y, model.bodySize.z);
     body.transform().setLocalScale(target / glm::max(look.meshSize, glm::vec3(0.01f)));
     body.transform().setLocalPosition({0, 0.05f, 0});
-    auto& renderer = body.addComponent<MeshRenderer>(look.mesh);
+    auto& renderer = body.addComponent<MeshRenderer>(propMesh(look.mesh));
     renderer.material().color = model.paint;
 }
 
 void addWheels(GameObject& car, const CarSpec& model) {
-    static const float meshRadius = buildMesh(MeshKind::Wheel).bounds.size().y * 0.5f;
+    static const float meshRadius = buildPropMesh(PropMesh::Wheel).bounds.size().y * 0.5f;
     std::vector<WheelCollider*> wheels;
     car.getComponentsInChildren(wheels, true);
     for (WheelCollider* wheel : wheels) {
         GameObject& visual = car.scene().createObject("WheelMesh", &wheel->gameObject());
         visual.transform().setLocalScale(glm::vec3(model.wheelRadius / meshRadius));
-        visual.addComponent<MeshRenderer>(MeshKind::Wheel);
+        visual.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
         const bool left = wheel->gameObject().transform().localPosition().x < 0;
         visual.addComponent<WheelVisual>(wheel, left);
     }
@@ -72,6 +73,8 @@ Prefab dressedCarPrefab(const CarSpec& model) {
     return {driving.name, [driving, model](GameObject& root) {
                 driving.build(root);
                 dressCar(root, model);
+                // Every car takes the player's stored steering scheme when it starts.
+                root.addComponent<ControlSchemeFromSettings>();
             }};
 }
 

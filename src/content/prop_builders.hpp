@@ -1,8 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -10,36 +8,10 @@
 
 namespace tv {
 
-/// The meshes the game makes by code at start-up. Objects face +z with +y up; vehicles, trees,
-/// buildings and gates stand on y = 0 at their origin; roads, barriers and tunnels run along z,
-/// centred on the origin.
-enum class MeshKind : uint8_t {
-    CarHatch,
-    CarSedan,
-    CarSports,
-    CarVan,
-    Wheel,
-    Truck,
-    Road,
-    Barrier,
-    Ramp,
-    Tunnel,
-    Tree,
-    Building,
-    CheckpointGate,
-    DestinationGate,
-    GroundTile,
-    Cube,
-    Sphere,
-    Cylinder,
-    Count
-};
-inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::Count);
-
-/// Name of a mesh kind as scene content writes it ("car_sedan", "wheel", "road"...).
-std::string_view meshKindName(MeshKind kind);
-/// The kind with that name, or nullopt.
-std::optional<MeshKind> meshKindFromName(std::string_view name);
+/// The meshes this game makes by code. Objects face +z with +y up; vehicles, trees, buildings
+/// and gates stand on y = 0 at their origin; roads, barriers and tunnels run along z, centred on
+/// the origin. Each builder gives the mesh at the size its arguments ask for; scenes reach the
+/// default sizes through the mesh catalog (see prop_meshes.hpp).
 
 /// The four car bodies.
 enum class CarShape : uint8_t { Hatch, Sedan, Sports, Van };
@@ -94,16 +66,5 @@ MeshData buildBuilding(float width = 10, float depth = 10, float height = 16);
 MeshData buildCheckpointGate(float width = 14, float height = 5.5f);
 /// The finish arch with a chequered banner spanning `width` across x.
 MeshData buildDestinationGate(float width = 16, float height = 6.5f);
-/// A flat square of `size` with texture coordinates repeating `tiles` times.
-MeshData buildGroundTile(float size = 50, int tiles = 10);
-
-/// The mesh of `kind` at its default size.
-MeshData buildMesh(MeshKind kind);
-
-/// A simpler stand-in for `kind`, drawn while the object looks small: the same size and colours
-/// with the fine detail (lamps, spokes, windows) left out. nullopt for kinds that need none.
-std::optional<MeshData> buildLowDetailMesh(MeshKind kind);
-/// Radius on screen, pixels, below which the stand-in of `kind` is drawn.
-float lowDetailBelowPixels(MeshKind kind);
 
 }  // namespace tv

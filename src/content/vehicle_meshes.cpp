@@ -2,8 +2,8 @@
 // a glass cabin with a painted roof and pillars, then lamps, bumpers and dark wheel wells.
 #include <cmath>
 
-#include "platform/render/mesh_builder.hpp"
-#include "platform/render/mesh_palette.hpp"
+#include "content/prop_builders.hpp"
+#include "content/mesh_palette.hpp"
 
 namespace tv {
 

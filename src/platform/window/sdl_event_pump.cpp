@@ -1,11 +1,11 @@
-#include "platform/input/sdl_event_pump.hpp"
+#include "platform/window/sdl_event_pump.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/core/engine.hpp"
-#include "platform/input/sdl_input_mapping.hpp"
+#include "platform/window/sdl_input_mapping.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace tv {

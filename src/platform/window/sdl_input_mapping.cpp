@@ -1,4 +1,4 @@
-#include "platform/input/sdl_input_mapping.hpp"
+#include "platform/window/sdl_input_mapping.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -14,8 +14,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
-#include "platform/input/sdl_event_pump.hpp"
-#include "platform/input/sdl_input_mapping.hpp"
+#include "platform/window/sdl_event_pump.hpp"
+#include "platform/window/sdl_input_mapping.hpp"
 #include "platform/input/simulated_tilt.hpp"
 #include "platform/ui/ui_system.hpp"
 

@@ -6,7 +6,8 @@ namespace tv {
 struct CarSpec;
 
 /// A car template as the game shows it: the driving prefab of `model` with a painted body whose
-/// size matches its colliders and four wheels that turn and steer with their wheel colliders.
+/// size matches its colliders, four wheels that turn and steer with their wheel colliders, and the
+/// player's stored steering scheme applied when it starts.
 Prefab dressedCarPrefab(const CarSpec& model);
 
 /// Adds the look to a car built from a driving prefab.

@@ -1,10 +1,10 @@
-// Roads, barriers, ramps, tunnels, trees, buildings, gates and ground.
+// Roads, barriers, ramps, tunnels, trees, buildings and gates.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/render/mesh_builder.hpp"
-#include "platform/render/mesh_palette.hpp"
+#include "content/prop_builders.hpp"
+#include "content/mesh_palette.hpp"
 
 namespace tv {
 
@@ -251,16 +251,6 @@ MeshData buildDestinationGate(float width, float height) {
                         ((row + c) % 2 == 0) ? palette::kHazardBlack : palette::kWarningWhite);
         }
     mesh.addBox({0, height + 0.1f, 0}, {width + 0.7f, 0.2f, 0.45f}, palette::kPaint);
-    mesh.computeBounds();
-    return mesh;
-}
-
-MeshData buildGroundTile(float size, int tiles) {
-    MeshData mesh;
-    const float h = size * 0.5f;
-    const float t = static_cast<float>(std::max(1, tiles));
-    const glm::vec2 uvs[4] = {{0, t}, {t, t}, {t, 0}, {0, 0}};
-    mesh.addQuad({-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}, kUp, palette::kPaint, uvs);
     mesh.computeBounds();
     return mesh;
 }

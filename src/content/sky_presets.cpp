@@ -1,8 +1,10 @@
-#include "platform/render/sky_presets.hpp"
+#include "content/sky_presets.hpp"
 
 #include <algorithm>
 #include <array>
 #include <memory>
+
+#include <glm/vec3.hpp>
 
 namespace tv {
 
@@ -73,25 +75,16 @@ std::span<const std::string_view> skyPresetNames() {
 }
 
 MaterialPtr makeSkyMaterial(std::string_view preset) {
+    const Preset& p = presetNamed(preset);
     auto material = std::make_shared<Material>(std::string(preset));
+    material->setColor("_TopColor", glm::vec4(p.top, 1));
+    material->setColor("_HorizonColor", glm::vec4(p.horizon, 1));
+    material->setColor("_GroundColor", glm::vec4(p.ground, 1));
+    material->setColor("_CloudColor", glm::vec4(p.cloud, 1));
+    material->setFloat("_CloudCover", p.cloudCover);
+    material->setFloat("_SunSize", p.sunSize);
     material->setFloat("_Rotation", 0);
     return material;
-}
-
-Sky skyFromMaterial(const Material* material) {
-    const Preset& p = presetNamed(material ? std::string_view(material->name) : std::string_view());
-    const glm::vec3 tint = material ? glm::vec3(material->color) : glm::vec3(1);
-    const float exposure = material ? std::clamp(material->getFloat("_Exposure", 1), 0.0f, 4.0f) : 1.0f;
-    Sky sky;
-    sky.topColor = p.top * tint * exposure;
-    sky.horizonColor = p.horizon * tint * exposure;
-    sky.groundColor = p.ground * tint * exposure;
-    sky.cloudColor = p.cloud * tint * exposure;
-    sky.sunSize = p.sunSize;
-    sky.cloudCover =
-        material ? std::clamp(material->getFloat("_CloudCover", p.cloudCover), 0.0f, 1.0f) : p.cloudCover;
-    sky.rotationDegrees = material ? material->getFloat("_Rotation", 0) : 0;
-    return sky;
 }
 
 }  // namespace tv

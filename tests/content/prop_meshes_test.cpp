@@ -5,22 +5,27 @@
 #include <set>
 #include <tuple>
 
-#include "platform/render/mesh_builder.hpp"
+#include "content/prop_builders.hpp"
+#include "content/prop_meshes.hpp"
+#include "platform/render/mesh_catalog.hpp"
 
 namespace tv {
 
 // Lets testing::Range step through the enum.
-inline MeshKind operator+(MeshKind kind, int step) {
-    return static_cast<MeshKind>(static_cast<int>(kind) + step);
+inline PropMesh operator+(PropMesh kind, int step) {
+    return static_cast<PropMesh>(static_cast<int>(kind) + step);
 }
 
 namespace {
 
-class EveryMeshKind : public testing::TestWithParam<MeshKind> {};
+// Every mesh the catalog can make, the platform's primitives and the game's props alike.
+class EveryCatalogMesh : public testing::TestWithParam<MeshAsset> {};
 
-TEST_P(EveryMeshKind, IsWellFormedWithOutwardWindingAndSaneBounds) {
-    const MeshData mesh = buildMesh(GetParam());
-    SCOPED_TRACE(std::string(meshKindName(GetParam())));
+TEST_P(EveryCatalogMesh, IsWellFormedWithOutwardWindingAndSaneBounds) {
+    const MeshRecipe* recipe = MeshCatalog::shared().recipe(GetParam());
+    ASSERT_NE(recipe, nullptr);
+    const MeshData mesh = recipe->build();
+    SCOPED_TRACE(recipe->name);
     ASSERT_GT(mesh.vertexCount(), 0u);
     ASSERT_EQ(mesh.normals.size(), mesh.vertexCount());
     ASSERT_EQ(mesh.uvs.size(), mesh.vertexCount());
@@ -59,16 +64,20 @@ TEST_P(EveryMeshKind, IsWellFormedWithOutwardWindingAndSaneBounds) {
     EXPECT_LE(flatAxes, 1);
 }
 
-class StandIn : public testing::TestWithParam<MeshKind> {};
+class StandIn : public testing::TestWithParam<PropMesh> {};
 
 TEST_P(StandIn, KeepsTheSizeWithFewerTriangles) {
-    const auto low = buildLowDetailMesh(GetParam());
+    const auto low = buildPropLowDetail(GetParam());
     ASSERT_TRUE(low.has_value());
-    const MeshData full = buildMesh(GetParam());
+    const MeshData full = buildPropMesh(GetParam());
     EXPECT_LT(low->triangleCount() * 2, full.triangleCount());
     EXPECT_LT(glm::length(low->bounds.size() - full.bounds.size()), 0.15f * glm::length(full.bounds.size()));
     EXPECT_LT(glm::length(low->bounds.center() - full.bounds.center()), 0.15f * full.bounds.radius());
-    EXPECT_GT(lowDetailBelowPixels(GetParam()), 1);
+    EXPECT_GT(propLowDetailBelowPixels(GetParam()), 1);
+    // The catalog hands the same stand-in to the renderer.
+    const MeshRecipe* recipe = MeshCatalog::shared().recipe(propMesh(GetParam()));
+    ASSERT_TRUE(recipe && recipe->buildLowDetail);
+    EXPECT_EQ(recipe->buildLowDetail()->triangleCount(), low->triangleCount());
     for (std::size_t t = 0; t < low->indices.size(); t += 3) {
         const glm::vec3 face =
             glm::cross(low->positions[low->indices[t + 1]] - low->positions[low->indices[t]],
@@ -78,32 +87,44 @@ TEST_P(StandIn, KeepsTheSizeWithFewerTriangles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FarAway, StandIn,
-                         testing::Values(MeshKind::CarHatch, MeshKind::CarSedan, MeshKind::CarSports,
-                                         MeshKind::CarVan, MeshKind::Wheel, MeshKind::Truck, MeshKind::Tree,
-                                         MeshKind::Building),
-                         [](const testing::TestParamInfo<MeshKind>& info) {
-                             return std::string(meshKindName(info.param));
+                         testing::Values(PropMesh::CarHatch, PropMesh::CarSedan, PropMesh::CarSports,
+                                         PropMesh::CarVan, PropMesh::Wheel, PropMesh::Truck, PropMesh::Tree,
+                                         PropMesh::Building),
+                         [](const testing::TestParamInfo<PropMesh>& info) {
+                             return std::string(propMeshName(info.param));
                          });
 
-INSTANTIATE_TEST_SUITE_P(MeshKinds, EveryMeshKind, testing::Range(MeshKind::CarHatch, MeshKind::Count),
-                         [](const testing::TestParamInfo<MeshKind>& info) {
-                             return std::string(meshKindName(info.param));
+std::vector<MeshAsset> everyCatalogMesh() {
+    registerPropMeshes();
+    std::vector<MeshAsset> all;
+    for (std::size_t i = 0; i < MeshCatalog::shared().size(); ++i)
+        all.push_back(static_cast<MeshAsset>(i));
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, EveryCatalogMesh, testing::ValuesIn(everyCatalogMesh()),
+                         [](const testing::TestParamInfo<MeshAsset>& info) {
+                             return MeshCatalog::shared().recipe(info.param)->name;
                          });
 
-TEST(MeshKindNames, RoundTripAndRejectUnknown) {
+TEST(PropNames, RoundTripRejectUnknownAndMatchTheCatalog) {
     std::set<std::string_view> seen;
-    for (int i = 0; i < kMeshKindCount; ++i) {
-        const auto kind = static_cast<MeshKind>(i);
-        EXPECT_EQ(meshKindFromName(meshKindName(kind)), kind);
-        EXPECT_TRUE(seen.insert(meshKindName(kind)).second);
+    for (int i = 0; i < kPropMeshCount; ++i) {
+        const auto prop = static_cast<PropMesh>(i);
+        EXPECT_EQ(propMeshFromName(propMeshName(prop)), prop);
+        EXPECT_TRUE(seen.insert(propMeshName(prop)).second);
+        EXPECT_EQ(MeshCatalog::shared().find(propMeshName(prop)), propMesh(prop));
     }
-    EXPECT_FALSE(meshKindFromName("spaceship").has_value());
+    EXPECT_FALSE(propMeshFromName("spaceship").has_value());
+    EXPECT_FALSE(MeshCatalog::shared().find("spaceship").has_value());
 }
 
 TEST(ConvexPrimitives, NormalsPointAwayFromTheCentre) {
-    for (const MeshKind kind : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder}) {
-        const MeshData mesh = buildMesh(kind);
-        SCOPED_TRACE(std::string(meshKindName(kind)));
+    for (const MeshAsset asset : {primitives::cube(), primitives::sphere(), primitives::cylinder()}) {
+        const MeshRecipe* recipe = MeshCatalog::shared().recipe(asset);
+        ASSERT_NE(recipe, nullptr);
+        const MeshData mesh = recipe->build();
+        SCOPED_TRACE(recipe->name);
         EXPECT_NEAR(mesh.bounds.size().x, 1.0f, 1e-4f);
         EXPECT_NEAR(mesh.bounds.size().y, 1.0f, 1e-4f);
         for (std::size_t i = 0; i < mesh.vertexCount(); ++i)
