@@ -235,9 +235,9 @@ void SceneRenderer::buildWorld(const Camera& camera) {
         const Light& sun = *lights_.front();
         list_.light = DirectionalLight{sun.direction(), sun.color, sun.intensity, sun.ambient};
     }
-    if (const MotionBlur* blur = camera.getComponent<MotionBlur>(); blur && blur->isActiveAndEnabled())
-        list_.motionBlur = {true, std::clamp(blur->blurAmount, 0.0f, 0.95f),
-                            engine_.time().unscaledDeltaTime};
+    if (MotionBlur* blur = camera.getComponent<MotionBlur>(); blur && blur->isActiveAndEnabled())
+        list_.motionBlur = {true, std::clamp(blur->blurAmount, 0.0f, 0.95f), engine_.time().unscaledDeltaTime,
+                            blur->takeCut()};
 
     for (MeshRenderer* renderer : meshes_) {
         if (!renderer->visible)

@@ -76,6 +76,9 @@ class VehicleController : public Behaviour<VehicleController> {
     /// Signed speed along the car's nose, km/h (negative backing up).
     float forwardSpeed() const { return forwardSpeed_; }
     float engineRPM() const { return engineRPM_; }
+    /// How far the steering is turned now, -1 (full left) .. 1 (full right); it follows the input
+    /// at steerSpeed.
+    float steering() const { return steerInput_; }
     /// -1 reverse, 1.. forward gears.
     int currentGear() const { return gear_; }
     /// The command applied in the last step (zero while the car cannot be controlled).
