@@ -70,6 +70,7 @@ class WheelCollider : public Behaviour<WheelCollider> {
     int index_ = -1;  ///< slot on the body's vehicle, -1 when not mounted
     float rpm_ = 0;
     bool grounded_ = false;
+    bool braked_ = false;  ///< brake torque was on at the last step
     WheelHit hit_;
     glm::vec3 posePosition_{0};
     glm::quat poseRotation_{1, 0, 0, 0};

@@ -178,7 +178,9 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
             continue;
         btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
         // A sleeping car stays asleep until its engine pulls or its brakes let go (on a slope).
-        const bool released = info.m_brake > 0 && !(w->brakeTorque > 0);
+        // (Bullet's brake field holds the rolling resistance as well, so the wheel keeps its own note.)
+        const bool released = w->braked_ && !(w->brakeTorque > 0);
+        w->braked_ = w->brakeTorque > 0;
         if ((w->motorTorque != 0 || released) && !b.body->isActive())
             b.body->activate(true);
         const float radius = std::max(w->radius, 0.01f);
