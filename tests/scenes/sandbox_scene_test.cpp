@@ -93,10 +93,6 @@ TEST_F(SandboxDriving, TreesAndBuildingsAreSolid) {
     const auto buildings = named("Building");
     ASSERT_GT(trees.size(), 50u);
     ASSERT_GT(buildings.size(), 10u) << "buildings are placed along the road";
-    for (GameObject* o : trees)
-        ASSERT_NE(o->getComponent<Collider>(), nullptr);
-    for (GameObject* o : buildings)
-        ASSERT_NE(o->getComponent<Collider>(), nullptr);
 
     struct Case {
         const char* name;

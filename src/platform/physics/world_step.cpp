@@ -30,8 +30,8 @@ constexpr float kResistanceFade = 0.3f;
 float rollingSpeed(const btRigidBody& chassis, const btWheelInfo& wheel, float steerDegrees) {
     const btVector3& contact = wheel.m_raycastInfo.m_contactPointWS;
     const float steer = glm::radians(steerDegrees);
-    const btVector3 heading =
-        chassis.getWorldTransform().getBasis() * btVector3(std::sin(steer), 0, std::cos(steer));
+    const btVector3 along = steer == 0 ? btVector3(0, 0, 1) : btVector3(std::sin(steer), 0, std::cos(steer));
+    const btVector3 heading = chassis.getWorldTransform().getBasis() * along;
     return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
 }
 
@@ -197,7 +197,9 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         info.m_suspensionRestLength1 = travel;
         info.m_wheelsRadius = radius;
         info.m_steering = glm::radians(w->steerAngle);
-        const float rolling = w->grounded_ ? rollingSpeed(*b.body, info, w->steerAngle) : 0.0f;
+        // A sleeping car rolls nowhere; its wheels keep last step's contact.
+        const bool rolls = w->grounded_ && b.body->isActive();
+        const float rolling = rolls ? rollingSpeed(*b.body, info, w->steerAngle) : 0.0f;
         const float resistance = rollingResistanceForce(ground, w->hit_.force, rolling);
         if (w->brakeTorque > 0) {
             info.m_engineForce = 0;

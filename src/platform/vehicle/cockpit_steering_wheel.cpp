@@ -10,8 +10,12 @@ void CockpitSteeringWheel::lateUpdate() {
     if (!car)
         return;
     // Turning right turns the rim clockwise as the driver sees it: negative about the wheel's z,
-    // which points away from the driver.
-    transform().setLocalEulerAngles({tilt_, 0, -car->steering() * turnAtFullLock});
+    // which points away from the driver. A wheel held still is not written again.
+    const float turn = -car->steering() * turnAtFullLock;
+    if (turn == shownTurn_)
+        return;
+    shownTurn_ = turn;
+    transform().setLocalEulerAngles({tilt_, 0, turn});
 }
 
 }  // namespace tv

@@ -24,6 +24,7 @@ class CockpitSteeringWheel final : public Behaviour<CockpitSteeringWheel> {
   private:
     Ref<VehicleController> car_;
     float tilt_;
+    float shownTurn_ = 1e9f;  ///< the turn last written, degrees; none yet
 };
 
 }  // namespace tv

@@ -15,7 +15,10 @@ void DrivingControl::describe(TypeBuilder<DrivingControl>& t) {
 }
 
 Button* DrivingControl::button() const {
-    return getComponent<Button>();
+    if (Button* known = button_.get())
+        return known;
+    button_ = getComponent<Button>();
+    return button_.get();
 }
 
 bool DrivingControl::isPressed() const {
@@ -24,13 +27,15 @@ bool DrivingControl::isPressed() const {
 }
 
 void DrivingControl::onEnable() {
-    if (auto* driving = engine().findSubsystem<DrivingInput>())
-        driving->addControl(*this);
+    driving_ = engine().findSubsystem<DrivingInput>();
+    if (driving_)
+        driving_->addControl(*this);
 }
 
 void DrivingControl::onDisable() {
-    if (auto* driving = engine().findSubsystem<DrivingInput>())
-        driving->removeControl(*this);
+    if (driving_)
+        driving_->removeControl(*this);
+    driving_ = nullptr;
     inputValue_ = 0;
     if (Button* b = button())
         b->setShownHeld(false);
@@ -39,10 +44,9 @@ void DrivingControl::onDisable() {
 bool DrivingControl::drivenByDevices() const {
     // A little steering from a stick resting off centre does not light an arrow.
     constexpr float kShown = 0.2f;
-    const auto* driving = engine().findSubsystem<DrivingInput>();
-    if (!driving)
+    if (!driving_)
         return false;
-    const DrivingCommand c = driving->fromDevices();
+    const DrivingCommand c = driving_->fromDevices();
     switch (kind) {
         case DrivingControlKind::Gas:
             return c.throttle > kShown;

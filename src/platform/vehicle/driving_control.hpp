@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
 
 namespace tv {
 
 class Button;
+class DrivingInput;
 
 /// What an on-screen driving control does.
 enum class DrivingControlKind { Gas, Brake, SteerLeft, SteerRight, Handbrake };
@@ -40,6 +42,8 @@ class DrivingControl : public Behaviour<DrivingControl> {
 
   private:
     float inputValue_ = 0;
+    DrivingInput* driving_ = nullptr;  ///< the engine's, while enabled
+    mutable Ref<Button> button_;       ///< found once, on first use
 };
 
 }  // namespace tv

@@ -121,6 +121,10 @@ void FollowCamera::useLens(const CameraMount* mount) {
 }
 
 glm::vec3 FollowCamera::keepInSight(const glm::vec3& look, const glm::vec3& eye) const {
+    // What nobody sees needs no clear view: headless runs skip the sweep.
+    const Camera* camera = getComponent<Camera>();
+    if (!camera || !camera->isDrawn())
+        return eye;
     PhysicsWorld* world = engine().findSubsystem<PhysicsWorld>();
     const glm::vec3 boom = eye - look;
     const float length = glm::length(boom);

@@ -224,7 +224,8 @@ void VehicleController::watchForRollover() {
 }
 
 void VehicleController::rememberGround() {
-    if (transform().up().y < 0.8f)
+    // A car asleep stands where it was last remembered.
+    if (body_->isSleeping() || transform().up().y < 0.8f)
         return;
     float ground = 0;
     for (const Ref<WheelCollider>& w : wheels) {

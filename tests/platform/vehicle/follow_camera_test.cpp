@@ -3,6 +3,8 @@
 #include "platform/physics/capsule_collider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/motion_blur.hpp"
+#include "platform/render/null_render_device.hpp"
+#include "platform/render/scene_renderer.hpp"
 #include "platform/vehicle/camera_mount.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 
@@ -19,6 +21,13 @@ class FollowCameraTest : public VehicleTest {
         return cam;
     }
     PhysicsWorld& platformPhysics() { return *engine.findSubsystem<PhysicsWorld>(); }
+    /// A renderer that draws the scene (to nowhere): the chase view keeps its car in sight only
+    /// while someone looks.
+    void drawScene() {
+        static NullRenderDevice device;  // outlives every engine
+        if (!engine.findSubsystem<SceneRenderer>())
+            engine.addSubsystem(std::make_unique<SceneRenderer>(engine, device));
+    }
 };
 
 TEST_F(FollowCameraTest, PlacedAtOnceThenChasesBehindAndAboveTheCar) {
@@ -75,6 +84,7 @@ TEST_F(FollowCameraTest, TheChaseViewMovesInFrontOfWhatWouldHideTheCarAndBackOut
             obstacle.addComponent<BoxCollider>(c.size);
         else
             obstacle.addComponent<CapsuleCollider>(0.3f, 6.0f);
+        drawScene();
         FollowCamera& cam = camera(car);
         cam.snapBehindTarget();
         seconds(0.5f);
@@ -113,6 +123,19 @@ TEST_F(FollowCameraTest, EachViewTakesItsMountsLensAndStartsItsBlurAfresh) {
     EXPECT_EQ(lens->fieldOfView, cam.fieldOfView);
     EXPECT_EQ(lens->nearClipPlane, chaseNear);
     EXPECT_TRUE(cam.blurEffect()->takeCut());
+}
+
+TEST_F(FollowCameraTest, WithNobodyLookingTheChaseViewDoesNotSweep) {
+    // Headless, the camera stays where the chase puts it, through whatever is in the way.
+    VehicleController& car = player();
+    GameObject& wall = engine.scene().createObject("Wall");
+    wall.transform().setPosition({0, 2, -4});
+    wall.addComponent<BoxCollider>(glm::vec3(10, 4, 0.5f));
+    FollowCamera& cam = camera(car);
+    cam.snapBehindTarget();
+    seconds(0.5f);
+    EXPECT_FALSE(cam.getComponent<Camera>()->isDrawn());
+    EXPECT_NEAR(cam.transform().position().z, car.transform().position().z - cam.distance, 0.3f);
 }
 
 }  // namespace
