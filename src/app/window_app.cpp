@@ -11,6 +11,7 @@
 #include "app/window_overlay.hpp"
 #include "platform/core/build_list.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/utf8.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
 #include "platform/render/gl/window.hpp"
 #include "platform/render/rgba_image.hpp"
@@ -23,7 +24,7 @@ namespace tv {
 namespace {
 
 int fail(const std::string& message, int code) {
-    std::fprintf(stderr, "torvanta: %s\n", message.c_str());
+    std::fprintf(stderr, "torvanta: %s\n", oneLine(message).c_str());
     return code;
 }
 

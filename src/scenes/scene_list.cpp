@@ -6,6 +6,7 @@
 #include "platform/ui/text.hpp"
 #include "scenes/placeholder_flow.hpp"
 #include "scenes/sandbox_scene.hpp"
+#include "scenes/traffic_test_road.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
 
@@ -54,6 +55,7 @@ void registerGameScenes(BuildList& list) {
     list.add(scenes::MenuLive, placeholder("Circuit race", scenes::MainMenuScene, "Menu"));
     list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
     list.add(scenes::Sandbox, buildSandboxScene);
+    list.add(scenes::TrafficTestRoad, buildTrafficTestRoad);
 }
 
 }  // namespace tv

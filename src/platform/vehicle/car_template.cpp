@@ -10,6 +10,8 @@ namespace tv {
 namespace {
 
 constexpr float kGravity = 9.81f;  // metres per second²
+// The body sits clear of the ground: wheel centres at the root's height.
+constexpr float kBodyFloor = 0.05f;
 // The cabin sits a little behind the middle of the body, scene units along z.
 constexpr float kCabinCentre = -0.2f;
 
@@ -23,29 +25,41 @@ void addWheel(GameObject& root, const char* name, const glm::vec3& at, const Car
     wheel.grip = model.grip;
 }
 
+void buildChassis(GameObject& root, const CarSpec& model) {
+    Scene& scene = root.scene();
+    const float floor = kBodyFloor;
+    GameObject& body = scene.createObject("Body", &root);
+    body.addComponent<BoxCollider>(model.bodySize, glm::vec3(0, floor + model.bodySize.y * 0.5f, 0));
+    GameObject& cabin = scene.createObject("Cabin", &root);
+    cabin.addComponent<BoxCollider>(
+        model.cabinSize, glm::vec3(0, floor + model.bodySize.y + model.cabinSize.y * 0.5f, kCabinCentre));
+
+    const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
+    addWheel(root, "WheelFL", {-x, 0, z}, model);
+    addWheel(root, "WheelFR", {x, 0, z}, model);
+    addWheel(root, "WheelRL", {-x, 0, -z}, model);
+    addWheel(root, "WheelRR", {x, 0, -z}, model);
+
+    auto& rb = root.addComponent<Rigidbody>(model.mass);
+    // Low and a little forward of centre, so the car neither rolls over nor spins easily.
+    rb.setCenterOfMass({0, 0.05f, 0.1f});
+    rb.setAngularDrag(0.5f);
+}
+
 }  // namespace
+
+Prefab carChassisPrefab(const CarSpec& model) {
+    return {model.name, [model](GameObject& root) { buildChassis(root, model); }};
+}
 
 Prefab carPrefab(const CarSpec& model) {
     return {model.name, [model](GameObject& root) {
                 Scene& scene = root.scene();
-                // The body sits clear of the ground: wheel centres at the root's height.
-                const float floor = 0.05f;
-                GameObject& body = scene.createObject("Body", &root);
-                body.addComponent<BoxCollider>(model.bodySize,
-                                               glm::vec3(0, floor + model.bodySize.y * 0.5f, 0));
-                GameObject& cabin = scene.createObject("Cabin", &root);
-                cabin.addComponent<BoxCollider>(
-                    model.cabinSize,
-                    glm::vec3(0, floor + model.bodySize.y + model.cabinSize.y * 0.5f, kCabinCentre));
-
-                const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
-                addWheel(root, "WheelFL", {-x, 0, z}, model);
-                addWheel(root, "WheelFR", {x, 0, z}, model);
-                addWheel(root, "WheelRL", {-x, 0, -z}, model);
-                addWheel(root, "WheelRR", {x, 0, -z}, model);
-
+                buildChassis(root, model);
+                const float floor = kBodyFloor;
+                const float z = model.wheelBase * 0.5f;
                 // The driver's eyes: in the left seat, about a metre behind the windscreen's foot,
-                // looking a little down over the bonnet.
+                // looking a little down over the bonnet. (A drawn body moves them to its own cabin.)
                 GameObject& cockpit = scene.createObject("CockpitMount", &root);
                 const float cabinFront = kCabinCentre + model.cabinSize.z * 0.5f;
                 cockpit.transform().setLocalPosition({-model.cabinSize.x * 0.23f,
@@ -59,11 +73,6 @@ Prefab carPrefab(const CarSpec& model) {
                 wheelView.transform().setLocalPosition({model.bodySize.x * 0.5f + 0.8f, 0.05f, z - 1.2f});
                 wheelView.transform().setLocalEulerAngles({0, -4, 0});
                 wheelView.addComponent<CameraMount>(CameraMountKind::WheelView, 70.0f);
-
-                auto& rb = root.addComponent<Rigidbody>(model.mass);
-                // Low and a little forward of centre, so the car neither rolls over nor spins easily.
-                rb.setCenterOfMass({0, 0.05f, 0.1f});
-                rb.setAngularDrag(0.5f);
 
                 auto& car = root.addComponent<VehicleController>();
                 car.engineTorque = model.engineTorque;
