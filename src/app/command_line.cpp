@@ -105,7 +105,7 @@ std::string usageText() {
            "      play in a window (1280x720 by default)\n"
            "  torvanta --headless --scenario FILE.json [--report OUT] [--data-dir DIR] [--seed N]\n"
            "      run a scenario without a window and print its JSON report (or write it to OUT)\n"
-           "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH]\n"
+           "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH] [--fps N]\n"
            "      run a scenario in a window, drawing every frame (its screenshot steps save PNGs)\n"
            "  torvanta --help\n"
            "\n"
