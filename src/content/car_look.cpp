@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "content/car_cockpit.hpp"
+#include "content/control_scheme_from_settings.hpp"
+#include "content/prop_builders.hpp"
+#include "content/prop_meshes.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/wheel_collider.hpp"
-#include "content/control_scheme_from_settings.hpp"
-#include "content/prop_meshes.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/wheel_visual.hpp"
@@ -16,15 +18,21 @@ namespace {
 struct BodyLook {
     PropMesh mesh;
     glm::vec3 meshSize;  ///< the mesh's own extent, to scale it onto the car's colliders
+    CabinLayout cabin;   ///< the driver's place in the mesh
+    float wheelCentre;   ///< height of the mesh's wheel centres
 };
 
 const BodyLook& bodyLookFor(const std::string& make) {
     // The meshes' sizes come from the builder once; every copy of a car only scales.
     static const std::array<BodyLook, 5> looks = [] {
-        auto measured = [](PropMesh kind) { return BodyLook{kind, buildPropMesh(kind).bounds.size()}; };
-        return std::array<BodyLook, 5>{measured(PropMesh::CarHatch), measured(PropMesh::CarSedan),
-                                       measured(PropMesh::CarSports), measured(PropMesh::CarVan),
-                                       measured(PropMesh::Truck)};
+        auto measured = [](PropMesh kind, const VehicleLayout& layout) {
+            return BodyLook{kind, buildPropMesh(kind).bounds.size(), layout.cabin, layout.wheels[0].y};
+        };
+        return std::array<BodyLook, 5>{measured(PropMesh::CarHatch, carLayout(CarShape::Hatch)),
+                                       measured(PropMesh::CarSedan, carLayout(CarShape::Sedan)),
+                                       measured(PropMesh::CarSports, carLayout(CarShape::Sports)),
+                                       measured(PropMesh::CarVan, carLayout(CarShape::Van)),
+                                       measured(PropMesh::Truck, truckLayout())};
     }();
     if (make == "Hatch")
         return looks[0];
@@ -37,15 +45,24 @@ const BodyLook& bodyLookFor(const std::string& make) {
     return looks[1];
 }
 
-void addBody(GameObject& car, const CarSpec& model) {
+// Adds the painted body; returns where its cabin is, in the car's own space.
+CabinLayout addBody(GameObject& car, const CarSpec& model) {
     const BodyLook& look = bodyLookFor(model.name);
     GameObject& body = car.scene().createObject("BodyMesh", &car);
     // The collider boxes give the length and width; the height covers body and cabin.
     const glm::vec3 target(model.bodySize.x, model.bodySize.y + model.cabinSize.y, model.bodySize.z);
-    body.transform().setLocalScale(target / glm::max(look.meshSize, glm::vec3(0.01f)));
-    body.transform().setLocalPosition({0, 0.05f, 0});
+    const glm::vec3 scale = target / glm::max(look.meshSize, glm::vec3(0.01f));
+    // The mesh's wheel arches over the car's wheels: their centres are at the car's origin with
+    // the springs let out, and sit about this much higher with the car's weight on them.
+    constexpr float kSpringSag = 0.15f;
+    const float lift = kSpringSag - look.wheelCentre * scale.y;
+    body.transform().setLocalScale(scale);
+    body.transform().setLocalPosition({0, lift, 0});
     auto& renderer = body.addComponent<MeshRenderer>(propMesh(look.mesh));
     renderer.material().color = model.paint;
+    const CabinLayout& c = look.cabin;
+    return {lift + c.belt * scale.y,   lift + c.glassTop * scale.y, c.windscreenFoot * scale.z,
+            c.windscreenTop * scale.z, c.roofRear * scale.z,        c.halfWidth * scale.x};
 }
 
 void addWheels(GameObject& car, const CarSpec& model) {
@@ -64,8 +81,9 @@ void addWheels(GameObject& car, const CarSpec& model) {
 }  // namespace
 
 void dressCar(GameObject& car, const CarSpec& model) {
-    addBody(car, model);
+    const CabinLayout cabin = addBody(car, model);
     addWheels(car, model);
+    addCockpit(car, cabin);
 }
 
 void dressCarBody(GameObject& car, const CarSpec& model) {

@@ -30,6 +30,9 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     EXPECT_EQ(*window.options.scene, "Sandbox");
     EXPECT_EQ(*window.options.level, 3);
     EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_FALSE(window.options.fps) << "the display's rate unless asked";
+    EXPECT_EQ(*parse({"--fps", "30"}).options.fps, 30);
+    EXPECT_EQ(*parse({"--fps", "0"}).options.fps, 0) << "no cap";
 }
 
 TEST(CommandLine, NamesTheProblemWithABadLine) {
@@ -47,6 +50,10 @@ TEST(CommandLine, NamesTheProblemWithABadLine) {
         {{"--size", "10x10"}, "--size"},
         {{"--level", "-2"}, "--level"},
         {{"--report", "r.json"}, "--report"},
+        {{"--fps"}, "--fps"},
+        {{"--fps", "-5"}, "--fps"},
+        {{"--fps", "1001"}, "--fps"},
+        {{"--fps", "fast"}, "--fps"},
     };
     for (const Case& c : cases) {
         CommandLine line = parse(c.args);
