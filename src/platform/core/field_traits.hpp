@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/handle.hpp"
 #include "platform/core/value.hpp"
 
@@ -170,5 +172,26 @@ template <class E>
 struct FieldTraits<std::vector<E>> : ListTraits<std::vector<E>, E> {};
 template <class E, std::size_t N>
 struct FieldTraits<std::array<E, N>> : ListTraits<std::array<E, N>, E> {};
+
+/// Vectors of floats (an offset, a centre of mass, a colour) are fixed lists of their components,
+/// addressed as name[0], name[1]...
+template <glm::length_t L, glm::qualifier Q>
+struct FieldTraits<glm::vec<L, float, Q>> {
+    using Vector = glm::vec<L, float, Q>;
+    static constexpr bool kSupported = true;
+    static constexpr bool kList = true;
+    static constexpr ValueKind kKind = ValueKind::Float;
+    static std::size_t size(const Vector&) { return static_cast<std::size_t>(L); }
+    static Value read(const Vector& v, std::size_t i) {
+        return i < size(v) ? Value(v[static_cast<glm::length_t>(i)]) : Value{};
+    }
+    static bool write(Vector& v, std::size_t i, const Value& value) {
+        const std::optional<float> f = asFloat(value);
+        if (i >= size(v) || !f)
+            return false;
+        v[static_cast<glm::length_t>(i)] = *f;
+        return true;
+    }
+};
 
 }  // namespace tv

@@ -14,7 +14,7 @@ class Panel : public Behaviour<Panel> {
         t.reading("speed", &Panel::speed);
         t.field("gear", &Panel::gear).readOnly();
         t.field("recorder", &Panel::recorder).field("markers", &Panel::markers).field("lamps", &Panel::lamps);
-        t.field("scores", &Panel::scores);
+        t.field("scores", &Panel::scores).field("offset", &Panel::offset);
         t.field("slide", &Panel::slide).names({"FromLeft", "FromRight", "FromTop"});
         t.op("Show", &Panel::Show).op("Tick", &Panel::Tick).op("Watch", &Panel::Watch);
     }
@@ -31,6 +31,7 @@ class Panel : public Behaviour<Panel> {
     std::vector<Ref<GameObject>> markers;
     std::array<Ref<Recorder>, 2> lamps;
     std::vector<int> scores;
+    glm::vec3 offset{1, 2, 3};
     Slide slide = Slide::FromLeft;
     int shows = 0, ticks = 0;
     Recorder* watched = nullptr;
@@ -115,6 +116,19 @@ TEST_F(FieldTableTest, ListsAreAddressedByIndexWithinTheirLength) {
 
     EXPECT_TRUE(field("scores").write(panel, Value(7), 1));
     EXPECT_EQ(panel.scores, (std::vector<int>{10, 7}));
+}
+
+TEST_F(FieldTableTest, VectorsAreFixedListsOfTheirComponents) {
+    const FieldInfo& offset = field("offset");
+    ASSERT_TRUE(offset.list);
+    EXPECT_EQ(offset.kind, ValueKind::Float);
+    EXPECT_EQ(offset.count(panel), 3u);
+    EXPECT_EQ(offset.read(panel, 1), Value(2.0f));
+    EXPECT_TRUE(offset.write(panel, Value(-4), 2));  // an int is taken as a float
+    EXPECT_EQ(panel.offset, glm::vec3(1, 2, -4));
+    EXPECT_FALSE(offset.write(panel, Value(9.0f), 3));
+    EXPECT_FALSE(offset.write(panel, Value(std::string("up")), 0));
+    EXPECT_EQ(panel.offset, glm::vec3(1, 2, -4));
 }
 
 TEST_F(FieldTableTest, EnumerationsAreSetByNameOrByNumberInsideTheirRange) {
