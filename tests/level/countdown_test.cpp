@@ -1,6 +1,7 @@
 #include "level/time_display.hpp"
 #include "platform/vehicle/driving_control.hpp"
 #include "support/level_fixture.hpp"
+#include "traffic/AICarStraightScript.hpp"
 
 namespace tv::testing {
 namespace {
@@ -33,6 +34,25 @@ TEST_F(Countdown, CountsThreeTwoOneGoThenStartsTheRace) {
         EXPECT_EQ(gm().StartTimer, m.drivable);
     }
     EXPECT_EQ(engine.listenerVolume(), 1);
+}
+
+TEST_F(Countdown, RivalsWaitForTheCountdownToo) {
+    options.extra = [](Scene& s, GameMangerScript& gm) {
+        for (const char* name : {"RivalA", "RivalB"}) {
+            GameObject& rival = s.createObject(name);
+            rival.transform().setPosition({0, 200, 0});
+            gm.AiScript.emplace_back(&rival.addComponent<AICarStraightScript>());
+        }
+        gm.AiScript.emplace_back();  // a missing driver is skipped
+    };
+    loadLevel(scenes::RaceLevel1, 4, keys::RaceModeLevels);
+    for (const Ref<AICarStraightScript>& rival : gm().AiScript)
+        if (rival)
+            EXPECT_FALSE(rival->enabled());
+    step(4.4f, kFrame);
+    for (const Ref<AICarStraightScript>& rival : gm().AiScript)
+        if (rival)
+            EXPECT_TRUE(rival->enabled());
 }
 
 TEST_F(Countdown, APauseDuringTheCountdownDelaysItsEnd) {
