@@ -46,13 +46,17 @@ TEST_F(Countdown, RivalsWaitForTheCountdownToo) {
         gm.AiScript.emplace_back();  // a missing driver is skipped
     };
     loadLevel(scenes::RaceLevel1, 4, keys::RaceModeLevels);
-    for (const Ref<AICarStraightScript>& rival : gm().AiScript)
-        if (rival)
+    for (const Ref<AICarStraightScript>& rival : gm().AiScript) {
+        if (rival) {
             EXPECT_FALSE(rival->enabled());
+        }
+    }
     step(4.4f, kFrame);
-    for (const Ref<AICarStraightScript>& rival : gm().AiScript)
-        if (rival)
+    for (const Ref<AICarStraightScript>& rival : gm().AiScript) {
+        if (rival) {
             EXPECT_TRUE(rival->enabled());
+        }
+    }
 }
 
 TEST_F(Countdown, APauseDuringTheCountdownDelaysItsEnd) {
