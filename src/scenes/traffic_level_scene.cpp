@@ -49,7 +49,8 @@ void buildLook(Scene& scene, GameMangerScript& gm, const TrafficSceneSpec& spec)
     gm.RotateSkybox = true;
     gm.skyboxRotationSpeed = kSkyTurn;
     GameObject& sun = scene.createObject("Sun");
-    sun.transform().setEulerAngles({48, RoadFrame::kHeading - 150, 0});
+    // From behind and to the left of the player, so the cars ahead show their lit backs.
+    sun.transform().setEulerAngles({42, RoadFrame::kHeading + 35, 0});
     sun.addComponent<Light>();
 }
 

@@ -16,19 +16,19 @@ TrafficSceneSpec oneWay() {
     TrafficLevelSpec first;
     first.levelNus = 1;
     first.length = 1100;
-    first.trafficCars = 14;
+    first.trafficCars = 20;
     first.roadWorks = {620};
     TrafficLevelSpec second = first;
     second.levelNus = 2;
     second.length = 1400;
-    second.trafficCars = 20;
+    second.trafficCars = 28;
     second.trafficSpeedMin = 13;
     second.trafficSpeedMax = 20;
     second.roadWorks = {450, 1050};
     TrafficLevelSpec third = second;
     third.levelNus = 3;
     third.length = 1700;
-    third.trafficCars = 26;
+    third.trafficCars = 36;
     third.roadWorks = {500, 980, 1400};
     third.jumpRampAt = 760;
     s.levels = {first, second, third};
@@ -46,8 +46,8 @@ TrafficSceneSpec twoWay() {
         TrafficLevelSpec level;
         level.levelNus = 3 + i;
         level.length = 1200 + 250.0f * i;
-        level.trafficCars = 10 + 4 * i;
-        level.oncomingCars = 12 + 4 * i;
+        level.trafficCars = 14 + 4 * i;
+        level.oncomingCars = 16 + 4 * i;
         level.roadWorks = {700.0f + 100 * i};
         s.levels.push_back(level);
     }
@@ -63,7 +63,7 @@ TrafficSceneSpec timeLeft() {
         TrafficLevelSpec level;
         level.levelNus = 5 + i;
         level.length = 1300 + 250.0f * i;
-        level.trafficCars = 16 + 4 * i;
+        level.trafficCars = 22 + 4 * i;
         level.timeLimit = 26 - 2.0f * i;
         level.checkpoints = true;
         level.bonusPerCheckpoint = 10;
@@ -81,7 +81,7 @@ TrafficSceneSpec race() {
         TrafficLevelSpec level;
         level.levelNus = 4 + i;
         level.length = 1300 + 200.0f * i;
-        level.trafficCars = 14 + 3 * i;
+        level.trafficCars = 16 + 4 * i;
         level.rivals = 2 + (i > 0 ? 1 : 0);
         level.rivalTopSpeed = 52 + 4.0f * i;
         s.levels.push_back(level);
