@@ -28,7 +28,7 @@ TrafficSceneSpec oneWay() {
     TrafficLevelSpec third = second;
     third.levelNus = 3;
     third.length = 1700;
-    third.trafficCars = 36;
+    third.trafficCars = 30;
     third.roadWorks = {500, 980, 1400};
     third.jumpRampAt = 760;
     s.levels = {first, second, third};
@@ -64,7 +64,7 @@ TrafficSceneSpec timeLeft() {
         level.levelNus = 5 + i;
         level.length = 1300 + 250.0f * i;
         level.trafficCars = 22 + 4 * i;
-        level.timeLimit = 26 - 2.0f * i;
+        level.timeLimit = 32 - 2.0f * i;
         level.checkpoints = true;
         level.bonusPerCheckpoint = 10;
         s.levels.push_back(level);
@@ -83,7 +83,7 @@ TrafficSceneSpec race() {
         level.length = 1300 + 200.0f * i;
         level.trafficCars = 16 + 4 * i;
         level.rivals = 2 + (i > 0 ? 1 : 0);
-        level.rivalTopSpeed = 52 + 4.0f * i;
+        level.rivalTopSpeed = 44 + 2.0f * i;
         s.levels.push_back(level);
     }
     return s;
