@@ -122,13 +122,15 @@ GameObject& trafficCar(Scene& scene, GameObject& parent, const std::string& name
     rb.setIsKinematic(true);
     auto& driver = car.addComponent<TrafficController>();
     static const float wheelMeshRadius = buildPropMesh(PropMesh::Wheel).bounds.size().y * 0.5f;
-    for (int i = 0; i < 4; ++i) {
+    // The driver spins four wheels; a lorry's rear axle only rolls along with them in looks.
+    for (int i = 0; i < layout.wheelCount; ++i) {
         GameObject& wheel = scene.createObject("Wheel" + std::to_string(i), &car);
         wheel.transform().setLocalPosition(layout.wheels[static_cast<std::size_t>(i)] -
                                            glm::vec3(0, kOriginHeight, 0));
         wheel.transform().setLocalScale(glm::vec3(layout.wheelRadius / wheelMeshRadius));
         wheel.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
-        driver.Wheel.emplace_back(&wheel);
+        if (i < 4)
+            driver.Wheel.emplace_back(&wheel);
     }
     driver.AITrafficTag = tags::Traffic;
     driver.SensorLength = 7;
@@ -154,7 +156,7 @@ void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road,
     driver.carSpeeddddd = 11;
     const VehicleLayout layout = truckLayout();
     // The ramp rises from the road behind the lorry to its roof.
-    const float rampLength = 9, rampHeight = layout.size.y - 0.2f;
+    const float rampLength = 12, rampHeight = layout.size.y;
     GameObject& ramp = scene.createObject("Ramp", &truck);
     ramp.transform().setLocalPosition({0, -kOriginHeight, -layout.size.z * 0.5f - rampLength});
     auto& rampLook = ramp.addComponent<MeshRenderer>(propMesh(PropMesh::Ramp));

@@ -2,8 +2,10 @@
 #include "lane_autopilot.hpp"
 #include "level/GameMangerScript.hpp"
 #include "platform/core/math.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "scenes/road_frame.hpp"
 #include "scenes/scene_list.hpp"
 #include "scenes/traffic_level_table.hpp"
 #include "state/game_statics.hpp"
@@ -103,6 +105,35 @@ TEST_F(LevelScenes, EveryLevelCanBeCompletedByADriverWhoChangesLanes) {
             EXPECT_TRUE(gm().LevelFailedCallOnce) << "not failed, hits left " << gm().TotalHits;
         }
     }
+}
+
+TEST_F(LevelScenes, TheRampTruckStopsForTheJumpAndDrivesOnAfterIt) {
+    play(kScenes[0], 3);
+    GameObject* truck = scene().findPath("Level3/RampTurboTruck");
+    ASSERT_NE(truck, nullptr);
+    for (TrafficController* car : scene().findObjectsOfType<TrafficController>())
+        if (&car->gameObject() != truck)
+            car->gameObject().setActive(false);
+    const RoadFrame road = RoadFrame::levelRoad();
+    auto& driver = *truck->getComponent<TrafficController>();
+    engine.runFor(4.4f, 0.02f);
+    truck->transform().setPositionAndRotation(road.at(300, 0, 0.75f), road.facing());
+    GameObject& player = *gm().CurrentPlayerVehicle;
+    player.getComponent<Rigidbody>()->teleport(road.at(120, 0, 0.6f), road.facing());
+    platform().driving.hold(1, 0, 0);
+    float highest = 0;
+    bool stopped = false;
+    for (int i = 0; i < 50 * 25; ++i) {
+        engine.runFrame(0.02f);
+        highest = std::max(highest, player.transform().position().y);
+        stopped = stopped || driver.carSpeeddddd == 0;
+    }
+    platform().driving.hold(0, 0, 0);
+    EXPECT_TRUE(stopped) << "the lorry stopped for the jump";
+    EXPECT_GT(highest, 3.0f) << "up the ramp and over the lorry";
+    EXPECT_FLOAT_EQ(driver.carSpeeddddd, 5.2f) << "and drove on";
+    EXPECT_GT(glm::dot(player.transform().position() - road.origin, road.forward), 320)
+        << "the player got past it";
 }
 
 }  // namespace
