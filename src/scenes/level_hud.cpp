@@ -44,6 +44,12 @@ GameObject& card(Scene& scene, GameObject& parent, const std::string& name, glm:
     return box;
 }
 
+PanelSwitch& panelSwitch(GameObject& canvas) {
+    if (auto* existing = canvas.getComponent<PanelSwitch>())
+        return *existing;
+    return canvas.addComponent<PanelSwitch>();
+}
+
 // A rounded button with its caption at `fontSize`.
 Button& roundedButton(Scene& scene, GameObject& parent, const std::string& name, const std::string& caption,
                       glm::vec2 position, glm::vec2 size, const Color& color, float fontSize = 30,
@@ -76,10 +82,10 @@ GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, cons
 }
 
 void homeAndRestart(Scene& scene, GameObject& panel, GameMangerScript& gm, float y, float homeX,
-                    float restartX, const char* restartCaption = "RESTART") {
+                    float restartX, const char* restartCaption = "RESTART", float restartWidth = 200) {
     roundedButton(scene, panel, "HomeBtn", "HOME", {homeX, y}, {180, 68}, kGrey)
         .addBinding(gm, "LoadScene", Value(std::string(scenes::MainMenuScene)));
-    roundedButton(scene, panel, "RestartBtn", restartCaption, {restartX, y}, {200, 68}, kBlue)
+    roundedButton(scene, panel, "RestartBtn", restartCaption, {restartX, y}, {restartWidth, 68}, kBlue)
         .addBinding(gm, "RestartLevel");
 }
 
@@ -169,9 +175,9 @@ void buildCompletion(Scene& scene, GameObject& canvas, GameMangerScript& gm) {
     valueText(scene, panel, "Coins", "0", tags::TST, {130, -4}, 44, colors::kWhite);
     roundedButton(scene, panel, "DoubleCoinsBtn", "DOUBLE COINS  (VIDEO)", {0, -78}, {440, 58}, kGold, 26)
         .addBinding(gm, "DuobleCoins");
-    homeAndRestart(scene, panel, gm, -166, -205, 0);
+    homeAndRestart(scene, panel, gm, -166, -210, 0);
     // Wired to the controller's Next by the controller itself.
-    roundedButton(scene, panel, "NextBtn", "NEXT", {205, -166}, {180, 68}, kGreen, 32);
+    roundedButton(scene, panel, "NextBtn", "NEXT", {210, -166}, {180, 68}, kGreen, 32);
     gm.LevelComplete = &panel;
 }
 
@@ -179,7 +185,7 @@ void buildFailure(Scene& scene, GameObject& canvas, GameMangerScript& gm) {
     GameObject& panel = resultPanel(scene, canvas, "LevelFailed", "LEVEL FAILED", kRed, {600, 380});
     ui::label(scene, panel, "Text", "So close. Give it another go!", {0.5f, 0.5f}, {0, 30}, {560, 40}, 28,
               kMuted);
-    homeAndRestart(scene, panel, gm, -100, -110, 110, "TRY AGAIN");
+    homeAndRestart(scene, panel, gm, -100, -120, 120, "TRY AGAIN", 230);
     gm.LevelFailed = &panel;
 }
 
@@ -196,12 +202,15 @@ void buildPause(Scene& scene, GameObject& canvas, GameMangerScript& gm) {
     gm.LevelPaused = &panel;
 }
 
+// The accept and cancel buttons are wired by the controller; the cancel button also takes the
+// offer away, before the controller fails the level.
 GameObject& offerPanel(Scene& scene, GameObject& canvas, const char* name, const char* title,
                        const char* text) {
     GameObject& panel = resultPanel(scene, canvas, name, title, kAccent, {620, 420});
     ui::label(scene, panel, "Text", text, {0.5f, 0.5f}, {0, 50}, {580, 40}, 28, kMuted);
     roundedButton(scene, panel, "GetBtn", "WATCH VIDEO", {0, -40}, {330, 72}, kGreen, 32);
-    roundedButton(scene, panel, "CancelBtn", "NO THANKS", {0, -132}, {260, 60}, kGrey, 26);
+    roundedButton(scene, panel, "CancelBtn", "NO THANKS", {0, -132}, {260, 60}, kGrey, 26)
+        .addBinding(panelSwitch(canvas), "Hide", Value(&panel));
     return panel;
 }
 
@@ -218,10 +227,8 @@ void buildControlHints(Scene& scene, GameObject& canvas, GameMangerScript& gm) {
         ui::label(scene, hints, "Line", line, {0.5f, 1}, {0, y}, {680, 30}, 21);
         y -= 32;
     }
-    auto& toggle = canvas.getComponent<PanelSwitch>() ? *canvas.getComponent<PanelSwitch>()
-                                                      : canvas.addComponent<PanelSwitch>();
     roundedButton(scene, hints, "OkBtn", "GOT IT", {0, 30}, {170, 46}, kGreen, 24, {0.5f, 0})
-        .addBinding(toggle, "Hide", Value(&hints));
+        .addBinding(panelSwitch(canvas), "Hide", Value(&hints));
     hints.addComponent<HideAfterSeconds>().seconds = 12;
     hints.setActive(false);
     gm.LevelPausedControlSelector = &hints;
@@ -245,12 +252,13 @@ GameObject& buildLevelHud(Scene& scene, GameMangerScript& gm, const LevelHudOpti
     buildMessages(scene, canvas, gm);
     buildControlHints(scene, canvas, gm);
     buildPause(scene, canvas, gm);
-    buildCompletion(scene, canvas, gm);
-    buildFailure(scene, canvas, gm);
+    // The outcome panels come after the offers, so a failure shows over an offer left on screen.
     gm.GetHitsPanel =
         &offerPanel(scene, canvas, "GetExtraHits", "OUT OF HITS", "Watch a short video for 2 more hits?");
     gm.GetExtraTimePanel =
         &offerPanel(scene, canvas, "GetExtraTime", "TIME'S UP", "Watch a short video for 15 more seconds?");
+    buildCompletion(scene, canvas, gm);
+    buildFailure(scene, canvas, gm);
     buildLoading(scene, canvas, gm);
     return canvas;
 }
