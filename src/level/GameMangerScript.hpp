@@ -208,6 +208,9 @@ class GameMangerScript : public Behaviour<GameMangerScript> {
 
     // The level and start-position lists of this scene's mode (none outside the level scenes).
     const std::vector<Ref<GameObject>>* levelList() const;
+
+    long long shownScore_ = -1;  ///< the whole score on `ScoreText`, -1 before the first
+    bool timeShown_ = false;     ///< `TimeShow` has shown the time limit once
     const std::vector<Ref<GameObject>>* startList() const;
 };
 

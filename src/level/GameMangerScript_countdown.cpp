@@ -42,9 +42,13 @@ void GameMangerScript::TimerCount() {
     if (!PauseTime) {
         timer -= time().deltaTime;
         const auto whole = static_cast<int>(std::trunc(timer));
+        const bool changed = whole / 60 != minutes || whole % 60 != seconds || !timeShown_;
         minutes = whole / 60;
         seconds = whole % 60;  // C++ keeps the sign of the dividend, as the display wants
-        showText(TimeShow, formatMinutesSeconds(minutes, seconds));
+        if (changed) {
+            showText(TimeShow, formatMinutesSeconds(minutes, seconds));
+            timeShown_ = true;
+        }
     }
     if (timer <= 0) {
         // Repeats every frame while the time is up; both callees ignore the repeats.

@@ -41,7 +41,12 @@ void GameMangerScript::runningScore() {
     if (rate == 0)
         return;
     CurrentScore += time().deltaTime * rate;
-    showText(ScoreText, std::to_string(static_cast<long long>(std::trunc(CurrentScore))));
+    // The text changes only when the whole number does: a new string is laid out again.
+    const auto shown = static_cast<long long>(std::trunc(CurrentScore));
+    if (shown != shownScore_) {
+        showText(ScoreText, std::to_string(shown));
+        shownScore_ = shown;
+    }
 }
 
 void GameMangerScript::LevelCompletecall() {

@@ -1,5 +1,7 @@
 #include "player/heading_assist.hpp"
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/game_object.hpp"
@@ -26,7 +28,12 @@ bool isHeld(const Ref<DrivingControl>& control) {
 
 void easeHeadingToward(Transform& transform, float targetHeading, float t) {
     const glm::vec3 angles = transform.eulerAngles();
-    transform.setEulerAngles({angles.x, lerpClamped(angles.y, targetHeading, t), angles.z});
+    const float eased = lerpClamped(angles.y, targetHeading, t);
+    // A car already on its heading is left untouched: writing the same rotation back would still
+    // move its body in the physics world every frame.
+    if (std::abs(eased - angles.y) < 1e-4f)
+        return;
+    transform.setEulerAngles({angles.x, eased, angles.z});
 }
 
 }  // namespace tv
