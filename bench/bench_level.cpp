@@ -14,7 +14,6 @@
 // Printed at the end: the level's rate (wall time, what a scenario run takes) and the share of a
 // frame the level rules take.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <time.h>
 
 #include <cstdio>
@@ -153,27 +152,13 @@ RulesCost measureRules(int frames) {
     return cost;
 }
 
-int pinToOneCore() {
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return -1;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
-        }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const int cpu = pinToOneCore();
+    const int cpu = tv::bench::pinToOneCore();
     tv::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -132,32 +132,33 @@ void GameMangerScript::setLevelNus(int level) {
     statics<GameStatics>().LevelNus = level;
 }
 
+namespace {
+
 // The level controller tells its scene's mode by build index alone: below 3 one-way, 3 two-way,
 // 4 race, 5 time-left; any other scene has no level lists.
-const std::vector<Ref<GameObject>>* GameMangerScript::levelList() const {
-    const int index = scene().buildIndex();
-    if (index < scenes::kTwoWayIndex)
-        return &Levels;
-    if (index == scenes::kTwoWayIndex)
-        return &LevelsTwoMode;
-    if (index == scenes::kTimeLeftIndex)
-        return &LevelsTimeMode;
-    if (index == scenes::kRaceIndex)
-        return &LevelsRaceMode;
+template <class List>
+const List* forScene(int buildIndex, const List& oneWay, const List& twoWay, const List& timeLeft,
+                     const List& race) {
+    if (buildIndex < scenes::kTwoWayIndex)
+        return &oneWay;
+    if (buildIndex == scenes::kTwoWayIndex)
+        return &twoWay;
+    if (buildIndex == scenes::kTimeLeftIndex)
+        return &timeLeft;
+    if (buildIndex == scenes::kRaceIndex)
+        return &race;
     return nullptr;
 }
 
+}  // namespace
+
+const std::vector<Ref<GameObject>>* GameMangerScript::levelList() const {
+    return forScene(scene().buildIndex(), Levels, LevelsTwoMode, LevelsTimeMode, LevelsRaceMode);
+}
+
 const std::vector<Ref<GameObject>>* GameMangerScript::startList() const {
-    const int index = scene().buildIndex();
-    if (index < scenes::kTwoWayIndex)
-        return &CarStartingPositions;
-    if (index == scenes::kTwoWayIndex)
-        return &CarStartingPositions_LevelsTwoMode;
-    if (index == scenes::kTimeLeftIndex)
-        return &CarStartingPositions_LevelsTimeMode;
-    if (index == scenes::kRaceIndex)
-        return &CarStartingPositions_LevelsRaceMode;
-    return nullptr;
+    return forScene(scene().buildIndex(), CarStartingPositions, CarStartingPositions_LevelsTwoMode,
+                    CarStartingPositions_LevelsTimeMode, CarStartingPositions_LevelsRaceMode);
 }
 
 bool GameMangerScript::hasNextLevel() const {

@@ -192,6 +192,8 @@ class GameMangerScript : public Behaviour<GameMangerScript> {
     void startCarLocked();
     // Outcome and pause helpers.
     void runningScore();
+    /// The banner, the outcome's panel, the freeze 1.1 s later and the silence.
+    void showOutcome(bool completed);
     void payScore();
     /// The first-attempt and overall events of an outcome; the mode they were sent for, if any.
     std::optional<GameMode> sendOutcomeEvents(const char* firstSuffix, const char* overallSuffix);

@@ -52,13 +52,7 @@ void GameMangerScript::runningScore() {
 void GameMangerScript::LevelCompletecall() {
     if (isShown(LevelFailed) || !LevelCompleteCallOnce)
         return;
-    BannerAdsShow();
-    setShown(LevelPaused, false);
-    setShown(LevelComplete, true);
-    setShown(LevelFailed, false);
-    invoke(&GameMangerScript::DeleyCall, 1.1f);
-    engine().setListenerVolume(0);
-    setShown(DireactionText, false);
+    showOutcome(true);
     payScore();
     LevelCompleteCallOnce = false;
     if (UnlockLevel)
@@ -66,6 +60,16 @@ void GameMangerScript::LevelCompletecall() {
             recordUnlock(platform().store, *mode, levelNus());
     sendLevelEvent("level_complete_");
     platform().analytics.customEvent("LevelCompleteScreen");
+}
+
+void GameMangerScript::showOutcome(bool completed) {
+    BannerAdsShow();
+    setShown(LevelPaused, false);
+    setShown(LevelComplete, completed);
+    setShown(LevelFailed, !completed);
+    invoke(&GameMangerScript::DeleyCall, 1.1f);  // the game freezes behind the panel
+    engine().setListenerVolume(0);
+    setShown(DireactionText, false);
 }
 
 void GameMangerScript::payScore() {
@@ -98,13 +102,7 @@ std::optional<GameMode> GameMangerScript::sendOutcomeEvents(const char* firstSuf
 void GameMangerScript::LevelFailedcall() {
     if (isShown(LevelComplete) || !LevelFailedCallOnce)
         return;
-    BannerAdsShow();
-    setShown(LevelPaused, false);
-    setShown(LevelComplete, false);
-    setShown(LevelFailed, true);
-    invoke(&GameMangerScript::DeleyCall, 1.1f);
-    engine().setListenerVolume(0);
-    setShown(DireactionText, false);
+    showOutcome(false);
     LevelFailedCallOnce = false;
     sendLevelEvent("level_failed_");
     sendOutcomeEvents("_fail_1stattempt", "_fail_overall");
