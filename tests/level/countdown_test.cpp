@@ -137,15 +137,19 @@ TEST_F(TimeLimit, TheDisplaySplitsTheTruncatedTimeIntoMinutesAndSeconds) {
         const char* shown;
         int minutes;
         int seconds;
+        bool timeUp;
     };
-    const Case cases[] = {{65.4f, "01:05", 1, 5}, {9.99f, "00:09", 0, 9}, {0.4f, "00:00", 0, 0}};
+    const Case cases[] = {{65.4f, "01:05", 1, 5, false},
+                          {9.99f, "00:09", 0, 9, false},
+                          {0.4f, "00:00", 0, 0, false},
+                          {-1.05f, "00:-01", 0, -1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timer);
         runTimedAt(c.timer, false);
         EXPECT_EQ(textAt("RCCCanvas/Time"), c.shown);
         EXPECT_EQ(gm().minutes, c.minutes);
         EXPECT_EQ(gm().seconds, c.seconds);
-        EXPECT_FALSE(shown("RCCCanvas/LevelFailed")) << "time left is not time up";
+        EXPECT_EQ(shown("RCCCanvas/LevelFailed"), c.timeUp) << "only time up ends the level";
     }
 }
 

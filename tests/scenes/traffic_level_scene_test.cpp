@@ -107,6 +107,23 @@ TEST_F(LevelScenes, EveryLevelCanBeCompletedByADriverWhoChangesLanes) {
     }
 }
 
+TEST_F(LevelScenes, UntilTheMenuIsBuiltItsPlaceholderStartsEachModesFirstLevel) {
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(engine.loadSceneNow(scenes::MainMenuScene));
+        engine.runFrame(0);
+        ASSERT_NE(scene().findPath("PlaceholderCanvas/Mode" + std::to_string(mode)), nullptr);
+        platform().ui.tap(*scene().findPath("PlaceholderCanvas/Mode" + std::to_string(mode)));
+        engine.runFrame(0.02f);
+        EXPECT_EQ(scene().name(), kScenes[mode].scene);
+        EXPECT_EQ(engine.statics<GameStatics>().LevelNus,
+                  trafficSceneSpec(kScenes[mode].mode).levels.front().levelNus);
+        for (const GameModeInfo& info : gameModes())
+            EXPECT_EQ(platform().store.getInt(info.flagKey), info.mode == kScenes[mode].mode ? 1 : 0);
+        EXPECT_NE(scene().findObjectOfType<GameMangerScript>()->CurrentPlayerVehicle.get(), nullptr);
+    }
+}
+
 TEST_F(LevelScenes, TheRampTruckStopsForTheJumpAndDrivesOnAfterIt) {
     play(kScenes[0], 3);
     GameObject* truck = scene().findPath("Level3/RampTurboTruck");
