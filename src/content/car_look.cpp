@@ -68,6 +68,10 @@ void dressCar(GameObject& car, const CarSpec& model) {
     addWheels(car, model);
 }
 
+void dressCarBody(GameObject& car, const CarSpec& model) {
+    addBody(car, model);
+}
+
 Prefab dressedCarPrefab(const CarSpec& model) {
     Prefab driving = carPrefab(model);
     return {driving.name, [driving, model](GameObject& root) {

@@ -7,6 +7,7 @@
 #include "scenes/placeholder_flow.hpp"
 #include "scenes/sandbox_scene.hpp"
 #include "scenes/traffic_level_scene.hpp"
+#include "scenes/traffic_test_road.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
 
@@ -72,6 +73,7 @@ void registerGameScenes(BuildList& list) {
     list.add(scenes::MenuLive, placeholder("Circuit race", scenes::MainMenuScene, "Menu"));
     list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
     list.add(scenes::Sandbox, buildSandboxScene);
+    list.add(scenes::TrafficTestRoad, buildTrafficTestRoad);
 }
 
 }  // namespace tv

@@ -115,11 +115,15 @@ void driveStep(Driver& d, float cruise, float dt) {
     if (d.ApplyBrakes) {
         d.currentSpeed = 0;  // an instant stop; the wheels stand still
     } else {
+        // One turn about x for all four wheels: rotating each by the same angle about its own x.
         const float spin = d.WheelRotatingSpeed * 100 * dt;
-        const std::size_t wheels = d.Wheel.size() < 4 ? d.Wheel.size() : 4;
-        for (std::size_t i = 0; i < wheels; ++i)
-            if (GameObject* wheel = d.Wheel[i].get())
-                wheel->transform().rotate({spin, 0, 0});
+        if (spin != 0) {
+            const glm::quat turn = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
+            const std::size_t wheels = d.Wheel.size() < 4 ? d.Wheel.size() : 4;
+            for (std::size_t i = 0; i < wheels; ++i)
+                if (GameObject* wheel = d.Wheel[i].get())
+                    wheel->transform().setLocalRotation(wheel->transform().localRotation() * turn);
+        }
         d.currentSpeed += (cruise - d.currentSpeed) * clamp01(dt * d.SensorLength / 15);
     }
 
