@@ -1,23 +1,19 @@
 #include "scenes/level_traffic.hpp"
 
 #include <array>
+#include <span>
 #include <string>
 
-#include "content/car_look.hpp"
 #include "content/car_models.hpp"
 #include "content/game_layers.hpp"
 #include "content/prop_builders.hpp"
 #include "content/prop_meshes.hpp"
 #include "level/AiCarsController.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
-#include "platform/physics/rigidbody.hpp"
-#include "platform/physics/wheel_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/vehicle/car_template.hpp"
-#include "state/object_names.hpp"
+#include "scenes/traffic_cars.hpp"
 #include "state/tags.hpp"
 #include "traffic/AICarStraightScript.hpp"
 #include "traffic/TrafficController.hpp"
@@ -26,10 +22,9 @@ namespace tv {
 namespace {
 
 constexpr float kPathSpacing = 40;
-constexpr float kOriginHeight = 0.75f;  ///< traffic cars' origin, inside their box, above the road
-constexpr float kFirstCarAt = 45;       ///< no traffic closer to the start line than this
-constexpr float kMergeBefore = 70;      ///< traffic leaves a closed lane this far before the works
-constexpr float kMergeAfter = 30;       ///< and comes back this far after them
+constexpr float kFirstCarAt = 45;   ///< no traffic closer to the start line than this
+constexpr float kMergeBefore = 70;  ///< traffic leaves a closed lane this far before the works
+constexpr float kMergeAfter = 30;   ///< and comes back this far after them
 
 // Small deterministic numbers, so a level is the same every time it loads.
 class LevelRandom {
@@ -45,26 +40,8 @@ class LevelRandom {
     uint32_t state_;
 };
 
-struct TrafficLook {
-    PropMesh mesh;
-    CarShape shape;
-    bool truck;
-};
-
-constexpr std::array<TrafficLook, 5> kLooks = {{{PropMesh::CarHatch, CarShape::Hatch, false},
-                                                {PropMesh::CarSedan, CarShape::Sedan, false},
-                                                {PropMesh::CarSports, CarShape::Sports, false},
-                                                {PropMesh::CarVan, CarShape::Van, false},
-                                                {PropMesh::Truck, CarShape::Van, true}}};
-
-constexpr std::array<glm::vec4, 8> kPaints = {{{0.85f, 0.2f, 0.15f, 1},
-                                               {0.2f, 0.4f, 0.8f, 1},
-                                               {0.95f, 0.95f, 0.92f, 1},
-                                               {0.15f, 0.15f, 0.17f, 1},
-                                               {0.95f, 0.75f, 0.15f, 1},
-                                               {0.3f, 0.6f, 0.35f, 1},
-                                               {0.6f, 0.62f, 0.66f, 1},
-                                               {0.55f, 0.2f, 0.5f, 1}}};
+constexpr std::array<TrafficBody, 5> kBodies = {TrafficBody::Hatch, TrafficBody::Sedan, TrafficBody::Sports,
+                                                TrafficBody::Van, TrafficBody::Truck};
 
 // Across-road position of `lane`'s traffic at `s`: a closed lane's traffic has merged toward the
 // middle of the road round the works.
@@ -87,7 +64,8 @@ GameObject& lanePath(Scene& scene, GameObject& parent, const RoadLayout& road, i
     for (float d = 0; first + d <= last; d += kPathSpacing) {
         const float s = oncoming ? last - d : first + d;
         GameObject& point = scene.createObject("P" + std::to_string(index++), &group);
-        point.transform().setPosition(road.frame.at(s, laneTrafficX(road, lane, s, works), kOriginHeight));
+        point.transform().setPosition(
+            road.frame.at(s, laneTrafficX(road, lane, s, works), kTrafficRideHeight));
     }
     return group;
 }
@@ -104,51 +82,29 @@ int nextPointIndex(const RoadLayout& road, const GameObject& path, float s, bool
     return 0;
 }
 
-// A traffic car: a box around its origin on the traffic layer (so its own sensor rays start
-// inside it), a body and four spinning wheels drawn below, and a body of its own for the first
-// seconds, which its driver then drops.
-GameObject& trafficCar(Scene& scene, GameObject& parent, const std::string& name, const TrafficLook& look,
+// A traffic car of the level under `parent`, named for reports and tests.
+GameObject& trafficCar(Scene& scene, GameObject& parent, const std::string& name, TrafficBody body,
                        const glm::vec4& paint) {
-    GameObject& car = scene.createObject(name, &parent);
-    car.setTag(tags::Traffic);
-    car.setLayer(gameLayers::Traffic);
-    const VehicleLayout layout = look.truck ? truckLayout() : carLayout(look.shape);
-    car.addComponent<BoxCollider>(layout.size, glm::vec3(0, layout.size.y * 0.5f - kOriginHeight, 0));
-    GameObject& body = scene.createObject("Body", &car);
-    body.transform().setLocalPosition({0, -kOriginHeight, 0});
-    auto& renderer = body.addComponent<MeshRenderer>(propMesh(look.mesh));
-    renderer.material().color = paint;
-    auto& rb = car.addComponent<Rigidbody>(look.truck ? 6000.0f : 1200.0f);
-    rb.setIsKinematic(true);
-    auto& driver = car.addComponent<TrafficController>();
-    static const float wheelMeshRadius = buildPropMesh(PropMesh::Wheel).bounds.size().y * 0.5f;
-    // The driver spins four wheels; a lorry's rear axle only rolls along with them in looks.
-    for (int i = 0; i < layout.wheelCount; ++i) {
-        GameObject& wheel = scene.createObject("Wheel" + std::to_string(i), &car);
-        wheel.transform().setLocalPosition(layout.wheels[static_cast<std::size_t>(i)] -
-                                           glm::vec3(0, kOriginHeight, 0));
-        wheel.transform().setLocalScale(glm::vec3(layout.wheelRadius / wheelMeshRadius));
-        wheel.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
-        if (i < 4)
-            driver.Wheel.emplace_back(&wheel);
-    }
-    driver.AITrafficTag = tags::Traffic;
-    driver.SensorLength = 7;
-    return car;
+    GameObject* car =
+        scene.instantiate(trafficCarPrefab(body, paint), glm::vec3(0), glm::quat(1, 0, 0, 0), &parent);
+    car->setName(name);
+    car->getComponent<TrafficController>()->SensorLength = 7;
+    return *car;
 }
 
 void placeCar(GameObject& car, const RoadLayout& road, int lane, float s,
               const std::vector<RoadWorks>& works) {
     const bool oncoming = road.oncoming(lane);
     car.transform().setPositionAndRotation(
-        road.frame.at(s, laneTrafficX(road, lane, s, works), kOriginHeight), road.frame.facing(oncoming));
+        road.frame.at(s, laneTrafficX(road, lane, s, works), kTrafficRideHeight),
+        road.frame.facing(oncoming));
 }
 
 // A lorry with a ramp on its back: the player who drives up it stops it for the jump.
 void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road, float at, GameObject& path,
                     int lane) {
     GameObject& truck =
-        trafficCar(scene, levelRoot, std::string("RampTurboTruck"), kLooks[4], {0.95f, 0.55f, 0.1f, 1});
+        trafficCar(scene, levelRoot, "RampTurboTruck", TrafficBody::Truck, {0.95f, 0.55f, 0.1f, 1});
     placeCar(truck, road, lane, at, {});
     auto& driver = *truck.getComponent<TrafficController>();
     driver.PathGroup = &path;
@@ -158,14 +114,14 @@ void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road,
     // The ramp rises from the road behind the lorry to its roof.
     const float rampLength = 12, rampHeight = layout.size.y;
     GameObject& ramp = scene.createObject("Ramp", &truck);
-    ramp.transform().setLocalPosition({0, -kOriginHeight, -layout.size.z * 0.5f - rampLength});
+    ramp.transform().setLocalPosition({0, -kTrafficRideHeight, -layout.size.z * 0.5f - rampLength});
     auto& rampLook = ramp.addComponent<MeshRenderer>(propMesh(PropMesh::Ramp));
     rampLook.material().color = {1, 1, 1, 1};
     ramp.transform().setLocalScale({layout.size.x / 4, rampHeight / 1.5f, rampLength / 6});
     GameObject& slope = scene.createObject("RampSlope", &truck);
     const float slopeAngle = glm::degrees(std::atan2(rampHeight, rampLength));
     slope.transform().setLocalPosition(
-        {0, rampHeight * 0.5f - kOriginHeight, -layout.size.z * 0.5f - rampLength * 0.5f});
+        {0, rampHeight * 0.5f - kTrafficRideHeight, -layout.size.z * 0.5f - rampLength * 0.5f});
     slope.transform().setLocalEulerAngles({-slopeAngle, 0, 0});
     slope.addComponent<BoxCollider>(glm::vec3(layout.size.x, 0.2f, std::hypot(rampLength, rampHeight)));
     // Entering behind the lorry stops it; past its nose the jump is over.
@@ -239,9 +195,11 @@ void buildTraffic(Scene& scene, GameObject& levelRoot, const RoadLayout& road, c
         for (int i = 0; i < count; ++i) {
             const int lane = lanes[static_cast<std::size_t>(i) % lanes.size()];
             const float s = kFirstCarAt + span * (static_cast<float>(i) + random.range(0.1f, 0.9f)) / count;
-            const TrafficLook& look = kLooks[static_cast<std::size_t>(random.next() * 4.999f)];
-            GameObject& car = trafficCar(scene, traffic, prefix + std::to_string(i), look,
-                                         kPaints[static_cast<std::size_t>(random.next() * 7.999f)]);
+            const TrafficBody body = kBodies[static_cast<std::size_t>(random.next() * 4.999f)];
+            const std::span<const glm::vec4> paints = trafficPaints();
+            const glm::vec4& paint =
+                paints[static_cast<std::size_t>(random.next() * (paints.size() - 0.001f))];
+            GameObject& car = trafficCar(scene, traffic, prefix + std::to_string(i), body, paint);
             placeCar(car, road, lane, s, works);
             auto& driver = *car.getComponent<TrafficController>();
             driver.PathGroup = paths[static_cast<std::size_t>(lane)];
@@ -275,28 +233,15 @@ std::vector<AICarStraightScript*> buildRivals(Scene& scene, GameObject& levelRoo
     static const char* kMakes[] = {"Coupe", "Muscle", "Hatch"};
     for (int i = 0; i < level.rivals; ++i) {
         const CarSpec& model = *findCarModel(kMakes[i % 3]);
-        GameObject* car = scene.instantiate(carChassisPrefab(model),
+        GameObject* car = scene.instantiate(computerCarPrefab(model, ComputerDriverKind::Rival),
                                             road.frame.at(6 + 9.0f * i, road.laneCentre(lane), 0.6f),
                                             road.frame.facing(), &levelRoot);
         car->setName("Rival" + std::to_string(i));
-        dressCar(*car, model);
-        car->addComponent<AudioSource>().playOnAwake = false;
-        auto& driver = car->addComponent<AICarStraightScript>();
+        auto& driver = *car->getComponent<AICarStraightScript>();
         driver.PathGroup = &group;
-        driver.wheelFL = car->findChild("WheelFL")->getComponent<WheelCollider>();
-        driver.wheelFR = car->findChild("WheelFR")->getComponent<WheelCollider>();
-        driver.wheelRL = car->findChild("WheelRL")->getComponent<WheelCollider>();
-        driver.wheelRR = car->findChild("WheelRR")->getComponent<WheelCollider>();
         driver.distFrompath = 8;
         driver.topSpeed = level.rivalTopSpeed;
         driver.IncreasedTorque = 1200;
-        driver.decellerationSpeed = 4000;
-        driver.decellerationSpeed2 = 600;
-        driver.sensorPlace = 0.5f;
-        driver.sensorLength = 8;
-        driver.frontSensorstartpoint = model.bodySize.z * 0.5f + 0.3f;
-        driver.frontSensorSideDist = 0.7f;
-        driver.HornSound = "horn";
         car->addComponent<AiCarsController>();
         rivals.push_back(&driver);
     }
