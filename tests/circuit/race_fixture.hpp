@@ -131,7 +131,8 @@ class RaceTest : public GameTest {
         root.addComponent<CarPositioning>().postionText = &label.addComponent<TextLabel3D>();
     }
     static Prefab playerTemplate(const char* make) {
-        return {make, [](GameObject& root) {
+        return {make, [make](GameObject& root) {
+                    root.scene().createObject(make, &root);  // which template the car came from
                     root.setName(names::Player);
                     root.setTag(tags::Player);
                     carBody(root, gameLayers::RacePlayer);
