@@ -10,6 +10,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_label_3d.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "scenes/circuit_track_table.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/pref_keys.hpp"
 
@@ -117,6 +118,15 @@ void addScreenState(Engine& engine, nlohmann::json& snapshot) {
     addPlayerCar(engine, snapshot);
 }
 
+// The circuit race's tracks; a damaged or missing table is named in the log and plain tracks race
+// in place of what cannot be read.
+void loadCircuitTracks(Engine& engine) {
+    TrackTableLoad tracks = loadTrackTable(assetsDir() / "circuit_tracks.json");
+    for (const std::string& problem : tracks.problems)
+        engine.log().warning(problem);
+    useCircuitTrackTable(engine, std::move(tracks.table));
+}
+
 }  // namespace
 
 std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
@@ -126,6 +136,7 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     config.echoLog = !setup.headless;
     auto engine = std::make_unique<Engine>(config);
     installPlatform(*engine, platformOptionsFor(setup));
+    loadCircuitTracks(*engine);
     registerPropMeshes();
     registerGameScenes(engine->buildList());
     return engine;

@@ -4,6 +4,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "scenes/circuit_race_scene.hpp"
 #include "scenes/placeholder_flow.hpp"
 #include "scenes/sandbox_scene.hpp"
 #include "scenes/traffic_level_scene.hpp"
@@ -71,7 +72,7 @@ void registerGameScenes(BuildList& list) {
     list.add(scenes::RaceLevel1, trafficLevelScene(GameMode::Race));
     list.add(scenes::TimeLevel1, trafficLevelScene(GameMode::TimeLeft));
     list.add(scenes::MenuLive, placeholder("Circuit race", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
+    list.add(scenes::MyScene, buildCircuitRaceScene);
     list.add(scenes::Sandbox, buildSandboxScene);
     list.add(scenes::TrafficTestRoad, buildTrafficTestRoad);
 }
