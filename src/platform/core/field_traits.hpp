@@ -137,12 +137,25 @@ struct FieldTraits<Ref<C>> {
     }
 };
 
+/// Assets that scene content hands over in code (object templates, materials): a table shows
+/// them by name and never writes them, since a name alone cannot make one.
+template <class Asset, class NameOf>
+struct NamedAssetTraits {
+    static constexpr bool kSupported = true;
+    static constexpr bool kList = false;
+    static constexpr bool kReadOnly = true;
+    static constexpr ValueKind kKind = ValueKind::String;
+    static Value read(const Asset& asset, std::size_t) { return Value(NameOf{}(asset)); }
+    static bool write(Asset&, std::size_t, const Value&) { return false; }
+};
+
 /// Lists: each element is read and written by index; a list's length is fixed by the scene.
 template <class List, class Element>
 struct ListTraits {
     using Item = FieldTraits<Element>;
     static constexpr bool kSupported = Item::kSupported && !Item::kList;
     static constexpr bool kList = true;
+    static constexpr bool kReadOnly = requires { requires Item::kReadOnly; };
     static constexpr ValueKind kKind = Item::kKind;
     static std::string typeName() { return Item::typeName(); }
     static std::size_t size(const List& list) { return list.size(); }
