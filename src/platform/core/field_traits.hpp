@@ -126,8 +126,13 @@ struct FieldTraits<Ref<C>> {
             if (auto* o = std::get_if<GameObject*>(&v)) {
                 if (!*o)
                     return m = nullptr, true;
-                Component* found = detail::firstComponentWhere(
-                    **o, [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; });
+                // A reference to any component takes the object's first one.
+                Component* found = detail::firstComponentWhere(**o, [](const Component& c) {
+                    if constexpr (std::is_same_v<C, Component>)
+                        return (void)c, true;
+                    else
+                        return dynamic_cast<const C*>(&c) != nullptr;
+                });
                 if (!found)
                     return false;
                 return m = static_cast<C*>(found), true;

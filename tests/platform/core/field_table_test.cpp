@@ -14,7 +14,7 @@ class Panel : public Behaviour<Panel> {
         t.reading("speed", &Panel::speed);
         t.field("gear", &Panel::gear).readOnly();
         t.field("recorder", &Panel::recorder).field("markers", &Panel::markers).field("lamps", &Panel::lamps);
-        t.field("scores", &Panel::scores);
+        t.field("scores", &Panel::scores).field("anything", &Panel::anything);
         t.field("slide", &Panel::slide).names({"FromLeft", "FromRight", "FromTop"});
         t.op("Show", &Panel::Show).op("Tick", &Panel::Tick).op("Watch", &Panel::Watch);
     }
@@ -31,6 +31,7 @@ class Panel : public Behaviour<Panel> {
     std::vector<Ref<GameObject>> markers;
     std::array<Ref<Recorder>, 2> lamps;
     std::vector<int> scores;
+    Ref<Component> anything;  ///< a component of whatever class
     Slide slide = Slide::FromLeft;
     int shows = 0, ticks = 0;
     Recorder* watched = nullptr;
@@ -93,6 +94,16 @@ TEST_F(FieldTableTest, ComponentReferencesTakeTheRightTypeOrAnObjectCarryingIt) 
     lamp.destroy();
     frames(1);
     EXPECT_EQ(f.read(panel), Value(static_cast<Component*>(nullptr)));  // the reference emptied itself
+}
+
+TEST_F(FieldTableTest, AReferenceToAnyComponentTakesAnyClassOrAnObjectsFirstComponent) {
+    const FieldInfo& f = field("anything");
+    EXPECT_TRUE(f.write(panel, Value(static_cast<Component*>(&panel))));
+    EXPECT_EQ(panel.anything.get(), &panel);
+    EXPECT_TRUE(f.write(panel, Value(&lamp)));
+    EXPECT_EQ(panel.anything.get(), &lampRecorder);
+    EXPECT_FALSE(f.write(panel, Value(&plain))) << "an object without components";
+    EXPECT_EQ(panel.anything.get(), &lampRecorder);
 }
 
 TEST_F(FieldTableTest, ListsAreAddressedByIndexWithinTheirLength) {
