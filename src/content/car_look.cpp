@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/core/game_object.hpp"
-#include "platform/physics/wheel_collider.hpp"
 #include "content/control_scheme_from_settings.hpp"
 #include "content/prop_meshes.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/wheel_visual.hpp"
@@ -18,26 +18,38 @@ struct BodyLook {
     glm::vec3 meshSize;  ///< the mesh's own extent, to scale it onto the car's colliders
 };
 
-const BodyLook& bodyLookFor(const std::string& make) {
-    // The meshes' sizes come from the builder once; every copy of a car only scales.
-    static const std::array<BodyLook, 5> looks = [] {
-        auto measured = [](PropMesh kind) { return BodyLook{kind, buildPropMesh(kind).bounds.size()}; };
-        return std::array<BodyLook, 5>{measured(PropMesh::CarHatch), measured(PropMesh::CarSedan),
-                                       measured(PropMesh::CarSports), measured(PropMesh::CarVan),
-                                       measured(PropMesh::Truck)};
-    }();
-    if (make == "Hatch")
-        return looks[0];
-    if (make == "Coupe" || make == "Super")
-        return looks[2];
-    if (make == "Truck")
-        return looks[4];
-    if (make == "Van")
-        return looks[3];
-    return looks[1];
+// Which body each make wears; a make not listed wears the saloon's.
+constexpr struct {
+    std::string_view make;
+    PropMesh body;
+} kBodies[] = {{"Hatch", PropMesh::CarHatch},   {"Sedan", PropMesh::CarSedan},
+               {"Coupe", PropMesh::CarSports},  {"Van", PropMesh::CarVan},
+               {"Pickup", PropMesh::CarPickup}, {"Suv", PropMesh::CarSuv},
+               {"Muscle", PropMesh::CarMuscle}, {"Roadster", PropMesh::CarRoadster},
+               {"Super", PropMesh::CarWedge},   {"Truck", PropMesh::Truck}};
+
+PropMesh bodyMeshFor(std::string_view make) {
+    for (const auto& entry : kBodies)
+        if (entry.make == make)
+            return entry.body;
+    return PropMesh::CarSedan;
 }
 
-void addBody(GameObject& car, const CarSpec& model) {
+const BodyLook& bodyLookFor(const std::string& make) {
+    // The meshes' sizes come from the builder once per body; every copy of a car only scales.
+    static const std::array<BodyLook, kPropMeshCount> looks = [] {
+        std::array<BodyLook, kPropMeshCount> measured{};
+        for (const auto& entry : kBodies)
+            measured[static_cast<std::size_t>(entry.body)] = {entry.body,
+                                                              buildPropMesh(entry.body).bounds.size()};
+        return measured;
+    }();
+    return looks[static_cast<std::size_t>(bodyMeshFor(make))];
+}
+
+// The painted body, on the car's own material or, given one, on a material shared with every
+// other car of the same make (the garage's paint).
+void addBody(GameObject& car, const CarSpec& model, const MaterialPtr& paint) {
     const BodyLook& look = bodyLookFor(model.name);
     GameObject& body = car.scene().createObject("BodyMesh", &car);
     // The collider boxes give the length and width; the height covers body and cabin.
@@ -45,36 +57,75 @@ void addBody(GameObject& car, const CarSpec& model) {
     body.transform().setLocalScale(target / glm::max(look.meshSize, glm::vec3(0.01f)));
     body.transform().setLocalPosition({0, 0.05f, 0});
     auto& renderer = body.addComponent<MeshRenderer>(propMesh(look.mesh));
-    renderer.material().color = model.paint;
+    if (paint)
+        renderer.setSharedMaterial(paint);
+    else
+        renderer.material().color = model.paint;
+}
+
+float wheelMeshRadius() {
+    static const float radius = buildPropMesh(PropMesh::Wheel).bounds.size().y * 0.5f;
+    return radius;
+}
+
+GameObject& addWheelMesh(GameObject& parent, const CarSpec& model) {
+    GameObject& visual = parent.scene().createObject("WheelMesh", &parent);
+    visual.transform().setLocalScale(glm::vec3(model.wheelRadius / wheelMeshRadius()));
+    visual.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
+    return visual;
 }
 
 void addWheels(GameObject& car, const CarSpec& model) {
-    static const float meshRadius = buildPropMesh(PropMesh::Wheel).bounds.size().y * 0.5f;
     std::vector<WheelCollider*> wheels;
     car.getComponentsInChildren(wheels, true);
     for (WheelCollider* wheel : wheels) {
-        GameObject& visual = car.scene().createObject("WheelMesh", &wheel->gameObject());
-        visual.transform().setLocalScale(glm::vec3(model.wheelRadius / meshRadius));
-        visual.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
+        GameObject& visual = addWheelMesh(wheel->gameObject(), model);
         const bool left = wheel->gameObject().transform().localPosition().x < 0;
         visual.addComponent<WheelVisual>(wheel, left);
     }
 }
 
+Prefab dressed(const CarSpec& model, MaterialPtr paint) {
+    Prefab driving = carPrefab(model);
+    return {driving.name, [driving, model, paint](GameObject& root) {
+                driving.build(root);
+                addBody(root, model, paint);
+                addWheels(root, model);
+                // Every car takes the player's stored steering scheme when it starts.
+                root.addComponent<ControlSchemeFromSettings>();
+            }};
+}
+
 }  // namespace
 
 void dressCar(GameObject& car, const CarSpec& model) {
-    addBody(car, model);
+    addBody(car, model, nullptr);
     addWheels(car, model);
 }
 
 Prefab dressedCarPrefab(const CarSpec& model) {
-    Prefab driving = carPrefab(model);
-    return {driving.name, [driving, model](GameObject& root) {
-                driving.build(root);
-                dressCar(root, model);
-                // Every car takes the player's stored steering scheme when it starts.
-                root.addComponent<ControlSchemeFromSettings>();
+    return dressed(model, nullptr);
+}
+
+Prefab dressedCarPrefab(const CarSpec& model, MaterialPtr paint) {
+    return dressed(model, std::move(paint));
+}
+
+Prefab showroomCarPrefab(const CarSpec& model, MaterialPtr paint) {
+    return {model.name, [model, paint](GameObject& root) {
+                // The driving car's root sits at its wheel centres; the model stands on its origin.
+                GameObject& chassis = root.scene().createObject("Chassis", &root);
+                chassis.transform().setLocalPosition({0, model.wheelRadius, 0});
+                addBody(chassis, model, paint);
+                const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
+                for (const glm::vec3 at :
+                     {glm::vec3(-x, 0, z), glm::vec3(x, 0, z), glm::vec3(-x, 0, -z), glm::vec3(x, 0, -z)}) {
+                    GameObject& hub = root.scene().createObject("Wheel", &chassis);
+                    hub.transform().setLocalPosition(at);
+                    GameObject& wheel = addWheelMesh(hub, model);
+                    if (at.x < 0)  // the wheel mesh faces right; the left ones turn round
+                        wheel.transform().setLocalEulerAngles({0, 180, 0});
+                }
             }};
 }
 

@@ -1,0 +1,130 @@
+#include "content/menu_texts.hpp"
+
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.hpp"
+
+namespace tv {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxLevels = 40;
+constexpr std::size_t kMaxText = 200;
+constexpr std::size_t kMaxTips = 40;
+
+std::string readText(const json& entry, const char* key, bool required, std::string& into) {
+    const auto it = entry.find(key);
+    if (it == entry.end())
+        return required ? std::string("\"") + key + "\" is missing" : std::string{};
+    if (!it->is_string() || it->get<std::string>().size() > kMaxText)
+        return std::string("\"") + key + "\" must be a text of at most " + std::to_string(kMaxText) +
+               " bytes";
+    into = it->get<std::string>();
+    return {};
+}
+
+std::string readMode(const json& entry, std::size_t index, ModeTexts& mode) {
+    const std::string where = "mode " + std::to_string(index) + ": ";
+    if (!entry.is_object())
+        return where + "must be an object";
+    for (const std::string& problem :
+         {readText(entry, "title", true, mode.title), readText(entry, "tagline", false, mode.tagline),
+          readText(entry, "info", false, mode.info), readText(entry, "locked", false, mode.locked)})
+        if (!problem.empty())
+            return where + problem;
+    const auto levels = entry.find("levels");
+    if (levels == entry.end() || !levels->is_number_integer() || levels->get<long long>() < 1 ||
+        levels->get<long long>() > kMaxLevels)
+        return where + "\"levels\" must be a whole number from 1 to " + std::to_string(kMaxLevels);
+    mode.levels = static_cast<int>(levels->get<long long>());
+    return {};
+}
+
+std::string readTexts(const json& root, MenuTexts& texts) {
+    if (!root.is_object())
+        return "the file must hold a JSON object";
+    const auto modes = root.find("modes");
+    if (modes == root.end() || !modes->is_array() || modes->size() != texts.modes.size())
+        return "\"modes\" must be a list of 4 modes";
+    for (std::size_t i = 0; i < texts.modes.size(); ++i)
+        if (std::string problem = readMode((*modes)[i], i, texts.modes[i]); !problem.empty())
+            return problem;
+    const auto tips = root.find("tips");
+    if (tips == root.end())
+        return {};
+    if (!tips->is_array() || tips->size() > kMaxTips)
+        return "\"tips\" must be a list of at most " + std::to_string(kMaxTips) + " texts";
+    for (const json& tip : *tips) {
+        if (!tip.is_string() || tip.get<std::string>().size() > kMaxText)
+            return "each tip must be a text of at most " + std::to_string(kMaxText) + " bytes";
+        texts.tips.push_back(tip.get<std::string>());
+    }
+    return {};
+}
+
+struct MenuTextsRecord {
+    bool set = false;
+    MenuTexts texts;
+};
+
+}  // namespace
+
+MenuTexts fallbackMenuTexts() {
+    MenuTexts texts;
+    const char* titles[] = {"One-way", "Two-way", "Time left", "Race"};
+    for (std::size_t i = 0; i < texts.modes.size(); ++i)
+        texts.modes[i].title = titles[i];
+    return texts;
+}
+
+MenuTextsLoad parseMenuTexts(std::string_view text) {
+    MenuTextsLoad load;
+    json root;
+    try {
+        root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const json::exception& error) {
+        load.texts = fallbackMenuTexts();
+        load.problems.push_back(std::string("not valid JSON (") + error.what() + ")");
+        return load;
+    }
+    if (std::string problem = readTexts(root, load.texts); !problem.empty()) {
+        load.texts = fallbackMenuTexts();
+        load.problems.push_back(problem);
+    }
+    return load;
+}
+
+MenuTextsLoad loadMenuTexts(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        MenuTextsLoad load{fallbackMenuTexts(), {}};
+        load.problems.push_back(file.string() + " cannot be read; the menu uses plain texts");
+        return load;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    MenuTextsLoad load = parseMenuTexts(text);
+    for (std::string& problem : load.problems)
+        problem = file.string() + " is damaged (" + problem + "); the menu uses plain texts";
+    return load;
+}
+
+const MenuTexts& menuTexts(Engine& engine) {
+    MenuTextsRecord& r = engine.statics<MenuTextsRecord>();
+    if (!r.set) {
+        r.texts = fallbackMenuTexts();
+        r.set = true;
+    }
+    return r.texts;
+}
+
+void useMenuTexts(Engine& engine, MenuTexts texts) {
+    MenuTextsRecord& r = engine.statics<MenuTextsRecord>();
+    r.texts = std::move(texts);
+    r.set = true;
+}
+
+}  // namespace tv
