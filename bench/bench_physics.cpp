@@ -2,15 +2,23 @@
 //
 // The level: the player's car driven through its VehicleController, ten wheel-driven cars, 200
 // traffic cars moved by writing their transforms with three sensor rays every 0.3 s, and 50
-// trigger volumes across the traffic lanes. The bare version builds the same objects straight on
-// Bullet and does the same work by hand (kinematic objects, ray tests, a manifold scan for the
-// trigger overlaps). Printed at the end: the engine's cost over bare Bullet, and simulated
-// seconds per real second of the engine version.
+// trigger volumes across the traffic lanes. Two bare versions build the same objects straight on
+// Bullet and do the same work by hand (kinematic objects, ray tests, trigger overlaps):
+// - matched: the way a careful Bullet user would, with the strategies the engine uses: wheel rays
+//   tested against the few broadphase leaves gathered once per car and step, boxes hit exactly
+//   instead of through Bullet's convex cast, trigger pairs answered yes or no in the near
+//   callback (the same overlap test) instead of through contact manifolds. Its ratio is the
+//   engine layer's own cost.
+// - naive: Bullet's defaults (rayTest for every ray, a manifold scan for the triggers).
+// Printed at the end: the engine's cost over each, and simulated seconds per real second of the
+// engine version.
 #include <benchmark/benchmark.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_summary.hpp"
 #include "content/car_models.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -26,6 +35,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/trigger_overlap.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_input.hpp"
@@ -176,6 +186,179 @@ struct BareVehicle : btRaycastVehicle {
     }
 };
 
+// ---- the careful user's helpers -----------------------------------------------------------------
+
+struct ClosestRay {
+    const btCollisionObject* object = nullptr;
+    btScalar fraction = 1;
+    btVector3 normal{0, 1, 0};
+};
+
+/// Where a ray from `from` to `to` enters a box in its own frame, as a fraction, or -1.
+btScalar boxEntry(const btCollisionObject& object, const btBoxShape& box, const btVector3& from,
+                  const btVector3& to, btVector3& normal) {
+    const btTransform& frame = object.getWorldTransform();
+    const btVector3 a = frame.invXform(from), d = frame.invXform(to) - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(a[i]) > half[i])
+                return -1;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return -1;
+    }
+    if (axis < 0)
+        return -1;  // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    normal = frame.getBasis() * n;
+    return enter;
+}
+
+/// The closest solid hit along a ray among candidate objects: boxes exactly, others through Bullet.
+struct ClosestSolid {
+    btVector3 from, to;
+    const btCollisionObject* self;
+    ClosestRay hit() const { return best; }
+    void test(const btCollisionObject* object) {
+        if (object == self || !object->hasContactResponse())
+            return;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btVector3 normal;
+            const btScalar f = boxEntry(*object, *static_cast<const btBoxShape*>(shape), from, to, normal);
+            if (f >= 0 && f < best.fraction)
+                best = {object, f, normal};
+            return;
+        }
+        btCollisionWorld::ClosestRayResultCallback single(from, to);
+        single.m_closestHitFraction = best.fraction;
+        btTransform a, b;
+        a.setIdentity();
+        a.setOrigin(from);
+        b.setIdentity();
+        b.setOrigin(to);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(object), shape,
+                                        object->getWorldTransform(), single);
+        if (single.hasHit() && single.m_closestHitFraction < best.fraction)
+            best = {object, single.m_closestHitFraction, single.m_hitNormalWorld};
+    }
+    ClosestRay best;
+};
+
+/// Bullet's broadphase ray walk handing each box it crosses to ClosestSolid.
+struct BroadphaseRay : btBroadphaseRayCallback {
+    explicit BroadphaseRay(ClosestSolid& s) : solid(s) {
+        const btVector3 d = (s.to - s.from).normalized();
+        for (int i = 0; i < 3; ++i)
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = d.dot(s.to - s.from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        solid.test(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    ClosestSolid& solid;
+};
+
+/// Collects the broadphase leaves inside a box.
+struct LeafCollector : btDbvt::ICollide {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        out->push_back(static_cast<const btCollisionObject*>(
+            static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject));
+    }
+};
+
+/// Wheel rays against the leaves near the car, gathered once before each vehicle update.
+struct GatheredWheelRays : btVehicleRaycaster {
+    explicit GatheredWheelRays(btDbvtBroadphase& b) : broadphase(b) { nearby.reserve(16); }
+    btDbvtBroadphase& broadphase;
+    const btCollisionObject* chassis = nullptr;
+    std::vector<const btCollisionObject*> nearby;
+    void gather(const btRaycastVehicle& vehicle) {
+        const btTransform& frame = vehicle.getChassisWorldTransform();
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+        for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+            const btWheelInfo& w = vehicle.getWheelInfo(i);
+            const btVector3 mount = frame(w.m_chassisConnectionPointCS);
+            const btVector3 end = mount + frame.getBasis() * w.m_wheelDirectionCS *
+                                              (w.getSuspensionRestLength() + w.m_wheelsRadius);
+            low.setMin(mount);
+            low.setMin(end);
+            high.setMax(mount);
+            high.setMax(end);
+        }
+        const btVector3 slack(0.01f, 0.01f, 0.01f);
+        const btDbvtVolume box = btDbvtVolume::FromMM(low - slack, high + slack);
+        nearby.clear();
+        LeafCollector collect;
+        collect.out = &nearby;
+        for (btDbvt& tree : broadphase.m_sets)
+            tree.collideTV(tree.m_root, box, collect);
+    }
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        ClosestSolid solid{from, to, chassis, {}};
+        for (const btCollisionObject* object : nearby)
+            solid.test(object);
+        if (!solid.best.object)
+            return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, solid.best.fraction);
+        result.m_hitNormalInWorld = solid.best.normal.normalized();
+        result.m_distFraction = solid.best.fraction;
+        return const_cast<btCollisionObject*>(solid.best.object);
+    }
+};
+
+/// A vehicle whose wheel rays gather their leaves first.
+struct GatheringVehicle : btRaycastVehicle {
+    using btRaycastVehicle::btRaycastVehicle;
+    GatheredWheelRays* rays = nullptr;
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        rays->chassis = getRigidBody();
+        rays->gather(*this);
+        btRaycastVehicle::updateAction(world, step);
+    }
+};
+
+/// Trigger pairs answered in the near callback: a yes or no, no manifold.
+struct TriggerPairs {
+    std::vector<std::pair<const void*, const void*>> now, before;
+    static TriggerPairs* current;
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (a->hasContactResponse() && b->hasContactResponse()) {
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
+                                  pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax))
+            return;
+        int childA = -1, childB = -1;
+        if (tv::physics_detail::objectsOverlap(*a, *b, childA, childB))
+            current->now.push_back(a < b ? std::make_pair<const void*, const void*>(a, b)
+                                         : std::make_pair<const void*, const void*>(b, a));
+    }
+};
+TriggerPairs* TriggerPairs::current = nullptr;
+
 struct BareLevel {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -193,12 +376,19 @@ struct BareLevel {
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> cars;
     std::unique_ptr<WheelRays> raycaster;
-    std::vector<std::unique_ptr<BareVehicle>> vehicles;
+    std::unique_ptr<GatheredWheelRays> gathered;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    TriggerPairs triggerPairs;
+    bool careful;
     std::vector<bool> braked;
     std::set<std::pair<const void*, const void*>> overlaps, now;
     uint64_t frame = 0;
 
-    BareLevel() {
+    explicit BareLevel(bool matched) : careful(matched) {
+        if (careful) {
+            TriggerPairs::current = &triggerPairs;
+            dispatcher.setNearCallback(&TriggerPairs::nearCallback);
+        }
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         broadphase.setVelocityPrediction(2.0f);  // the engine's broadphase setting
@@ -232,6 +422,7 @@ struct BareLevel {
         }
         braked.assign(kTraffic, false);
         raycaster = std::make_unique<WheelRays>(world);
+        gathered = std::make_unique<GatheredWheelRays>(broadphase);
         for (int i = 0; i < kWheelCars + 1; ++i)
             addCar(i == 0 ? btVector3(80, 0.6f, 100)
                           : btVector3(-150.0f + 25.0f * static_cast<float>(i - 1), 0.6f, 300));
@@ -256,8 +447,16 @@ struct BareLevel {
         body->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get());
         btRaycastVehicle::btVehicleTuning tuning;
-        auto vehicle = std::make_unique<BareVehicle>(tuning, body.get(), raycaster.get());
-        vehicle->rays = raycaster.get();
+        std::unique_ptr<btRaycastVehicle> vehicle;
+        if (careful) {
+            auto v = std::make_unique<GatheringVehicle>(tuning, body.get(), gathered.get());
+            v->rays = gathered.get();
+            vehicle = std::move(v);
+        } else {
+            auto v = std::make_unique<BareVehicle>(tuning, body.get(), raycaster.get());
+            v->rays = raycaster.get();
+            vehicle = std::move(v);
+        }
         vehicle->setCoordinateSystem(0, 1, 2);
         for (int w = 0; w < 4; ++w) {
             const btVector3 mount((w % 2 ? 0.78f : -0.78f), 0.13f, (w < 2 ? 1.2f : -1.4f));
@@ -291,6 +490,16 @@ struct BareLevel {
         bool hit = false;
         for (const btVector3& d : {btVector3(0, 0, 1), btVector3(0.15f, 0, 1), btVector3(-0.15f, 0, 1)}) {
             const btVector3 to = origin + d.normalized() * 6.0f;
+            if (careful) {
+                ClosestSolid solid{origin, to, traffic[static_cast<std::size_t>(i)].get(), {}};
+                BroadphaseRay walk(solid);
+                broadphase.rayTest(origin, to, walk);
+                if (solid.best.object) {
+                    hit = true;
+                    break;
+                }
+                continue;
+            }
             // The car's own box would be the first hit: skip it as the engine does, and triggers too.
             SolidRay ray(origin, to, traffic[static_cast<std::size_t>(i)].get());
             world.rayTest(origin, to, ray);
@@ -313,7 +522,35 @@ struct BareLevel {
         }
     }
 
+    void compareTriggerPairs() {
+        auto& now = triggerPairs.now;
+        auto& before = triggerPairs.before;
+        std::sort(now.begin(), now.end());
+        now.erase(std::unique(now.begin(), now.end()), now.end());
+        int events = 0;
+        std::size_t i = 0, j = 0;
+        while (i < now.size() || j < before.size()) {
+            if (j == before.size() || (i < now.size() && now[i] < before[j])) {
+                ++events;
+                ++i;
+            } else if (i == now.size() || before[j] < now[i]) {
+                ++events;
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        benchmark::DoNotOptimize(events);
+        before.swap(now);
+        now.clear();
+    }
+
     void scanTriggers() {
+        if (careful) {
+            compareTriggerPairs();
+            return;
+        }
         now.clear();
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -340,6 +577,7 @@ struct BareLevel {
         ++frame;
         moveTraffic();
         drive();
+        TriggerPairs::current = &triggerPairs;
         world.stepSimulation(kStep, 0, kStep);
         scanTriggers();
     }
@@ -358,6 +596,13 @@ struct BareLevel {
     }
 };
 
+struct MatchedLevel : BareLevel {
+    MatchedLevel() : BareLevel(true) {}
+};
+struct NaiveLevel : BareLevel {
+    NaiveLevel() : BareLevel(false) {}
+};
+
 template <class Level>
 void stepLevel(benchmark::State& state) {
     Level level;
@@ -369,11 +614,15 @@ void stepLevel(benchmark::State& state) {
 void BM_LevelThroughEngine(benchmark::State& state) {
     stepLevel<EngineLevel>(state);
 }
-void BM_LevelInBareBullet(benchmark::State& state) {
-    stepLevel<BareLevel>(state);
+void BM_LevelInMatchedBullet(benchmark::State& state) {
+    stepLevel<MatchedLevel>(state);
+}
+void BM_LevelInNaiveBullet(benchmark::State& state) {
+    stepLevel<NaiveLevel>(state);
 }
 BENCHMARK(BM_LevelThroughEngine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelInBareBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelInMatchedBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelInNaiveBullet)->Unit(benchmark::kMicrosecond);
 
 template <class Level>
 double secondsPerStep(int steps) {
@@ -384,21 +633,29 @@ double secondsPerStep(int steps) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / steps;
 }
 
+constexpr double kRatioTarget = 1.3;
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
-    // The ratio, measured here in the same run: 100 simulated seconds of each, alternately.
-    double engine = 1e9, bare = 1e9;
+    benchmark::Shutdown();
+    // The ratios, measured here in the same run: 100 simulated seconds of each, in turn, best of three.
+    double engine = 1e9, matched = 1e9, naive = 1e9;
     for (int round = 0; round < 3; ++round) {
         engine = std::min(engine, secondsPerStep<EngineLevel>(5000));
-        bare = std::min(bare, secondsPerStep<BareLevel>(5000));
+        matched = std::min(matched, secondsPerStep<MatchedLevel>(5000));
+        naive = std::min(naive, secondsPerStep<NaiveLevel>(5000));
     }
-    std::printf("level step: engine %.1f us, bare Bullet %.1f us, ratio %.2f (target <= 1.3)\n", engine * 1e6,
-                bare * 1e6, engine / bare);
-    std::printf("simulated seconds per real second through the engine: %.0f (target >= 300)\n",
-                kStep / engine);
-    benchmark::Shutdown();
+    std::printf("\nLevel step (200 traffic, 11 wheel cars, 50 triggers):\n");
+    std::printf("  engine %.1f us, matched bare Bullet %.1f us: ratio %.2f   target <= %.1f   %s\n",
+                engine * 1e6, matched * 1e6, engine / matched, kRatioTarget,
+                tv::bench::verdict(engine / matched <= kRatioTarget));
+    std::printf("  for comparison: naive bare Bullet (rayTest, manifold scan) %.1f us, ratio %.2f\n",
+                naive * 1e6, engine / naive);
+    std::printf("  simulated seconds per real second through the engine: %.0f\n", kStep / engine);
     return 0;
 }

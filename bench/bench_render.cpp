@@ -6,8 +6,12 @@
 // the cars' control in the physics steps), the physics world's steps, and drawing (building the
 // draw list, the GL passes and the buffer swap). Printed at the end: the median frame against the
 // 16.7 ms target and against an empty frame (clear and swap only) measured in the same run, the
-// shares of the three parts, and the draw calls of a frame.
+// shares of the three parts, and the draw calls of a frame. The sandbox runs twice: with every
+// thread of the process (the renderer's included) pinned to one core, and free; each prints its
+// 50th, 90th and 99th percentile frame times.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,12 +120,52 @@ struct Frames {
     }
 };
 
-double median(std::vector<double> values) {
+/// The value below which `share` (0..1) of the values lie.
+double percentile(std::vector<double> values, double share) {
     if (values.empty())
         return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
 }
+
+double median(std::vector<double> values) {
+    return percentile(std::move(values), 0.5);
+}
+
+/// Sets the processors every thread of this process may run on (the GL driver's workers too).
+void setProcessAffinity(const cpu_set_t& cpus) {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return;
+    while (const dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.')
+            sched_setaffinity(std::atoi(entry->d_name), sizeof(cpus), &cpus);
+    closedir(tasks);
+}
+
+/// Pins the whole process to one processor while it lives, then lets it go where it may.
+class OneCore {
+  public:
+    OneCore() {
+        sched_getaffinity(0, sizeof(allowed_), &allowed_);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed_)) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                setProcessAffinity(one);
+                cpu_ = cpu;
+                break;
+            }
+    }
+    ~OneCore() { setProcessAffinity(allowed_); }
+    int cpu() const { return cpu_; }
+
+  private:
+    cpu_set_t allowed_;
+    int cpu_ = -1;
+};
 
 double sum(const std::vector<double>& values) {
     double s = 0;
@@ -154,7 +199,12 @@ struct Display {
 };
 
 double emptyFrameMedian = 0;
-double sandboxFrameMedian = 0;
+
+/// Frame-time percentiles of one sandbox run, in milliseconds.
+struct FrameSpread {
+    double p50 = 0, p90 = 0, p99 = 0;
+};
+FrameSpread pinnedSpread, freeSpread;
 
 void BM_EmptyFrame(benchmark::State& state) {
     Display& display = Display::get();
@@ -196,6 +246,10 @@ void BM_SandboxWith200Cars(benchmark::State& state) {
         state.SkipWithError(display.error.c_str());
         return;
     }
+    const bool pinned = state.range(0) != 0;
+    std::optional<OneCore> oneCore;
+    if (pinned)
+        oneCore.emplace();
     tv::GameSetup setup;
     setup.dataDir = std::filesystem::temp_directory_path() / "torvanta-bench-render";
     std::filesystem::create_directories(setup.dataDir);
@@ -243,7 +297,9 @@ void BM_SandboxWith200Cars(benchmark::State& state) {
     // A look at what was measured, when asked for: TV_BENCH_SCREENSHOT=path.png
     if (const char* shot = std::getenv("TV_BENCH_SCREENSHOT"))
         tv::writePng(display.renderer->readPixels(), shot);
-    sandboxFrameMedian = median(frames.total);
+    const double sandboxFrameMedian = median(frames.total);
+    FrameSpread& spread = pinned ? pinnedSpread : freeSpread;
+    spread = {sandboxFrameMedian, percentile(frames.total, 0.9), percentile(frames.total, 0.99)};
     const double total = sum(frames.total);
     const tv::RenderStats& stats = display.renderer->stats();
     state.counters["median_ms"] = sandboxFrameMedian;
@@ -252,8 +308,10 @@ void BM_SandboxWith200Cars(benchmark::State& state) {
     state.counters["physics_%"] = 100.0 * sum(frames.physics) / total;
     state.counters["drawing_%"] = 100.0 * sum(frames.drawing) / total;
     state.counters["draw_calls"] = stats.drawCalls;
-    std::printf("\nSandbox with %d cars at %dx%d, %zu frames measured:\n", kCars, kWidth, kHeight,
-                frames.total.size());
+    std::printf(
+        "\nSandbox with %d cars at %dx%d, %zu frames measured, %s:\n", kCars, kWidth, kHeight,
+        frames.total.size(),
+        pinned ? ("pinned to processor " + std::to_string(oneCore->cpu())).c_str() : "on every processor");
     std::printf(
         "  median frame %.2f ms (%.0f fps); logic %.2f ms (car control %.2f), physics %.2f ms, drawing %.2f "
         "ms (draw list %.2f)\n",
@@ -274,7 +332,12 @@ void BM_SandboxWith200Cars(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SandboxWith200Cars)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SandboxWith200Cars)
+    ->ArgName("pinned")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -282,12 +345,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (sandboxFrameMedian > 0) {
-        std::printf(
-            "\nmedian frame %.2f ms: %.2f x the 16.7 ms target (%s), %.1f x an empty frame (%.2f ms)\n",
-            sandboxFrameMedian, sandboxFrameMedian / kTargetMs,
-            tv::bench::verdict(sandboxFrameMedian <= kTargetMs),
-            emptyFrameMedian > 0 ? sandboxFrameMedian / emptyFrameMedian : 0.0, emptyFrameMedian);
+    std::printf("\nSandbox frame times against the %.1f ms frame (empty frame %.2f ms):\n", kTargetMs,
+                emptyFrameMedian);
+    for (const auto& [label, spread] :
+         {std::pair{"pinned to one core", pinnedSpread}, std::pair{"free              ", freeSpread}}) {
+        if (spread.p50 <= 0)
+            continue;
+        std::printf("  %s  p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms   median target <= %.1f ms   %s\n", label,
+                    spread.p50, spread.p90, spread.p99, kTargetMs,
+                    tv::bench::verdict(spread.p50 <= kTargetMs));
     }
     return 0;
 }

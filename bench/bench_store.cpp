@@ -147,19 +147,41 @@ void BM_BareSqliteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteRead)->Unit(benchmark::kNanosecond);
 
-void BM_PrefStoreWrite(benchmark::State& state) {
-    auto store = tv::PrefStore::open(scratch().file("write.sqlite"));
+// Times setInt over the game's keys, the way levels and menus write them, under `name`.
+void timeStoreWrites(benchmark::State& state, tv::PrefStore& store, const std::string& name) {
     const std::vector<std::string> keys = gameKeys();
     CallTimer timer(state);
     int value = 0;
     std::size_t next = 0;
     for (auto _ : state) {
-        timer.time([&] { store->setInt(keys[next], ++value); });
+        timer.time([&] {
+            store.setInt(keys[next], ++value);
+            store.retryUnsaved();  // what every frame does as well; nothing when nothing waits
+        });
         next = next + 1 == keys.size() ? 0 : next + 1;
     }
-    timer.report(state, "PrefStore write");
+    timer.report(state, name);
+}
+
+void BM_PrefStoreWrite(benchmark::State& state) {
+    auto store = tv::PrefStore::open(scratch().file("write.sqlite"));
+    timeStoreWrites(state, *store, "PrefStore write");
 }
 BENCHMARK(BM_PrefStoreWrite)->Unit(benchmark::kMicrosecond);
+
+// Another program holding the file's write lock: the write must cost a frame nothing. The change
+// waits in memory; the lock is released after the timed loop so that the store can close.
+void BM_PrefStoreWriteWhileLocked(benchmark::State& state) {
+    const fs::path file = scratch().file("locked.sqlite");
+    auto store = tv::PrefStore::open(file, [](const std::string&) {});
+    sqlite3* holder = nullptr;
+    sqlite3_open(file.c_str(), &holder);
+    sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    timeStoreWrites(state, *store, "PrefStore write while locked");
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
+BENCHMARK(BM_PrefStoreWriteWhileLocked)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // Baselines: a prepared upsert straight on SQLite, with the store's settings (WAL, synchronous
 // NORMAL: survives the game being killed) and with an fsync per write (WAL, FULL: survives a power cut).
@@ -241,6 +263,12 @@ int main(int argc, char** argv) {
             write / median("bare write NORMAL"), median("bare write NORMAL"));
         std::printf("  for comparison: an fsync per write (synchronous=FULL) takes %.1f us median\n",
                     median("bare write FULL"));
+    }
+    if (double locked = median("PrefStore write while locked"); locked > 0) {
+        std::printf(
+            "  write, file locked by another program (median) %8.1f us   target < %.0f us   %s "
+            "(a write that waited for the lock would take SQLite's 2 s busy wait)\n",
+            locked, kWriteTargetUs, tv::bench::verdict(locked < kWriteTargetUs));
     }
     return 0;
 }

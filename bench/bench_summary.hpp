@@ -28,6 +28,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         auto found = meanNs.find(name);
         return found == meanNs.end() ? 0.0 : found->second;
     }
+    /// Mean nanoseconds per iteration of the first benchmark whose name starts with `prefix`
+    /// (names carry their arguments, such as "/min_time:2.000"), 0 when none ran.
+    double meanOf(const std::string& prefix) const {
+        for (const auto& [name, ns] : meanNs)
+            if (name.rfind(prefix, 0) == 0)
+                return ns;
+        return 0.0;
+    }
     std::map<std::string, double> meanNs;
 };
 

@@ -50,8 +50,6 @@ void addReportRecords(Engine& engine, nlohmann::json& report) {
     for (const AdCall& call : platform.ads.calls())
         calls.push_back(adCallJson(call));
     report["ads"] = std::move(calls);
-    if (platform.store.recoveryNotice())
-        report["notices"] = {*platform.store.recoveryNotice()};
 }
 
 std::string pressAt(Engine& engine, GameObject& target) {

@@ -4,11 +4,12 @@
 #include "app/command_line.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_app.hpp"
+#include "platform/core/utf8.hpp"
 
 int main(int argc, char** argv) {
     const tv::CommandLine line = tv::parseCommandLine(argc, argv);
     if (!line.ok()) {
-        std::fprintf(stderr, "torvanta: %s\n", line.error.c_str());
+        std::fprintf(stderr, "torvanta: %s\n", tv::oneLine(line.error).c_str());
         return 2;
     }
     if (line.options.help) {

@@ -1,9 +1,10 @@
 #include "app/scenario.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "platform/core/small_file.hpp"
+#include "platform/core/utf8.hpp"
 
 namespace tv {
 namespace {
@@ -28,6 +29,23 @@ constexpr ActionName kActions[] = {
     {"screenshot", ScenarioStep::Action::Screenshot},
 };
 
+// Limits on what a scenario may ask for. Numbers arrive as doubles but are used as floats (frame
+// steps, positions, angles) and frame counts, so each is held to a range where that stays exact
+// enough to mean what it says.
+constexpr double kMinFrameDt = 0.0001;           // seconds: 10,000 frames a second
+constexpr double kMaxFrameDt = 1;                // seconds
+constexpr double kMaxWaitSeconds = 24 * 3600.0;  // a day of game time, for waits and timeouts
+constexpr double kWorldLimit = 10'000;           // metres from the origin on any axis
+constexpr double kMaxFloat = std::numeric_limits<float>::max();
+
+// Scenario files are written by hand or by tests; none comes near this.
+constexpr std::size_t kMaxScenarioBytes = 4 * 1024 * 1024;
+
+// Keys and names from the file (and the file's own name) quoted so that the message stays one line.
+std::string quote(std::string_view text) {
+    return "'" + oneLine(text) + "'";
+}
+
 bool isInt32(const json& v) {
     if (v.is_number_integer()) {
         if (v.is_number_unsigned())
@@ -42,11 +60,15 @@ bool isFiniteNumber(const json& v) {
     return v.is_number() && std::isfinite(v.get<double>());
 }
 
-bool isVec3(const json& v) {
+bool isNumberIn(const json& v, double lowest, double highest) {
+    return isFiniteNumber(v) && v.get<double>() >= lowest && v.get<double>() <= highest;
+}
+
+bool isWorldPoint(const json& v) {
     if (!v.is_array() || v.size() != 3)
         return false;
     for (const auto& e : v)
-        if (!isFiniteNumber(e))
+        if (!isNumberIn(e, -kWorldLimit, kWorldLimit))
             return false;
     return true;
 }
@@ -55,13 +77,17 @@ bool isArgument(const json& v) {
     return v.is_null() || v.is_boolean() || v.is_number() || v.is_string();
 }
 
+// A number handed to a field or an operation becomes a float or an int there.
+bool fitsAFloat(const json& v) {
+    return !v.is_number() || isNumberIn(v, -kMaxFloat, kMaxFloat);
+}
+
 // Returns an error message for a bad step body, or "" when it is good.
 std::string checkStep(ScenarioStep::Action action, const json& a) {
     using A = ScenarioStep::Action;
     switch (action) {
         case A::Wait:
-            return isFiniteNumber(a) && a.get<double>() >= 0 ? ""
-                                                             : "wait needs a number of seconds, 0 or more";
+            return isNumberIn(a, 0, kMaxWaitSeconds) ? "" : "wait needs a number of seconds from 0 to 86400";
         case A::Frames:
             return a.is_number_integer() && a.get<int64_t>() >= 0 && a.get<int64_t>() <= 10'000'000
                        ? ""
@@ -80,9 +106,11 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                 return "call needs {\"component\": TYPE, \"op\": NAME}";
             for (auto it = a.begin(); it != a.end(); ++it)
                 if (it.key() != "component" && it.key() != "op" && it.key() != "arg")
-                    return "call has an unknown key '" + it.key() + "'";
+                    return "call has an unknown key " + quote(it.key());
             if (a.contains("arg") && !isArgument(a["arg"]))
                 return "call's arg must be a number, flag or text";
+            if (a.contains("arg") && !fitsAFloat(a["arg"]))
+                return "call's arg must be a number from -3.4e38 to 3.4e38";
             return "";
         }
         case A::Set: {
@@ -91,6 +119,8 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                 return "set needs {\"component\": TYPE, \"field\": NAME, \"value\": V}";
             if (!isArgument(a["value"]) || a["value"].is_null())
                 return "set's value must be a number, flag or text";
+            if (!fitsAFloat(a["value"]))
+                return "set's value must be a number from -3.4e38 to 3.4e38";
             return "";
         }
         case A::Hold: {
@@ -99,7 +129,7 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
             for (auto it = a.begin(); it != a.end(); ++it) {
                 if (it.key() != "throttle" && it.key() != "brake" && it.key() != "steer" &&
                     it.key() != "nitro")
-                    return "hold has an unknown key '" + it.key() + "'";
+                    return "hold has an unknown key " + quote(it.key());
                 if (!isFiniteNumber(it.value()))
                     return "hold's " + it.key() + " must be a number";
                 const double v = it.value().get<double>();
@@ -112,10 +142,10 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
         case A::Move: {
             if (!a.is_object() || !a.contains("object") || !a["object"].is_string() || !a.contains("to"))
                 return "move needs {\"object\": NAME, \"to\": [x, y, z] or an object}";
-            if (!isVec3(a["to"]) && !a["to"].is_string())
-                return "move's to must be [x, y, z] or an object name";
+            if (!a["to"].is_string() && !isWorldPoint(a["to"]))
+                return "move's to must be an object name or [x, y, z], each from -10000 to 10000 m";
             if (a.contains("heading") && !isFiniteNumber(a["heading"]))
-                return "move's heading must be a number";
+                return "move's heading must be a number of degrees";
             return "";
         }
         case A::Until: {
@@ -136,7 +166,7 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                                c["equals"].is_string()
                            ? ""
                            : "until text needs {\"path\": PATH, \"equals\": TEXT}";
-            return "until has an unknown condition '" + kind + "'";
+            return "until has an unknown condition " + quote(kind);
         }
     }
     return "unknown action";
@@ -151,7 +181,7 @@ std::string parseStep(const json& s, std::size_t index, ScenarioStep& step) {
         if (it.key() == "timeout")
             continue;
         if (!actionKey.empty())
-            return where + "has two actions, '" + actionKey + "' and '" + it.key() + "'";
+            return where + "has two actions, " + quote(actionKey) + " and " + quote(it.key());
         actionKey = it.key();
     }
     if (actionKey.empty())
@@ -164,17 +194,24 @@ std::string parseStep(const json& s, std::size_t index, ScenarioStep& step) {
         }
     }
     if (!known)
-        return where + "unknown action '" + actionKey + "'";
+        return where + "unknown action " + quote(actionKey);
     step.args = s[actionKey];
     if (s.contains("timeout")) {
         if (step.action != ScenarioStep::Action::Until)
             return where + "only until takes a timeout";
-        if (!isFiniteNumber(s["timeout"]) || s["timeout"].get<double>() <= 0)
-            return where + "timeout must be a number of seconds above 0";
+        if (!isNumberIn(s["timeout"], 0, kMaxWaitSeconds) || s["timeout"].get<double>() == 0)
+            return where + "timeout must be a number of seconds above 0 and at most 86400";
         step.timeout = s["timeout"].get<float>();
     }
     const std::string problem = checkStep(step.action, step.args);
-    return problem.empty() ? "" : where + problem;
+    if (!problem.empty())
+        return where + problem;
+    // Any heading is a direction; turned into [0, 360) here it stays exact as a float.
+    if (step.action == ScenarioStep::Action::Move && step.args.contains("heading")) {
+        const double heading = std::fmod(step.args["heading"].get<double>(), 360.0);
+        step.args["heading"] = heading < 0 ? heading + 360.0 : heading;
+    }
+    return "";
 }
 
 }  // namespace
@@ -214,15 +251,15 @@ ScenarioParse parseScenario(const std::string& text) {
                 return fail("seed must be a whole number from 0 to 4294967295");
             sc.seed = static_cast<uint32_t>(v.get<uint64_t>());
         } else if (key == "frame_dt") {
-            if (!isFiniteNumber(v) || v.get<double>() <= 0 || v.get<double>() > 1)
-                return fail("frame_dt must be a number of seconds above 0 and at most 1");
+            if (!isNumberIn(v, kMinFrameDt, kMaxFrameDt))
+                return fail("frame_dt must be a number of seconds from 0.0001 to 1");
             sc.frameDt = v.get<float>();
         } else if (key == "prefs") {
             if (!v.is_object())
                 return fail("prefs must be an object of key: integer");
             for (auto p = v.begin(); p != v.end(); ++p) {
                 if (!isInt32(p.value()))
-                    return fail("prefs '" + p.key() + "' must be a 32-bit whole number");
+                    return fail("prefs " + quote(p.key()) + " must be a 32-bit whole number");
                 sc.prefs.emplace_back(p.key(), p.value().get<int>());
             }
         } else if (key == "level") {
@@ -255,7 +292,7 @@ ScenarioParse parseScenario(const std::string& text) {
                     else
                         return fail("ads.reward must be \"earn\", \"skip\" or \"never\"");
                 } else {
-                    return fail("ads has an unknown key '" + a.key() + "'");
+                    return fail("ads has an unknown key " + quote(a.key()));
                 }
             }
         } else if (key == "steps") {
@@ -269,24 +306,22 @@ ScenarioParse parseScenario(const std::string& text) {
                 sc.steps.push_back(std::move(step));
             }
         } else {
-            return fail("unknown key '" + key + "'");
+            return fail("unknown key " + quote(key));
         }
     }
     return result;
 }
 
 ScenarioParse loadScenarioFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const SmallFileRead read = readSmallFile(path, kMaxScenarioBytes);
+    if (!read.ok()) {
         ScenarioParse result;
-        result.error = "cannot read scenario file '" + path + "'";
+        result.error = "cannot read scenario file " + quote(path) + ": it " + read.problem;
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenarioParse result = parseScenario(text.str());
+    ScenarioParse result = parseScenario(read.text);
     if (!result.ok())
-        result.error = path + ": " + result.error;
+        result.error = oneLine(path) + ": " + result.error;
     return result;
 }
 

@@ -40,9 +40,13 @@ struct ScenarioParse {
     bool ok() const { return error.empty(); }
 };
 
-/// Reads a scenario from JSON text (comments allowed). Every step is checked before anything runs.
+/// Reads a scenario from JSON text (comments allowed). Every step is checked before anything runs,
+/// numbers included: frame_dt 0.0001..1 s, waits and timeouts at most 86400 s, positions within
+/// 10000 m of the origin on each axis, values for fields and operations within float range. A
+/// move's heading may be any number of degrees; it is kept in [0, 360).
 ScenarioParse parseScenario(const std::string& text);
-/// Reads a scenario file; a missing or unreadable file is an error like any other.
+/// Reads a scenario file; a missing or unreadable file, a folder, a device or pipe, or a file over
+/// 4 MB is an error like any other.
 ScenarioParse loadScenarioFile(const std::string& path);
 
 const char* actionName(ScenarioStep::Action action);

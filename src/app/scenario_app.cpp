@@ -1,22 +1,64 @@
 #include "app/scenario_app.hpp"
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iostream>
 
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
+#include "app/stop_signals.hpp"
+#include "platform/core/utf8.hpp"
 #include "platform/surface/platform.hpp"
 #include "state/game_statics.hpp"
 
 namespace tv {
 namespace {
 
+// How long the end of a run waits for the store to take changes it could not take before.
+constexpr std::chrono::milliseconds kReportPatience{1000};
+
+void say(const std::string& message) {
+    // Paths and names come from the command line and may hold any bytes, line breaks included.
+    std::fprintf(stderr, "torvanta: %s\n", oneLine(message).c_str());
+}
+
 int badInput(const std::string& message) {
-    std::fprintf(stderr, "torvanta: %s\n", message.c_str());
+    say(message);
     return 2;
+}
+
+// Writes the report where it was asked for; returns "" or why it could not be written.
+std::string writeReport(const AppOptions& options, const std::string& text) {
+    if (options.report) {
+        std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        return out ? "" : "cannot write the report to '" + oneLine(options.report->string()) + "'";
+    }
+    // A reader that went away must give a write error here, not end the program unannounced.
+    ::signal(SIGPIPE, SIG_IGN);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written)
+        return "";
+    return std::string("cannot write the report to standard output") +
+           (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "");
+}
+
+// The frame loop's way to notice a stop request: the runner stops as it would at a quit.
+void stopOnSignal(ScenarioHooks& hooks) {
+    hooks.afterFrame = [inner = std::move(hooks.afterFrame)](Engine& engine) {
+        if (inner)
+            inner(engine);
+        if (StopSignals::requested())
+            engine.requestQuit();
+    };
 }
 
 bool firstSceneIndex(const Engine& engine, const Scenario& scenario, int& index, std::string& error) {
@@ -33,9 +75,7 @@ bool firstSceneIndex(const Engine& engine, const Scenario& scenario, int& index,
     return error.empty();
 }
 
-}  // namespace
-
-int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
+int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
     ScenarioParse parsed = loadScenarioFile(options.scenario->string());
     if (!parsed.ok())
         return badInput(parsed.error);
@@ -73,22 +113,36 @@ int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
     if (frontEnd) {
         const std::string problem = frontEnd(*engine, hooks);
         if (!problem.empty()) {
-            std::fprintf(stderr, "torvanta: %s\n", problem.c_str());
+            say(problem);
             return 1;
         }
     }
+    stopOnSignal(hooks);
     engine->loadSceneNow(sceneIndex);
     ScenarioRunner runner(*engine, scenario, std::move(hooks));
     const int code = runner.run();
-    const std::string text = runner.report().dump(2) + "\n";
-    if (options.report) {
-        std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out)
-            return badInput("cannot write the report to '" + options.report->string() + "'");
-    } else {
-        std::cout << text;
+    if (StopSignals::requested())
+        return code;  // stopped from outside: nobody waits for a report
+    // What the run changed has one more chance to reach the file before the report says so.
+    engine->platform().store.flush(kReportPatience);
+    // Whatever bytes the run met, the report stays valid JSON.
+    const std::string text =
+        runner.report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (const std::string problem = writeReport(options, text); !problem.empty())
+        return badInput(problem);
+    return code;
+}
+
+}  // namespace
+
+int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
+    int code = 0;
+    {
+        // Before anything is made that a stop must not leave behind.
+        StopSignals stop;
+        code = runScenarioOnce(options, frontEnd);
     }
+    StopSignals::passOn();
     return code;
 }
 

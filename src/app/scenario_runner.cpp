@@ -1,6 +1,8 @@
 #include "app/scenario_runner.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -25,6 +27,13 @@ json valueToJson(const Value& value) {
         }
     };
     return std::visit(Visitor{}, value);
+}
+
+bool fitsAnInt(const json& v) {
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    const int64_t i = v.get<int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
 }
 
 // A field's value as a report shows it: enumerations by name, lists as arrays.
@@ -59,7 +68,7 @@ std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) 
             return Value{};
         case ValueKind::Int:
             if (v.is_number_integer())
-                return Value(v.get<int>());
+                return fitsAnInt(v) ? std::optional<Value>(Value(v.get<int>())) : std::nullopt;
             if (v.is_number())
                 return Value(v.get<float>());
             if (v.is_boolean())
@@ -73,7 +82,7 @@ std::optional<Value> toValue(const json& v, ValueKind kind, const Scene& scene) 
             if (v.is_boolean())
                 return Value(v.get<bool>());
             if (v.is_number_integer())
-                return Value(v.get<int>());
+                return fitsAnInt(v) ? std::optional<Value>(Value(v.get<int>())) : std::nullopt;
             return std::nullopt;
         case ValueKind::String:
             if (v.is_string())
@@ -367,10 +376,16 @@ json ScenarioRunner::report() const {
         log.push_back(std::move(entry));
     }
     report["log"] = std::move(log);
+    const PrefStore& store = engine_.platform().store;
     json prefsJson = json::object();
-    for (const auto& [key, value] : engine_.platform().store.all())
+    for (const auto& [key, value] : store.all())
         prefsJson[key] = value;
     report["prefs"] = std::move(prefsJson);
+    // Whether the run's progress reached the file: a run on a full disk must not read as saved.
+    report["store"] = {{"persistent", store.persistent()},
+                       {"unsaved", store.unsavedCount()},
+                       {"problem", store.saveProblem().empty() ? json(nullptr) : json(store.saveProblem())}};
+    report["notices"] = store.notices();
     report["events"] = json::array();
     report["ads"] = json::array();
     if (hooks_.report)

@@ -30,7 +30,7 @@ struct ScenarioHooks {
     std::function<std::optional<std::string>(Engine&, GameObject&)> textOf;
     /// Adds module state to a snapshot (UI objects, texts, player car).
     std::function<void(Engine&, nlohmann::json& snapshot)> snapshot;
-    /// Adds module records to the report (analytics events, advert calls, notices).
+    /// Adds module records to the report (analytics events, advert calls).
     std::function<void(Engine&, nlohmann::json& report)> report;
     /// Runs after every frame (a window draws and shows it, and reads its events).
     std::function<void(Engine&)> afterFrame;

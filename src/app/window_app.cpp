@@ -8,6 +8,7 @@
 #include "app/scenario_app.hpp"
 #include "app/window_overlay.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/utf8.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
 #include "platform/render/gl/window.hpp"
 #include "platform/render/rgba_image.hpp"
@@ -19,7 +20,7 @@ namespace tv {
 namespace {
 
 int fail(const std::string& message, int code) {
-    std::fprintf(stderr, "torvanta: %s\n", message.c_str());
+    std::fprintf(stderr, "torvanta: %s\n", oneLine(message).c_str());
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "app/window_overlay.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/services/ads_service.hpp"
@@ -28,12 +29,7 @@ void setShown(const Ref<GameObject>& object, bool shown) {
 
 }  // namespace
 
-WindowOverlay::WindowOverlay(Engine& engine) : engine_(engine) {
-    if (const auto& notice = engine.platform().store.recoveryNotice()) {
-        recoveryNotice_ = *notice;
-        recoveryCountdown_.start(kRecoveryNoticeSeconds);
-    }
-}
+WindowOverlay::WindowOverlay(Engine& engine) : engine_(engine) {}
 
 void WindowOverlay::onSceneLoaded(Engine&, Scene& scene) {
     build(scene);
@@ -115,13 +111,21 @@ void WindowOverlay::refreshBusyIndicator(Engine& engine) {
 }
 
 void WindowOverlay::refreshNotice(Engine& engine) {
-    recoveryCountdown_.advance(engine.time().unscaledDeltaTime);
+    storeNoticeCountdown_.advance(engine.time().unscaledDeltaTime);
+    // The store speaks at start and whenever saving stops or starts working again.
+    const PrefStore& store = engine.platform().store;
+    if (store.notices().size() > storeNoticesSeen_) {
+        storeNoticesSeen_ = store.notices().size();
+        storeNotice_ = store.notices().back();
+        storeNoticeCountdown_.start(kStoreNoticeSeconds);
+    }
+    const bool savingFails = !store.saveProblem().empty();
     const Device* device = &engine.platform().device;
     std::string text;
     if (device && device->noticeCountdown().running())
         text = device->noticeText();
-    else if (recoveryCountdown_.running())
-        text = recoveryNotice_;
+    else if (storeNoticeCountdown_.running() || (savingFails && !storeNotice_.empty()))
+        text = storeNotice_;
     setShown(notice_, !text.empty());
     if (!text.empty() && noticeText_ && noticeText_->text() != text)
         noticeText_->setText(text);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "platform/core/handle.hpp"
@@ -23,8 +24,9 @@ class WindowOverlay final : public Subsystem {
     void onSceneLoaded(Engine& engine, Scene& scene) override;
     void onFrameEnd(Engine& engine) override;
 
-    /// Real seconds the store-recovery notice stays up at start.
-    static constexpr float kRecoveryNoticeSeconds = 10;
+    /// Real seconds a store notice (a recovered store, saving working again) stays up; one saying
+    /// that saving fails stays for as long as it does.
+    static constexpr float kStoreNoticeSeconds = 10;
 
   private:
     void build(Scene& scene);
@@ -41,8 +43,9 @@ class WindowOverlay final : public Subsystem {
     Text* videoCountdown_ = nullptr;
     Text* interstitialCountdown_ = nullptr;
     Text* noticeText_ = nullptr;
-    std::string recoveryNotice_;
-    RealCountdown recoveryCountdown_;
+    std::string storeNotice_;
+    std::size_t storeNoticesSeen_ = 0;
+    RealCountdown storeNoticeCountdown_;
 };
 
 }  // namespace tv

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <functional>
+
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
 #include "app/scenario.hpp"
@@ -10,6 +14,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "scenes/ui_builder.hpp"
+#include "support/test_vfs.hpp"
 
 namespace tv {
 namespace {
@@ -55,7 +60,7 @@ void buildFixture(Scene& scene) {
 
 class ScenarioRunnerTest : public ::testing::Test {
   protected:
-    json run(const std::string& text, int expectedCode = 0) {
+    json run(const std::string& text, int expectedCode = 0, const std::function<void(Engine&)>& before = {}) {
         ScenarioParse parsed = parseScenario(text);
         EXPECT_TRUE(parsed.ok()) << parsed.error;
         scenario_ = parsed.scenario;
@@ -63,6 +68,8 @@ class ScenarioRunnerTest : public ::testing::Test {
         setup.dataDir = dir_.path();
         engine_ = createGameEngine(setup);
         engine_->loadSceneNow("Fixture", buildFixture);
+        if (before)
+            before(*engine_);
         ScenarioRunner runner(*engine_, scenario_, makeScenarioHooks());
         EXPECT_EQ(runner.run(), expectedCode);
         return runner.report();
@@ -135,10 +142,52 @@ TEST_F(ScenarioRunnerTest, MovePlacesAnObjectByNameTagOrOntoAnother) {
     EXPECT_NEAR(engine_->scene().findPath("RCCCanvas/Status")->transform().position().z, 50, 1e-4);
 }
 
+TEST_F(ScenarioRunnerTest, AnEnormousHeadingStillLeavesTheObjectWhereItWasPut) {
+    json report = run(R"({"steps": [{"move": {"object": "Controller", "to": [3, 1, 50], "heading": 1e300}},
+                          {"frames": 2}]})");
+    EXPECT_TRUE(report["ok"].get<bool>()) << report["errors"];
+    const Transform& moved = engine_->scene().findPath("Controller")->transform();
+    EXPECT_NEAR(moved.position().x, 3, 1e-4);
+    EXPECT_NEAR(moved.position().z, 50, 1e-4);
+    EXPECT_NEAR(moved.heading(), std::fmod(1e300, 360.0), 1e-2);
+}
+
+TEST_F(ScenarioRunnerTest, AWholeNumberBeyond32BitsIsNotWrappedIntoAnIntField) {
+    json report =
+        run(R"({"steps": [{"set": {"component": "Counter", "field": "presses", "value": 4294967297}}]})", 1);
+    ASSERT_EQ(report["errors"].size(), 1u);
+    EXPECT_NE(report["errors"][0]["message"].get<std::string>().find("presses"), std::string::npos);
+    EXPECT_EQ(counter().presses, 0);
+}
+
+TEST_F(ScenarioRunnerTest, AFullDiskIsInTheReportAndItsNotices) {
+    test::TestVfs disk;  // outlives the engine's store, whose connection goes through it
+    json report = run(R"({"steps": [{"frames": 2}]})", 0, [&](Engine& engine) {
+        disk.setDiskFull(true);
+        engine.platform().store.setInt("TotalScore", 500);
+    });
+    EXPECT_EQ(report["prefs"]["TotalScore"], 500);
+    EXPECT_EQ(report["store"]["unsaved"], 1);
+    EXPECT_EQ(report["store"]["problem"], "the disk is full");
+    ASSERT_EQ(report["notices"].size(), 1u);
+    EXPECT_NE(report["notices"][0].get<std::string>().find("disk is full"), std::string::npos);
+    EXPECT_NE(report["log"].dump().find("TotalScore"), std::string::npos) << report["log"];
+
+    disk.setDiskFull(false);
+    engine_->runFrame(1.0f / 60);
+    engine_->runFrame(1.0f / 60);
+    EXPECT_TRUE(engine_->platform().store.flush(std::chrono::milliseconds(1000)));
+    engine_.reset();
+}
+
 TEST_F(ScenarioRunnerTest, TheReportCarriesTheStoreAndTheLog) {
     json report = run(R"({"steps": [{"frames": 2}]})");
     engine_->platform().store.setInt("Late", 1);
     EXPECT_TRUE(report["prefs"].contains("RewardWacthed"));  // the advertising service's mailbox reset
+    EXPECT_EQ(report["store"]["unsaved"], 0);
+    EXPECT_TRUE(report["store"]["persistent"].get<bool>());
+    EXPECT_TRUE(report["store"]["problem"].is_null());
+    EXPECT_TRUE(report["notices"].empty());
     EXPECT_TRUE(report["log"].is_array());
     EXPECT_TRUE(report["events"].is_array());
     EXPECT_TRUE(report["ads"].is_array());

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/scenario.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace tv {
 namespace {
@@ -50,6 +58,8 @@ TEST(ScenarioFile, ABadFileIsRefusedWithOneLineNamingTheProblem) {
         {"{", "JSON"},
         {"[]", "object"},
         {R"({"sede": 1})", "sede"},
+        {R"({"sede\nx\u001b": 1})", "sede\\nx\\x1b"},  // a name that would break the line
+        {R"({"steps": [{"fly\r": 2}]})", "fly\\r"},
         {R"({"seed": -4})", "seed"},
         {R"({"frame_dt": 0})", "frame_dt"},
         {R"({"prefs": {"TotalScore": 4294967296}})", "TotalScore"},
@@ -81,10 +91,107 @@ TEST(ScenarioFile, ABadFileIsRefusedWithOneLineNamingTheProblem) {
     }
 }
 
-TEST(ScenarioFile, AMissingFileIsAnError) {
-    const ScenarioParse parsed = loadScenarioFile("/nonexistent/dir/scenario.json");
-    EXPECT_FALSE(parsed.ok());
-    EXPECT_NE(parsed.error.find("cannot read"), std::string::npos);
+// Every number is read as a double but used as a float or a frame count: each is refused
+// outside the range where that still means what was asked, naming the field and the range.
+TEST(ScenarioFile, NumbersOutsideTheirRangeAreRefusedNamingFieldAndRange) {
+    struct Case {
+        const char* text;
+        const char* field;
+        const char* range;
+    };
+    const Case cases[] = {
+        {R"({"frame_dt": 1e-300})", "frame_dt", "0.0001 to 1"},
+        {R"({"frame_dt": 0.00009})", "frame_dt", "0.0001 to 1"},
+        {R"({"frame_dt": 1.5})", "frame_dt", "0.0001 to 1"},
+        {R"({"steps": [{"wait": 1e300}]})", "wait", "0 to 86400"},
+        {R"({"steps": [{"wait": 86400.5}]})", "wait", "0 to 86400"},
+        {R"({"steps": [{"until": {"shown": "A"}, "timeout": 1e39}]})", "timeout", "at most 86400"},
+        {R"({"steps": [{"until": {"shown": "A"}, "timeout": 90000}]})", "timeout", "at most 86400"},
+        {R"({"steps": [{"move": {"object": "Player", "to": [1e300, 0, 0]}}]})", "move's to",
+         "-10000 to 10000"},
+        {R"({"steps": [{"move": {"object": "Player", "to": [0, -10001, 0]}}]})", "move's to",
+         "-10000 to 10000"},
+        {R"({"steps": [{"set": {"component": "X", "field": "f", "value": 1e39}}]})", "set's value", "3.4e38"},
+        {R"({"steps": [{"call": {"component": "X", "op": "Y", "arg": -1e300}}]})", "call's arg", "3.4e38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ScenarioParse parsed = parseScenario(c.text);
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_NE(parsed.error.find(c.field), std::string::npos) << parsed.error;
+        EXPECT_NE(parsed.error.find(c.range), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ScenarioFile, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+    const ScenarioParse parsed = parseScenario(R"({"frame_dt": 0.0001, "steps": [
+        {"wait": 86400}, {"until": {"shown": "A"}, "timeout": 86400},
+        {"move": {"object": "Player", "to": [-10000, 10000, 0.5]}},
+        {"set": {"component": "X", "field": "f", "value": 3.4e38}}]})");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_FLOAT_EQ(parsed.scenario.frameDt, 0.0001f);
+    EXPECT_FLOAT_EQ(parsed.scenario.steps[1].timeout, 86400);
+}
+
+TEST(ScenarioFile, AnyFiniteHeadingIsTakenModulo360) {
+    const std::vector<std::pair<double, double>> cases = {{207.5, 207.5},
+                                                          {360, 0},
+                                                          {-90, 270},
+                                                          {725, 5},
+                                                          {1e300, std::fmod(1e300, 360.0)},
+                                                          {-1e20, std::fmod(-1e20, 360.0) + 360}};
+    for (const auto& [given, kept] : cases) {
+        SCOPED_TRACE(given);
+        const ScenarioParse parsed =
+            parseScenario(R"({"steps": [{"move": {"object": "Player", "to": [0, 0, 0],
+                                                   "heading": )" +
+                          nlohmann::json(given).dump() + "}}]}");
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        const double heading = parsed.scenario.steps[0].args["heading"].get<double>();
+        EXPECT_GE(heading, 0);
+        EXPECT_LT(heading, 360);
+        EXPECT_NEAR(heading, kept, 1e-9);
+    }
+}
+
+class ScenarioFileOnDisk : public ::testing::Test {
+  protected:
+    test::ScratchDir dir_;
+};
+
+TEST_F(ScenarioFileOnDisk, WhatIsNotASmallRegularFileIsRefusedInOneLine) {
+    const std::filesystem::path folder = dir_ / "scenario.json";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path pipe = dir_ / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path big = dir_ / "big.json";
+    test::writeBytes(big, "{\"steps\": []}" + std::string(4 * 1024 * 1024, ' '));
+    const std::filesystem::path justUnder = dir_ / "under.json";
+    test::writeBytes(justUnder, "{\"steps\": []}" + std::string(4 * 1024 * 1024 - 20, ' '));
+
+    struct Case {
+        std::string path;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"/nonexistent/dir/scenario.json", "does not exist"},
+        {folder.string(), "is a directory"},
+        {pipe.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {big.string(), "larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ScenarioParse parsed = loadScenarioFile(c.path);
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_NE(parsed.error.find("cannot read scenario file '" + c.path + "'"), std::string::npos)
+            << parsed.error;
+        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find("JSON"), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(loadScenarioFile(justUnder.string()).ok());
 }
 
 }  // namespace

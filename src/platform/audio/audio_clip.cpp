@@ -1,13 +1,29 @@
 #include "platform/audio/audio_clip.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : name_(std::move(name)), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      frames_(static_cast<int>(samples_.size())),
+      ready_(true) {}
+
+AudioClip::AudioClip(std::string name, int frames) : name_(std::move(name)), frames_(std::max(frames, 0)) {}
+
+bool AudioClip::supplySamples(std::vector<float> samples) {
+    if (hasSamples() || samples.size() != static_cast<size_t>(frames_))
+        return false;
+    samples_ = std::move(samples);
+    ready_.store(true, std::memory_order_release);
+    return true;
+}
 
 float AudioClip::peak() const {
+    if (!hasSamples())
+        return 0.0f;
     float peak = 0.0f;
     for (float s : samples_)
         peak = std::max(peak, std::fabs(s));
@@ -15,7 +31,7 @@ float AudioClip::peak() const {
 }
 
 float AudioClip::rms() const {
-    if (samples_.empty())
+    if (!hasSamples() || samples_.empty())
         return 0.0f;
     double sum = 0.0;
     for (float s : samples_)
@@ -25,6 +41,10 @@ float AudioClip::rms() const {
 
 AudioClipPtr makeAudioClip(std::string name, std::vector<float> samples) {
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+}
+
+AudioClipPtr makeStandInClip(std::string name, int frames) {
+    return std::make_shared<const AudioClip>(std::move(name), frames);
 }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/background_synth.hpp"
 #include "platform/audio/sdl_audio_backend.hpp"
 #include "platform/audio/silent_audio_backend.hpp"
 #include "platform/audio/synth.hpp"
@@ -15,6 +16,11 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, ClipLibrary clip
       backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()),
       clips_(std::move(clips)) {
     backend_->start(*mixer_);
+}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, std::unique_ptr<BackgroundSynth> synth)
+    : AudioSystem(std::move(backend), synth ? synth->library() : ClipLibrary{}) {
+    synth_ = std::move(synth);
 }
 
 AudioSystem::~AudioSystem() {
@@ -81,11 +87,15 @@ AudioSystem& installAudio(Engine& engine, AudioOutput output) {
     } else {
         backend = std::make_unique<SilentAudioBackend>();
     }
-    // Nobody hears a silent run: its clips are made one by one when first asked for.
-    ClipLibrary clips = output == AudioOutput::Device ? Synth::buildLibrary() : ClipLibrary{};
-    AudioSystem& system =
-        engine.addSubsystem(std::make_unique<AudioSystem>(std::move(backend), std::move(clips)));
-    engine.log().info("audio: " + std::to_string(system.clips().size()) + " sounds made, output " +
+    if (output == AudioOutput::Silent) {
+        AudioSystem& system =
+            engine.addSubsystem(std::make_unique<AudioSystem>(std::move(backend), Synth::buildStandIns()));
+        engine.log().info("audio: " + std::to_string(system.clips().size()) + " sounds, output silent");
+        return system;
+    }
+    AudioSystem& system = engine.addSubsystem(
+        std::make_unique<AudioSystem>(std::move(backend), std::make_unique<BackgroundSynth>()));
+    engine.log().info("audio: " + std::to_string(system.clips().size()) + " sounds being made, output " +
                       std::string(system.backend().name()));
     return system;
 }

@@ -17,8 +17,10 @@ class Engine;
 /// Where the engine's sound goes.
 enum class AudioOutput {
     Device,  ///< the sound card through SDL, silent with one log line when there is none
-    Silent,  ///< headless: voices run in time but nothing is heard
+    Silent,  ///< headless: voices run in time but nothing is mixed or made to be heard
 };
+
+class BackgroundSynth;
 
 /// The engine's audio: owns the mixer and its backend, keeps the game's clips, carries the
 /// engine-wide listener volume into the mix every frame and lets live sources push their
@@ -28,6 +30,8 @@ class AudioSystem : public Subsystem {
     /// Takes a backend (started here) and the clips; clips missing from `clips` that the
     /// synthesizer knows are made the first time they are asked for.
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend, ClipLibrary clips = {});
+    /// Takes a backend and a synthesizer already making every clip in the background.
+    AudioSystem(std::unique_ptr<AudioBackend> backend, std::unique_ptr<BackgroundSynth> synth);
     ~AudioSystem() override;
 
     /// The clip called `name` ("engine", "horn", "nitro", "crash", "click", "back", "beep",
@@ -57,13 +61,15 @@ class AudioSystem : public Subsystem {
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<AudioBackend> backend_;
     ClipLibrary clips_;
+    std::unique_ptr<BackgroundSynth> synth_;  ///< still filling the clips' samples, in a window
     std::vector<AudioSource*> sources_;
     uint32_t ownerTags_ = 0;
     uint64_t reportedDrops_ = 0;
 };
 
-/// Installs the engine's audio once at start-up: makes every clip now (logging how long it
-/// took) and opens the output. A second call returns the system already installed.
+/// Installs the engine's audio once at start-up and opens the output. For a device, every clip
+/// is made on a worker thread while the game starts; silent, the clips are stand-ins of the right
+/// lengths and nothing is made or mixed. A second call returns the system already installed.
 AudioSystem& installAudio(Engine& engine, AudioOutput output);
 
 /// The engine's audio, for the audio module's own components. A bare engine (engine tests, tools)

@@ -313,7 +313,7 @@ void Mixer::drainCommands() noexcept {
 void Mixer::apply(const Command& command) noexcept {
     LiveVoice& voice = voices_[command.slot];
     if (command.type == CommandType::Start) {
-        voice.samples = command.clip->data();
+        voice.clip = command.clip;
         voice.length = static_cast<uint64_t>(command.clip->frames()) << 32;
         voice.position = 0;
         voice.step = pitchToStep(command.pitch);
@@ -349,10 +349,49 @@ void Mixer::apply(const Command& command) noexcept {
     }
 }
 
+void Mixer::advance(int64_t frames) noexcept {
+    drainCommands();
+    if (frames <= 0)
+        return;
+    for (int slot = 0; slot < kVoiceCount; ++slot) {
+        LiveVoice& voice = voices_[slot];
+        if (voice.active && !voice.paused)
+            skipVoice(voice, slot, frames);
+    }
+    // Ramps move 1 / kRampFrames a frame, so what follows a skip hears the gain they had reached.
+    listenerGain_ = approach(listenerGain_, listenerTarget_.load(std::memory_order_relaxed),
+                             static_cast<float>(frames) / kRampFrames);
+    publishPositions();
+}
+
+void Mixer::skipVoice(LiveVoice& voice, int slot, int64_t frames) noexcept {
+    voice.gain = approach(voice.gain, voice.targetGain, static_cast<float>(frames) / kRampFrames);
+    // In steps of a second or so, so that the fixed-point product cannot overflow at any pitch.
+    constexpr int64_t kChunk = kAudioSampleRate;
+    while (frames > 0) {
+        const int64_t count = std::min(frames, kChunk);
+        frames -= count;
+        const uint64_t moved = voice.position + voice.step * static_cast<uint64_t>(count);
+        if (moved < voice.length) {
+            voice.position = moved;
+        } else if (voice.loop) {
+            voice.position = moved % voice.length;
+        } else {
+            voice.position = voice.length;
+            finishVoice(voice, slot);
+            return;
+        }
+    }
+}
+
 void Mixer::mixVoice(LiveVoice& voice, int slot, float* acc, int frames) noexcept {
     if (voice.paused)
         return;
-    const float* samples = voice.samples;
+    const float* samples = voice.clip->data();
+    if (!samples) {
+        skipVoice(voice, slot, frames);  // samples still being made: silence for now
+        return;
+    }
     const uint32_t lastFrame = static_cast<uint32_t>((voice.length >> 32) - 1);
     const float rampStep = 1.0f / kRampFrames;
     uint64_t position = voice.position;

@@ -125,8 +125,13 @@ class Mixer {
     MixerStats stats() const { return stats_; }
 
     /// Audio thread: writes `frames` interleaved frames of `channels` samples (1..8) to `out`,
-    /// every channel the same. Real-time safe: no locks, no allocation, bounded work.
+    /// every channel the same. Real-time safe: no locks, no allocation, bounded work. A voice
+    /// whose clip has no samples (yet) plays silence for its length.
     void mix(float* out, int frames, int channels) noexcept;
+    /// Audio thread, instead of mix() where nobody listens: moves every voice on by `frames`
+    /// (>= 0) exactly as mixing them would (one-shots end, loops wrap, ramps land), reading no
+    /// sample and writing nothing. Cost per call does not grow with `frames`.
+    void advance(int64_t frames) noexcept;
 
   private:
     enum class CommandType : uint8_t { Start, Stop, Pause, Volume, Pitch, Loop };
@@ -151,7 +156,7 @@ class Mixer {
     };
     // Audio-thread view of a voice.
     struct LiveVoice {
-        const float* samples = nullptr;
+        const AudioClip* clip = nullptr;
         uint64_t length = 0;    // frames in 32.32 fixed point
         uint64_t position = 0;  // 32.32 fixed point
         uint64_t step = 0;      // 32.32 fixed point per output frame
@@ -176,6 +181,7 @@ class Mixer {
     void drainCommands() noexcept;
     void apply(const Command& command) noexcept;
     void mixVoice(LiveVoice& voice, int slot, float* acc, int frames) noexcept;
+    void skipVoice(LiveVoice& voice, int slot, int64_t frames) noexcept;
     void finishVoice(LiveVoice& voice, int slot) noexcept;
     void writeOutput(const float* acc, float* out, int frames, int channels) noexcept;
     void publishPositions() noexcept;

@@ -31,6 +31,11 @@ void SilentAudioBackend::advance(double seconds) {
     pendingFrames_ += seconds * kAudioSampleRate;
     const auto frames = static_cast<int64_t>(std::floor(pendingFrames_));
     pendingFrames_ -= static_cast<double>(frames);
+    framesMixed_ += frames;
+    if (!measurePeaks_) {
+        mixer_->advance(frames);
+        return;
+    }
     float peak = 0.0f;
     for (int64_t done = 0; done < frames;) {
         const int count = static_cast<int>(std::min<int64_t>(Mixer::kBlockFrames, frames - done));
@@ -39,7 +44,6 @@ void SilentAudioBackend::advance(double seconds) {
             peak = std::max(peak, std::fabs(scratch_[i]));
         done += count;
     }
-    framesMixed_ += frames;
     lastPeak_ = peak;
 }
 

@@ -201,52 +201,104 @@ std::vector<float> toneSamples(float hz, float length, float release, float peak
     return out;
 }
 
+// A5 for the count, an octave up and longer for the start, so "GO" is heard as different.
+std::vector<float> beepSamples() {
+    return toneSamples(880.0f, 0.25f, 0.04f, 0.7f);
+}
+std::vector<float> goSamples() {
+    return toneSamples(1760.0f, 0.6f, 0.2f, 0.75f);
+}
+
+// The effects with their lengths, which must match what their makers produce (a test checks).
+struct Effect {
+    std::string_view name;
+    double seconds;
+    std::vector<float> (*samples)();
+};
+constexpr Effect kEffects[] = {{"engine", 0.48, &engineSamples}, {"horn", 2.0, &hornSamples},
+                               {"nitro", 1.6, &nitroSamples},    {"crash", 1.4, &crashSamples},
+                               {"click", 0.06, &clickSamples},   {"back", 0.09, &backSamples},
+                               {"beep", 0.25, &beepSamples},     {"go", 0.6, &goSamples}};
+
+const Effect* findEffect(std::string_view name) {
+    for (const Effect& effect : kEffects)
+        if (effect.name == name)
+            return &effect;
+    return nullptr;
+}
+
+int musicIndex(std::string_view name) {
+    const auto& all = Synth::names();
+    for (int track = 0; track < Synth::kMusicTracks; ++track)
+        if (all[all.size() - Synth::kMusicTracks + static_cast<size_t>(track)] == name)
+            return track;
+    return -1;
+}
+
+AudioClipPtr effect(std::string_view name) {
+    return makeAudioClip(std::string(name), findEffect(name)->samples());
+}
+
 }  // namespace
 
+const std::array<std::string_view, 11>& Synth::names() {
+    static constexpr std::array<std::string_view, 11> kNames = {
+        "engine", "horn", "nitro", "crash", "click", "back", "beep", "go", "music1", "music2", "music3"};
+    return kNames;
+}
+
 AudioClipPtr Synth::engine() {
-    return makeAudioClip("engine", engineSamples());
+    return effect("engine");
 }
 AudioClipPtr Synth::horn() {
-    return makeAudioClip("horn", hornSamples());
+    return effect("horn");
 }
 AudioClipPtr Synth::nitro() {
-    return makeAudioClip("nitro", nitroSamples());
+    return effect("nitro");
 }
 AudioClipPtr Synth::crash() {
-    return makeAudioClip("crash", crashSamples());
+    return effect("crash");
 }
 AudioClipPtr Synth::click() {
-    return makeAudioClip("click", clickSamples());
+    return effect("click");
 }
 AudioClipPtr Synth::back() {
-    return makeAudioClip("back", backSamples());
+    return effect("back");
 }
-// A5 for the count, an octave up and longer for the start, so "GO" is heard as different.
 AudioClipPtr Synth::beep() {
-    return makeAudioClip("beep", toneSamples(880.0f, 0.25f, 0.04f, 0.7f));
+    return effect("beep");
 }
 AudioClipPtr Synth::go() {
-    return makeAudioClip("go", toneSamples(1760.0f, 0.6f, 0.2f, 0.75f));
+    return effect("go");
+}
+
+std::vector<float> Synth::samples(std::string_view name) {
+    if (const Effect* e = findEffect(name))
+        return e->samples();
+    if (const int track = musicIndex(name); track >= 0)
+        return musicSamples(track);
+    return {};
 }
 
 AudioClipPtr Synth::make(std::string_view name) {
-    struct Maker {
-        std::string_view name;
-        AudioClipPtr (*make)();
-    };
-    static constexpr Maker kEffects[] = {{"engine", &Synth::engine}, {"horn", &Synth::horn},
-                                         {"nitro", &Synth::nitro},   {"crash", &Synth::crash},
-                                         {"click", &Synth::click},   {"back", &Synth::back},
-                                         {"beep", &Synth::beep},     {"go", &Synth::go}};
-    for (const Maker& maker : kEffects) {
-        if (maker.name == name)
-            return maker.make();
-    }
-    for (int track = 0; track < kMusicTracks; ++track) {
-        if (name == std::string_view("music" + std::to_string(track + 1)))
-            return music(track);
-    }
+    if (findEffect(name) || musicIndex(name) >= 0)
+        return makeAudioClip(std::string(name), samples(name));
     return nullptr;
+}
+
+int Synth::lengthOf(std::string_view name) {
+    if (const Effect* e = findEffect(name))
+        return framesFor(e->seconds);
+    if (const int track = musicIndex(name); track >= 0)
+        return musicLength(track);
+    return -1;
+}
+
+ClipLibrary Synth::buildStandIns() {
+    ClipLibrary library;
+    for (std::string_view name : names())
+        library.add(makeStandInClip(std::string(name), lengthOf(name)));
+    return library;
 }
 
 ClipLibrary Synth::buildLibrary() {

@@ -389,11 +389,22 @@ std::vector<float> renderTrack(const TrackStyle& style) {
     return track;
 }
 
+const TrackStyle& trackStyle(int index) {
+    return kTracks[static_cast<size_t>(std::clamp(index, 0, Synth::kMusicTracks - 1))];
+}
+
 }  // namespace
 
 AudioClipPtr Synth::music(int index) {
-    const TrackStyle& style = kTracks[static_cast<size_t>(std::clamp(index, 0, kMusicTracks - 1))];
-    return makeAudioClip(style.name, renderTrack(style));
+    return makeAudioClip(trackStyle(index).name, musicSamples(index));
+}
+
+std::vector<float> Synth::musicSamples(int index) {
+    return renderTrack(trackStyle(index));
+}
+
+int Synth::musicLength(int index) {
+    return static_cast<int>(Grid(trackStyle(index)).length());
 }
 
 }  // namespace tv

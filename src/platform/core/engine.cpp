@@ -417,6 +417,7 @@ void Engine::processDestroyQueue() {
 void Engine::destroyComponentNow(Component& c) {
     if (c.destroyed_)
         return;
+    scene_->contentsChanged();
     makeDormant(c);
     if (c.awoken_)
         c.onDestroy();

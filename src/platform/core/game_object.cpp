@@ -16,6 +16,16 @@ Engine& GameObject::engine() const {
     return scene_.engine();
 }
 
+void GameObject::setName(std::string name) {
+    name_ = std::move(name);
+    scene_.contentsChanged();
+}
+
+void GameObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    scene_.contentsChanged();
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active)
         return;
@@ -31,6 +41,7 @@ void GameObject::refreshActiveInHierarchy(std::vector<Component*>& changed) {
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
+    scene_.contentsChanged();
     for (const auto& component : components_)
         changed.push_back(component.get());
     for (GameObject* child : children_)
@@ -42,6 +53,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
         return;
     const glm::vec3 worldPosition = transform_.position();
     const glm::quat worldRotation = transform_.rotation();
+    const uint32_t countBefore = transform_.changeCount();
+    scene_.contentsChanged();
     detachFromParent();
     parent_ = parent;
     if (parent) {
@@ -49,7 +62,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
     } else {
         scene_.addRoot(*this);
     }
-    transform_.markWorldDirty();
+    transform_.parentChanged(countBefore);
     if (keepWorldPlacement)
         transform_.setPositionAndRotation(worldPosition, worldRotation);
     std::vector<Component*> changed;
@@ -115,6 +128,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->creationSequence_ = engine().nextCreationSequence();
     Component& added = *component;
     components_.push_back(std::move(component));
+    scene_.contentsChanged();
     engine().componentAdded(added);
 }
 
@@ -131,6 +145,7 @@ void GameObject::destroy(float delay) {
 
 void GameObject::markDestroyPending() {
     destroyPending_ = true;
+    scene_.contentsChanged();
     for (GameObject* child : children_)
         child->markDestroyPending();
 }

@@ -2,9 +2,18 @@
 
 #include <cstdio>
 
+#include "platform/core/utf8.hpp"
+
 namespace tv {
 
 void Log::write(LogLevel level, std::string_view text) {
+    // Lines quote file names, keys and settings a player may have made: they reach JSON reports
+    // and the screen, so they are kept valid UTF-8 whatever those held.
+    std::string repaired;
+    if (!isValidUtf8(text)) {
+        repaired = validUtf8(text);
+        text = repaired;
+    }
     if (!lines_.empty() && lines_.back().level == level && lines_.back().text == text) {
         ++lines_.back().count;
     } else {

@@ -17,7 +17,7 @@ struct LogLine {
     int count = 1;
 };
 
-/// The engine's diagnostic sink. Lines never affect play; they are kept for reports
+/// The engine's diagnostic sink. Lines never affect play; they are kept (as valid UTF-8) for reports
 /// and, when echo is on, written to stderr.
 class Log {
   public:

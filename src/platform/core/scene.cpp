@@ -1,6 +1,7 @@
 #include "platform/core/scene.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/engine.hpp"
 
@@ -24,11 +25,14 @@ GameObject* findUnder(const std::vector<GameObject*>& level, std::string_view pa
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {
+    contentsChanged();
+}
 
 Scene::~Scene() = default;
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    contentsChanged();
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
     if (parent) {
@@ -107,7 +111,13 @@ void Scene::removeRoot(GameObject& object) {
         roots_.erase(it);
 }
 
+void Scene::contentsChanged() {
+    static std::atomic<uint64_t> lastStamp{0};
+    contentsStamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Scene::forget(GameObject& object) {
+    contentsChanged();
     for (auto& owned : objects_) {
         if (owned.get() == &object) {
             owned.reset();

@@ -92,6 +92,13 @@ class Scene {
     /// The first component whose type is named `typeName`, on an active object.
     Component* findComponentByTypeName(std::string_view typeName) const;
 
+    /// Grows whenever what the lookups above could answer may have changed: an object made,
+    /// destroyed, renamed, retagged, moved to another parent or switched on or off, or a component
+    /// added or removed. A lookup remembered with the stamp is still good while it stands, so
+    /// per-frame code need not look things up by name again each frame. No two scenes ever
+    /// share a stamp, so a remembered lookup is never taken for one of another scene.
+    uint64_t contentsStamp() const { return contentsStamp_; }
+
     SceneLook look;
 
   private:
@@ -101,11 +108,13 @@ class Scene {
     void removeRoot(GameObject& object);
     void forget(GameObject& object);
     void compactObjects();
+    void contentsChanged();
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     bool needsCompaction_ = false;
+    uint64_t contentsStamp_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
 };

@@ -38,8 +38,8 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& position) {
-    Transform* p = parent();
-    setLocalPosition(p ? glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(position, 1)) : position);
+    const Transform* p = parent();
+    setLocalPosition(p ? p->worldToLocal(position) : position);
 }
 
 glm::quat Transform::rotation() const {
@@ -48,13 +48,19 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
-    Transform* p = parent();
-    setLocalRotation(p ? glm::inverse(p->rotation()) * rotation : rotation);
+    const Transform* p = parent();
+    setLocalRotation(p ? glm::conjugate(p->rotation()) * rotation : rotation);
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    setPosition(position);
-    setRotation(rotation);
+    if (const Transform* p = parent()) {
+        localPosition_ = p->worldToLocal(position);
+        localRotation_ = glm::normalize(glm::conjugate(p->rotation()) * rotation);
+    } else {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+    }
+    markWorldDirty();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -92,14 +98,21 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
+    return worldToLocal(world);
+}
+
+glm::vec3 Transform::worldToLocal(const glm::vec3& world) const {
+    refreshWorld();
+    if (uniformScale_ && worldScale_ != 0)
+        return glm::conjugate(worldRotation_) * (world - worldPosition_) / worldScale_;
+    return glm::vec3(glm::inverse(localToWorld_) * glm::vec4(world, 1));
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
     return rotation() * local;
 }
 glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
-    return glm::inverse(rotation()) * world;
+    return glm::conjugate(rotation()) * world;
 }
 
 const glm::mat4& Transform::localToWorld() const {
@@ -107,17 +120,32 @@ const glm::mat4& Transform::localToWorld() const {
     return localToWorld_;
 }
 
+uint32_t Transform::changeCount() const {
+    // The sum of the own counts up the chain moves whenever any of them does; the chain is a
+    // few objects deep, and so a move needs no visit of the children to count it.
+    uint32_t count = ownChanges_;
+    for (const Transform* p = parent(); p; p = p->parent())
+        count += p->ownChanges_;
+    return count;
+}
+
 void Transform::markWorldDirty() {
-    ++changeCount_;
-    if (worldDirty_) {
-        // Children are already dirty, but their change counts must still move on.
-        for (GameObject* child : owner_.children())
-            child->transform().markWorldDirty();
-        return;
-    }
+    ++ownChanges_;
+    markSubtreeDirty();
+}
+
+void Transform::markSubtreeDirty() {
+    if (worldDirty_)
+        return;  // and so is everything below it
     worldDirty_ = true;
     for (GameObject* child : owner_.children())
-        child->transform().markWorldDirty();
+        child->transform().markSubtreeDirty();
+}
+
+void Transform::parentChanged(uint32_t countBefore) {
+    // Whatever the new chain adds up to, the count goes one past where it stood, never back.
+    ownChanges_ += countBefore + 1 - changeCount();
+    markSubtreeDirty();
 }
 
 void Transform::refreshWorld() const {
@@ -128,14 +156,19 @@ void Transform::refreshWorld() const {
     const glm::mat3 r = glm::mat3_cast(localRotation_);
     glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
                     glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
+    const bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
     if (const Transform* p = parent()) {
         localToWorld_ = p->localToWorld() * local;
-        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldPosition_ = glm::vec3(localToWorld_[3]);
+        uniformScale_ = uniform && p->uniformScale_;
+        worldScale_ = p->worldScale_ * localScale_.x;
     } else {
         localToWorld_ = local;
         worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
+        uniformScale_ = uniform;
+        worldScale_ = localScale_.x;
     }
     worldDirty_ = false;
 }

@@ -36,6 +36,8 @@ class Transform {
     /// World rotation.
     glm::quat rotation() const;
     void setRotation(const glm::quat& rotation);
+    /// Both world values in one write: one pass over the children, and the parent's placement
+    /// undone by a rotation and a scale where it has no shear (the usual case), not a matrix inverse.
     void setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     /// World Euler angles in degrees, each in [0, 360), applied z, x, y.
     glm::vec3 eulerAngles() const;
@@ -58,24 +60,35 @@ class Transform {
     glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
     const glm::mat4& localToWorld() const;
 
-    /// Grows on every change of this transform's world placement (physics uses it to follow moved objects).
-    uint32_t changeCount() const { return changeCount_; }
+    /// Changes on every change of this transform's world placement, its own or one up the chain
+    /// (physics uses it to follow moved objects). Equal values mean no change in between.
+    uint32_t changeCount() const;
 
   private:
     friend class GameObject;
     void markWorldDirty();
+    void markSubtreeDirty();
+    /// After a new parent: the change count moves on from where it stood under the old one.
+    void parentChanged(uint32_t countBefore);
     void refreshWorld() const;
+    /// A world point in this transform's own axes (the inverse of localToWorld).
+    glm::vec3 worldToLocal(const glm::vec3& world) const;
 
     GameObject& owner_;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
 
+    // Invariant: a dirty transform has only dirty descendants, so marking stops at one.
     mutable bool worldDirty_ = true;
+    /// True when every scale up the chain is the same on all three axes: the world matrix is
+    /// then a rotation times worldScale_, and undoing it needs no general inverse.
+    mutable bool uniformScale_ = true;
+    mutable float worldScale_ = 1;
     mutable glm::vec3 worldPosition_{0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::mat4 localToWorld_{1};
-    uint32_t changeCount_ = 0;
+    uint32_t ownChanges_ = 0;  ///< changes of this transform's own local values
 };
 
 }  // namespace tv

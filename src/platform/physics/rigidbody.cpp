@@ -164,9 +164,22 @@ glm::vec3 Rigidbody::pointVelocity(const glm::vec3& worldPoint) const {
     return toGlm(b.getVelocityInLocalPoint(toBt(worldPoint) - b.getCenterOfMassPosition()));
 }
 
+namespace {
+
+// A push wakes a sleeping body, but must not restart the rest timer of an awake one: a car's air
+// drag, pushed every step, would otherwise keep every parked car simulated for ever.
+void wakeForForce(btRigidBody& body) {
+    if (!body.isActive())
+        body.activate(true);
+}
+
+}  // namespace
+
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     if (!proxy_ || isKinematic_)
         return;
+    if (force == glm::vec3(0))
+        return;  // nothing to do, and no reason to wake a body at rest
     btRigidBody& b = *proxy_->body;
     switch (mode) {
         case ForceMode::Force:
@@ -182,12 +195,14 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
             b.setLinearVelocity(b.getLinearVelocity() + toBt(force) * b.getLinearFactor());
             break;
     }
-    b.activate(true);
+    wakeForForce(b);
 }
 
 void Rigidbody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
     if (!proxy_ || isKinematic_)
         return;
+    if (force == glm::vec3(0))
+        return;  // nothing to do, and no reason to wake a body at rest
     btRigidBody& b = *proxy_->body;
     const btVector3 arm = toBt(worldPoint) - b.getCenterOfMassPosition();
     switch (mode) {
@@ -204,12 +219,14 @@ void Rigidbody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worl
             b.applyImpulse(toBt(force * mass_), arm);
             break;
     }
-    b.activate(true);
+    wakeForForce(b);
 }
 
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (!proxy_ || isKinematic_)
         return;
+    if (torque == glm::vec3(0))
+        return;  // nothing to do, and no reason to wake a body at rest
     btRigidBody& b = *proxy_->body;
     switch (mode) {
         case ForceMode::Force:
@@ -225,7 +242,7 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
             b.applyTorqueImpulse(toBt(torque));
             break;
     }
-    b.activate(true);
+    wakeForForce(b);
 }
 
 void Rigidbody::teleport(const glm::vec3& position, const glm::quat& rotation) {

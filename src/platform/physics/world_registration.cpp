@@ -83,7 +83,7 @@ void WorldImpl::beforeSubstep(btDynamicsWorld* dynamics, btScalar dt) {
     // rest then reads a speed of zero instead of the suspension's kick of the moment.
     auto* self = static_cast<WorldImpl*>(dynamics->getWorldUserInfo());
     for (auto& body : self->bodies)
-        if (body->vehicle) {
+        if (body->vehicle && body->body->isActive()) {
             body->raycaster->gatherNearby(*body->vehicle);
             body->vehicle->updateVehicle(dt);
             body->raycaster->forgetNearby();
@@ -345,8 +345,9 @@ void WorldImpl::rebuildVehicle(BodyProxy& body) {
         wheel->index_ = index++;
     }
     body.vehicle->resetSuspension();
-    // An engine force on a sleeping body would do nothing.
-    body.body->setActivationState(DISABLE_DEACTIVATION);
+    // A car at rest may sleep as any body does; its motor wakes it (see pushWheels).
+    body.body->forceActivationState(ACTIVE_TAG);
+    body.body->activate(true);
 }
 
 }  // namespace tv::physics_detail

@@ -165,6 +165,10 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         if (w->index_ < 0)
             continue;
         btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
+        // A sleeping car stays asleep until its engine pulls or its brakes let go (on a slope).
+        const bool released = info.m_brake > 0 && !(w->brakeTorque > 0);
+        if ((w->motorTorque != 0 || released) && !b.body->isActive())
+            b.body->activate(true);
         const float radius = std::max(w->radius, 0.01f);
         const float travel = std::max(w->suspensionDistance, 0.01f);
         // Bullet's suspension works per unit of the whole car's mass.
@@ -192,9 +196,19 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
         return;
     const Transform& bt = b.owner->gameObject().transform();
     const glm::quat bodyRotation = bt.rotation();
+    const bool asleep = !b.body->isActive();
     for (WheelCollider* w : b.wheels) {
         if (w->index_ < 0)
             continue;
+        if (asleep) {
+            // Nothing moved: the wheel keeps its hub, ground and spin; only the steering may turn.
+            w->rpm_ = 0;
+            w->poseRotation_ = bodyRotation *
+                               glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) *
+                               glm::angleAxis(glm::radians(b.wheelSpin[static_cast<std::size_t>(w->index_)]),
+                                              glm::vec3(1, 0, 0));
+            continue;
+        }
         btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
         w->rpm_ = info.m_deltaRotation / dt / kTwoPi * 60.0f;
         w->grounded_ = info.m_raycastInfo.m_isInContact;

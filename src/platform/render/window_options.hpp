@@ -14,7 +14,7 @@ struct WindowOptions {
     bool fullscreen = false;  ///< borderless at the desktop's size
     bool hidden = false;      ///< for tests and benchmarks that only read pixels back
     bool vsync = true;        ///< wait for the display between frames
-    std::string title;  ///< the game names its window
+    std::string title;        ///< the game names its window
 };
 
 /// Reads "WxH" (e.g. "1280x720"); nullopt unless both are whole numbers within the window limits.

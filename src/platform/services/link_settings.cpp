@@ -1,11 +1,12 @@
 #include "platform/services/link_settings.hpp"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/small_file.hpp"
+#include "platform/core/utf8.hpp"
+#include "platform/services/link_check.hpp"
 #include "platform/services/url_encoding.hpp"
 
 namespace tv {
@@ -16,12 +17,18 @@ using nlohmann::json;
 // The link group sits under its own key because other modules keep their settings in the same file.
 constexpr const char* kLinksKey = "links";
 
-bool readFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// Far above any settings file we ship or a player would write by hand.
+constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+
+// Calls visit(key, link, fallback) for every link of `settings`, beside the same link of `fallback`.
+template <typename Visit>
+void forEachLink(LinkSettings& settings, const LinkSettings& fallback, Visit visit) {
+    visit("links.storePage", settings.storePageLink, fallback.storePageLink);
+    visit("links.webSharePage", settings.webSharePage, fallback.webSharePage);
+    for (std::size_t i = 0; i < settings.otherGameLinks.size(); ++i)
+        visit("links.otherGames[" + std::to_string(i) + "]", settings.otherGameLinks[i],
+              fallback.otherGameLinks[i]);
+    visit("links.makerStorePage", settings.makerStorePage, fallback.makerStorePage);
 }
 
 std::string takeString(const json& links, const char* key, std::string& into) {
@@ -73,14 +80,26 @@ std::string applyJson(const json& root, LinkSettings& settings) {
 
 // Reads one layer; returns a problem line (empty when applied or when the file is absent and optional).
 std::string applyFile(const std::filesystem::path& file, bool required, LinkSettings& settings) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    const SmallFileRead read = readSmallFile(file, kMaxSettingsBytes);
+    if (read.outcome == SmallFileRead::Outcome::Missing)
         return required ? file.string() + " is missing" : std::string{};
-    std::string text;
-    if (!readFile(file, text))
-        return file.string() + " cannot be read";
-    const std::string problem = applyLinkSettings(text, settings);
+    if (!read.ok())
+        return file.string() + " " + read.problem;
+    const std::string problem = applyLinkSettings(read.text, settings);
     return problem.empty() ? problem : file.string() + " is damaged (" + problem + ")";
+}
+
+// One layer over `settings`: a damaged file changes nothing, a refused link falls back alone.
+void applyLayer(const std::filesystem::path& file, bool required, const char* fallbackName,
+                LinkSettings& settings, std::vector<std::string>& problems) {
+    const LinkSettings fallback = settings;
+    const std::string damage = applyFile(file, required, settings);
+    if (!damage.empty()) {
+        problems.push_back("settings: " + damage + "; using the " + fallbackName + " links");
+        return;
+    }
+    for (const std::string& problem : vetLinkSettings(settings, fallback))
+        problems.push_back("settings: " + file.string() + ": " + problem);
 }
 
 }  // namespace
@@ -108,6 +127,12 @@ std::string applyLinkSettings(std::string_view text, LinkSettings& settings) {
         root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const json::parse_error& error) {
         return "not valid JSON near byte " + std::to_string(error.byte);
+    } catch (const json::exception& error) {
+        // A number too large for a double, for one: the text is JSON, but not one we can hold.
+        const std::string what = error.what();  // "[json.exception.out_of_range.406] number overflow ..."
+        const std::size_t detail = what.find("] ");
+        return "it holds a value that cannot be read: " +
+               validUtf8(detail == std::string::npos ? what : what.substr(detail + 2));
     }
     // Work on a copy so that a file wrong halfway through changes nothing.
     LinkSettings updated = settings;
@@ -117,17 +142,31 @@ std::string applyLinkSettings(std::string_view text, LinkSettings& settings) {
     return problem;
 }
 
+std::vector<std::string> vetLinkSettings(LinkSettings& settings, const LinkSettings& fallback) {
+    std::vector<std::string> problems;
+    forEachLink(
+        settings, fallback, [&](const std::string& key, std::string& link, const std::string& previous) {
+            const LinkCheck check = checkOpenableLink(link);
+            if (check.ok)
+                return;
+            problems.push_back("\"" + key + "\" is refused (" + check.problem + "); using the default");
+            link = previous;
+        });
+    if (utf8Length(settings.shareText) > kMaxShareTextCharacters) {
+        settings.shareText = std::string(utf8PrefixCharacters(settings.shareText, kMaxShareTextCharacters));
+        problems.push_back("\"links.shareText\" is longer than " + std::to_string(kMaxShareTextCharacters) +
+                           " characters; only its first " + std::to_string(kMaxShareTextCharacters) +
+                           " are used");
+    }
+    return problems;
+}
+
 LinkSettingsLoad loadLinkSettings(const std::filesystem::path& defaultsFile,
                                   const std::filesystem::path& dataDir) {
     LinkSettingsLoad load{LinkSettings::builtIn(), {}};
-    const std::string shipped = applyFile(defaultsFile, /*required=*/true, load.settings);
-    if (!shipped.empty())
-        load.problems.push_back("settings: " + shipped + "; using the built-in links");
-    if (!dataDir.empty()) {
-        const std::string own = applyFile(dataDir / "settings.json", /*required=*/false, load.settings);
-        if (!own.empty())
-            load.problems.push_back("settings: " + own + "; using the default links");
-    }
+    applyLayer(defaultsFile, /*required=*/true, "built-in", load.settings, load.problems);
+    if (!dataDir.empty())
+        applyLayer(dataDir / "settings.json", /*required=*/false, "default", load.settings, load.problems);
     return load;
 }
 

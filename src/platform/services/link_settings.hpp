@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,13 +32,23 @@ struct LinkSettingsLoad {
 };
 
 /// Reads `defaultsFile` (assets/settings.json), then `dataDir`/settings.json over it. A missing
-/// override is normal; a damaged file (not JSON, or a known key of the wrong shape) is ignored as
-/// a whole and named in `problems`. Keys this module does not know are left for others.
+/// override is normal; a damaged file (not JSON, or a known key of the wrong shape, or not a
+/// regular file of at most 1 MB) is ignored as a whole and named in `problems`. Each layer's links
+/// are then vetted (see vetLinkSettings) against the layer below. Keys this module does not know
+/// are left for others.
 LinkSettingsLoad loadLinkSettings(const std::filesystem::path& defaultsFile,
                                   const std::filesystem::path& dataDir);
 
 /// Applies the JSON text `text` over `settings`; returns a one-line problem, empty when applied.
-/// Nothing is changed when there is a problem.
+/// Nothing is changed when there is a problem. Links are taken as they are: see vetLinkSettings.
 std::string applyLinkSettings(std::string_view text, LinkSettings& settings);
+
+/// The longest share text used, in characters; a longer one is cut to this.
+inline constexpr std::size_t kMaxShareTextCharacters = 200;
+
+/// Puts back from `fallback` every link of `settings` that would be refused when opened (see
+/// checkOpenableLink), and cuts a share text longer than kMaxShareTextCharacters. Returns one
+/// phrase per change, naming the key, for the log.
+std::vector<std::string> vetLinkSettings(LinkSettings& settings, const LinkSettings& fallback);
 
 }  // namespace tv

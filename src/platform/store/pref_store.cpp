@@ -2,20 +2,22 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
-#include <thread>
 
+#include "platform/core/utf8.hpp"
 #include "platform/store/store_recovery.hpp"
-#include "platform/store/store_sqlite.hpp"
+#include "platform/store/store_writer.hpp"
 
 namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace store_sqlite;
+
+// How long closing waits for the file to take what still waits: as long as a second copy of the
+// game ever waits for the other's lock.
+constexpr std::chrono::milliseconds kClosingPatience{2000};
 
 std::tm localNow() {
     std::time_t now = std::time(nullptr);
@@ -24,42 +26,22 @@ std::tm localNow() {
     return local;
 }
 
-// Two copies of the game setting up a new file at once can be refused the lock without SQLite's
-// busy wait (it would deadlock them), so the set-up steps wait and try again themselves.
-template <typename Step>
-int retryWhileLocked(Step step) {
-    using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-    int code = step();
-    for (int pause = 1;
-         ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) && Clock::now() < giveUp;
-         pause = std::min(pause * 2, 20)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-        code = step();
-    }
-    return code;
+// Paths are shown to the player and written to logs and reports: valid UTF-8 whatever the bytes.
+std::string shown(const fs::path& path) {
+    return validUtf8(path.string());
 }
 
-std::string quoted(std::string_view key) {
-    std::string text;
-    text.reserve(key.size() + 2);
-    text.append(1, '"').append(key).append(1, '"');
-    return text;
-}
+const std::string kNoProblem;
 
 }  // namespace
 
 PrefStore::PrefStore(fs::path file, LogSink log) : file_(std::move(file)), log_(std::move(log)) {}
 
 PrefStore::~PrefStore() {
-    if (db_ && !unsaved_.empty()) {
-        saveUnsaved();
-        if (!unsaved_.empty()) {
-            log("prefs: " + std::to_string(unsaved_.size()) + " preference(s) could not be saved to " +
-                file_.string() + " before closing");
-        }
+    if (writer_ && !writer_->flush(kClosingPatience)) {
+        log("prefs: " + std::to_string(writer_->waiting()) + " preference(s) could not be saved to " +
+            shown(file_) + " before closing (" + writer_->problem() + ")");
     }
-    closeConnection();
 }
 
 std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
@@ -82,8 +64,7 @@ void PrefStore::openFile() {
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec) {
-            fallBackToMemory("the folder " + folder.string() + " could not be created (" + ec.message() +
-                             ")");
+            fallBackToMemory("the folder " + shown(folder) + " could not be created (" + ec.message() + ")");
             return;
         }
     }
@@ -92,6 +73,9 @@ void PrefStore::openFile() {
     constexpr int kAttempts = 3;
     std::string passingTrouble = "it was replaced while being checked";
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!settleLog()) {
+            return;  // already in memory, with the notice set
+        }
         StoreFileCheck check = checkStoreFile(file_);
         if (check.verdict == StoreFileCheck::Verdict::Busy) {
             passingTrouble = check.problem;
@@ -111,19 +95,48 @@ void PrefStore::openFile() {
             values_.insert_or_assign(std::move(key), value);
         }
         std::string error;
-        if (!openConnection(error)) {
-            fallBackToMemory(file_.string() + " could not be opened for writing (" + error + ")");
+        if (!openWriter(error)) {
+            fallBackToMemory(shown(file_) + " could not be opened for writing (" + error + ")");
             return;
         }
         if (movedAside_) {
-            notice_ =
-                "Your saved progress could not be read, so the game starts afresh; "
-                "the old file was kept as " +
-                movedAside_->string() + ".";
+            announceRecovery(
+                "Your saved progress could not be read, so the game starts afresh; the old file was kept "
+                "as " +
+                shown(*movedAside_) + ".");
+        } else if (foreignLogAside_) {
+            announceRecovery({});
         }
         return;
     }
-    fallBackToMemory(file_.string() + " could not be read just now (" + passingTrouble + ")");
+    fallBackToMemory(shown(file_) + " could not be read just now (" + passingTrouble + ")");
+}
+
+// A log beside the store that was written for another file must not be replayed into it.
+bool PrefStore::settleLog() {
+    const LogSettlement settled = settleStoreLog(file_, localNow());
+    if (settled.outcome == LogSettlement::Outcome::Kept) {
+        return true;
+    }
+    if (settled.outcome == LogSettlement::Outcome::CouldNotMove) {
+        log("prefs: the log beside " + shown(file_) + " is not its own (" + settled.problem + "); " +
+            validUtf8(settled.error));
+        damagedProblem_ = settled.problem;
+        fallBackToMemory(validUtf8(settled.error));
+        return false;
+    }
+    foreignLogAside_ = settled.movedTo;
+    log("prefs: the log beside " + shown(file_) + " is not its own (" + settled.problem + "); moved it to " +
+        shown(*foreignLogAside_) + " without reading it");
+    return true;
+}
+
+bool PrefStore::openWriter(std::string& error) {
+    StoreWriter::Sinks sinks;
+    sinks.log = [this](const std::string& line) { log(line); };
+    sinks.notice = [this](const std::string& notice) { announce(notice); };
+    writer_ = StoreWriter::open(file_, std::move(sinks), error);
+    return writer_ != nullptr;
 }
 
 PrefStore::Recovery PrefStore::recover(const StoreFileCheck& check) {
@@ -134,75 +147,44 @@ PrefStore::Recovery PrefStore::recover(const StoreFileCheck& check) {
     movedAside_ = moved.movedTo;
     damagedProblem_ = check.problem;
     if (!moved.error.empty()) {
-        log("prefs: " + file_.string() + " cannot be used: " + check.problem + "; " + moved.error);
-        fallBackToMemory(moved.error);
+        log("prefs: " + shown(file_) + " cannot be used: " + check.problem + "; " + moved.error);
+        fallBackToMemory(validUtf8(moved.error));
         return Recovery::GaveUp;
     }
-    log("prefs: " + file_.string() + " cannot be used: " + check.problem + "; moved it to " +
-        movedAside_->string() + " and started a fresh store");
+    log("prefs: " + shown(file_) + " cannot be used: " + check.problem + "; moved it to " +
+        shown(*movedAside_) + " and started a fresh store");
     return Recovery::MovedAside;
 }
 
 void PrefStore::fallBackToMemory(const std::string& reason) {
-    closeConnection();
+    writer_.reset();
     log("prefs: keeping preferences in memory only: " + reason);
     if (movedAside_) {
-        notice_ = "Your saved progress could not be read and was kept as " + movedAside_->string() +
-                  "; progress will not be saved this session because " + reason + ".";
+        announceRecovery("Your saved progress could not be read and was kept as " + shown(*movedAside_) +
+                         "; progress will not be saved this session because " + reason + ".");
     } else if (!damagedProblem_.empty()) {
-        notice_ = "Your saved progress could not be read and was left untouched at " + file_.string() +
-                  "; progress will not be saved this session because " + reason + ".";
+        announceRecovery("Your saved progress could not be read and was left untouched at " + shown(file_) +
+                         "; progress will not be saved this session because " + reason + ".");
     } else {
-        notice_ = "Progress will not be saved this session because " + reason + ".";
+        announceRecovery("Progress will not be saved this session because " + reason + ".");
     }
 }
 
-bool PrefStore::openConnection(std::string& error) {
-    OpenResult opened = openDb(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
-    if (!opened.db) {
-        error = opened.error;
-        return false;
+// The one line shown at start, led by the word on a set-aside log when there was one.
+void PrefStore::announceRecovery(std::string notice) {
+    if (foreignLogAside_) {
+        const std::string logNotice =
+            "A log file beside your saved progress did not belong to it, so it was not read; it was kept "
+            "as " +
+            shown(*foreignLogAside_) + ".";
+        notice = notice.empty() ? logNotice : logNotice + " " + notice;
     }
-    sqlite3* db = opened.db.get();
-    int code = SQLITE_OK;
-    // WAL lets two copies of the game read while one writes, and makes each write one append.
-    std::string mode;
-    code = retryWhileLocked([&] {
-        int step = SQLITE_OK;
-        mode = queryText(db, "PRAGMA journal_mode=WAL", &step);
-        return step;
-    });
-    if (code != SQLITE_OK) {
-        error = describeError(db, code);
-        return false;
-    }
-    if (mode != "wal") {
-        log("prefs: " + file_.string() + " keeps a " + mode +
-            " journal: this file system cannot share a log");
-    }
-    // NORMAL: a commit is in the operating system's hands before the call returns, so it
-    // survives the game being killed; only a power cut can lose the last writes, and never the
-    // file's consistency. FULL would add an fsync to every write.
-    if ((code = exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK ||
-        (code = retryWhileLocked([&] { return exec(db, kCreateTableSql); })) != SQLITE_OK) {
-        error = describeError(db, code);
-        return false;
-    }
-    Statement upsert = prepare(db, kUpsertSql, SQLITE_PREPARE_PERSISTENT);
-    if (!upsert) {
-        error = describeError(db, sqlite3_errcode(db));
-        return false;
-    }
-    db_ = opened.db.release();
-    upsert_ = upsert.release();
-    return true;
+    notice_ = validUtf8(notice);
+    notices_.push_back(*notice_);
 }
 
-void PrefStore::closeConnection() {
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+void PrefStore::announce(const std::string& notice) {
+    notices_.push_back(validUtf8(notice));
 }
 
 int PrefStore::getInt(std::string_view key, int defaultValue) const {
@@ -220,41 +202,36 @@ void PrefStore::setInt(std::string_view key, int value) {
     } else {
         values_.emplace(std::string(key), value);
     }
-    if (!db_) {
+    if (!writer_) {
         return;
     }
-    if (unsaved_.empty()) {
-        if (writeRow(key, value)) {
-            return;
+    // Stored, such a key would make the whole file unreadable as text at the next start.
+    if (!isValidUtf8(key)) {
+        if (unsavable_.emplace(key).second) {
+            log("prefs: the key \"" + validUtf8(key) +
+                "\" is not valid UTF-8 text, so it is kept for this run only");
         }
-        unsaved_.emplace(key);
-        log("prefs: could not save " + quoted(key) + " to " + file_.string() + " (" +
-            describeError(db_, sqlite3_errcode(db_)) + "); retrying with the next write");
         return;
     }
-    unsaved_.emplace(key);
-    saveUnsaved();
+    writer_->write(key, value);
 }
 
-bool PrefStore::writeRow(std::string_view key, int value) {
-    // An empty view may have no data pointer, which SQLite would bind as NULL.
-    const char* text = key.data() ? key.data() : "";
-    sqlite3_bind_text64(upsert_, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(upsert_, 2, value);
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    return rc == SQLITE_DONE;
-}
-
-void PrefStore::saveUnsaved() {
-    for (auto key = unsaved_.begin(); key != unsaved_.end();) {
-        if (!writeRow(*key, values_.find(*key)->second)) {
-            return;  // still failing: already logged once, stay quiet until it recovers
-        }
-        key = unsaved_.erase(key);
+void PrefStore::retryUnsaved() {
+    if (writer_) {
+        writer_->retry();
     }
-    log("prefs: the writes that had failed are now saved to " + file_.string());
+}
+
+bool PrefStore::flush(std::chrono::milliseconds patience) {
+    return !writer_ || writer_->flush(patience);
+}
+
+const std::string& PrefStore::saveProblem() const {
+    return writer_ ? writer_->problem() : kNoProblem;
+}
+
+std::size_t PrefStore::unsavedCount() const {
+    return writer_ ? writer_->waiting() : 0;
 }
 
 std::vector<std::pair<std::string, int>> PrefStore::all() const {
@@ -274,10 +251,11 @@ std::string PrefStore::keyWithNumber(std::string_view prefix, int n) {
 }
 
 void PrefStore::log(const std::string& line) const {
+    const std::string text = validUtf8(line);
     if (log_) {
-        log_(line);
+        log_(text);
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", text.c_str());
     }
 }
 

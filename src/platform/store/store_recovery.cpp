@@ -10,7 +10,9 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/core/utf8.hpp"
 #include "platform/store/store_sqlite.hpp"
+#include "platform/store/store_wal.hpp"
 
 namespace tv {
 namespace {
@@ -114,10 +116,11 @@ std::string tableLayoutProblem(sqlite3* db, int* code) {
     return {};
 }
 
+// A key as quoted in a log line: its start, never cut inside a character.
 std::string shortKey(std::string_view key) {
     constexpr std::size_t kMaxShown = 40;
-    std::string shown(key.substr(0, kMaxShown));
-    if (key.size() > kMaxShown) {
+    std::string shown(utf8PrefixBytes(key, kMaxShown));
+    if (shown.size() < key.size()) {
         shown += "...";
     }
     return "\"" + shown + "\"";
@@ -138,6 +141,10 @@ StoreFileCheck readValues(sqlite3* db) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
         std::string key(keyText ? keyText : "",
                         static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
+        // SQLite takes any bytes as text; a key that is not UTF-8 could never be shown or reported.
+        if (!isValidUtf8(key)) {
+            return damaged("the key " + shortKey(validUtf8(key)) + " is not valid UTF-8 text");
+        }
         if (sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER) {
             return damaged("the value of key " + shortKey(key) + " is not an integer");
         }
@@ -232,6 +239,40 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Which of the log and index SQLite keeps beside a store exist.
+struct Companions {
+    bool log = false;
+    bool index = false;
+};
+
+Companions companionsOf(const fs::path& file) {
+    std::error_code ec;
+    return Companions{fs::exists(fs::symlink_status(withSuffix(file, "-wal"), ec)),
+                      fs::exists(fs::symlink_status(withSuffix(file, "-shm"), ec))};
+}
+
+// A read-only look at a store in log mode makes an empty log and an index when there were none.
+// They hold nothing, but moved aside with a damaged store they would pass for the player's, so
+// they go again, once nobody can be using them.
+void removeWhatTheLookMade(const fs::path& file, const Companions& before) {
+    const Companions after = companionsOf(file);
+    if ((before.log || !after.log) && (before.index || !after.index)) {
+        return;
+    }
+    const StoreFileLock lock(file);
+    if (lock.state() != StoreFileLock::State::Held) {
+        return;  // another connection has them now: they are its files
+    }
+    std::error_code ec;
+    const fs::path log = withSuffix(file, "-wal");
+    if (!before.log && after.log && sizeOrZero(log) == 0) {
+        fs::remove(log, ec);
+    }
+    if (!before.index && after.index) {
+        fs::remove(withSuffix(file, "-shm"), ec);
+    }
+}
+
 }  // namespace
 
 StoreFileCheck checkStoreFile(const fs::path& file) {
@@ -250,6 +291,10 @@ StoreFileCheck checkStoreFile(const fs::path& file) {
     fs::file_status status = fs::status(file, ec);
     if (ec || !fs::is_regular_file(status)) {
         check = damaged("it is not a regular file");
+    } else if (storeOpenHere(*id)) {
+        // Open in this program already, so sound; reading it around SQLite would cancel the
+        // locks of the connection that has it.
+        check = checkDatabase(file);
     } else if (sizeOrZero(file) == 0) {
         // A store whose creation was cut short; SQLite starts it over. Only a log beside it
         // would carry anything worth keeping.
@@ -263,10 +308,56 @@ StoreFileCheck checkStoreFile(const fs::path& file) {
     } else if (!hasSqliteHeader(file)) {
         check = damaged("it is not a database");
     } else {
+        const Companions before = companionsOf(file);
         check = checkDatabase(file);
+        removeWhatTheLookMade(file, before);
     }
     check.id = id;
     return check;
+}
+
+LogSettlement settleStoreLog(const fs::path& file, const std::tm& when) {
+    LogSettlement settlement;
+    const fs::path wal = withSuffix(file, "-wal");
+    if (sizeOrZero(wal) == 0) {
+        return settlement;
+    }
+    const StoreFileLock lock(file);
+    if (lock.state() != StoreFileLock::State::Held) {
+        // In use: whoever has it open judged it when they opened it, and is writing it now.
+        // Unavailable: the file cannot be written, so neither could a log be replayed into it.
+        return settlement;
+    }
+    const LogJudgement judgement = judgeStoreLog(lock.readStart(kStoreHeaderBytes), wal);
+    if (judgement.verdict != LogJudgement::Verdict::Foreign) {
+        return settlement;
+    }
+    settlement.problem = judgement.problem;
+    // The index describes the log it came with, so it goes with it; the store file stays.
+    constexpr int kAttempts = 20;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const fs::path target = damagedPathFor(file, when);
+        const int error = renameNoReplace(wal, withSuffix(target, "-wal"));
+        if (error == EEXIST && attempt + 1 < kAttempts) {
+            continue;
+        }
+        if (error != 0) {
+            settlement.outcome = LogSettlement::Outcome::CouldNotMove;
+            settlement.error = wal.string() + " could not be moved (" + std::strerror(error) + ")";
+            return settlement;
+        }
+        settlement.outcome = LogSettlement::Outcome::MovedAside;
+        settlement.movedTo = withSuffix(target, "-wal");
+        const fs::path index = withSuffix(file, "-shm");
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(index, ec)) &&
+            renameNoReplace(index, withSuffix(target, "-shm")) != 0) {
+            // An index without its log is rebuilt by SQLite; leaving it would only mislead.
+            fs::remove(index, ec);
+        }
+        return settlement;
+    }
+    return settlement;
 }
 
 fs::path damagedPathFor(const fs::path& file, const std::tm& when) {

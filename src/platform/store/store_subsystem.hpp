@@ -12,6 +12,8 @@ class StoreSubsystem : public Subsystem {
   public:
     explicit StoreSubsystem(std::unique_ptr<PrefStore> store) : store_(std::move(store)) {}
     PrefStore& store() { return *store_; }
+    /// Changes the file could not take earlier are written as soon as it takes them.
+    void onFrameBegin(Engine&) override { store_->retryUnsaved(); }
 
   private:
     std::unique_ptr<PrefStore> store_;

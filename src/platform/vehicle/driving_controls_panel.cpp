@@ -26,8 +26,11 @@ GameObject& control(Scene& scene, GameObject& parent, const char* name, glm::vec
 }  // namespace
 
 void DrivingControlsPanel::lateUpdate() {
-    if (!car)
+    // A look only when something in the scene changed: no search of the scene every frame.
+    if (!car && scene().contentsStamp() != lookedAtStamp_) {
         car = firstPlayerDrivenCar(scene());
+        lookedAtStamp_ = scene().contentsStamp();
+    }
     const VehicleController* driven = car.get();
     if (!driven)
         return;

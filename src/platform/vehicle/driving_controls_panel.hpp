@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 
@@ -20,10 +22,14 @@ class DrivingControlsPanel : public Behaviour<DrivingControlsPanel> {
     Ref<GameObject> steerRight;
     Ref<GameObject> steeringWheel;
     /// The car whose scheme the controls follow; while empty, the first player-driven car in the
-    /// scene is looked for once a frame (a level sets it when it creates the car).
+    /// scene is looked for whenever the scene's contents have changed (a level sets it when it
+    /// creates the car).
     Ref<VehicleController> car;
 
     void lateUpdate() override;
+
+  private:
+    uint64_t lookedAtStamp_ = 0;  ///< the scene's contents stamp at the last look for a car
 };
 
 /// Builds the controls under `parent` (an object under a canvas): "GasPedal", "BrakePedal",

@@ -5,6 +5,7 @@
 #include "audio_test_util.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/silent_audio_backend.hpp"
+#include "platform/audio/synth.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
@@ -18,7 +19,7 @@ using test::constantClip;
 class AudioEngineTest : public ::testing::Test {
   protected:
     AudioEngineTest() {
-        auto backend = std::make_unique<SilentAudioBackend>();
+        auto backend = std::make_unique<SilentAudioBackend>(true);  // mixes, so that peaks can be read
         silent = backend.get();
         ClipLibrary clips;
         clips.add(constantClip(0.5f, kAudioSampleRate, "tone"));
@@ -273,14 +274,40 @@ TEST(AudioSystem, BareEngineGetsSilentAudioWithEveryGameSoundByName) {
     EXPECT_EQ(system.clip("music4"), nullptr);
 }
 
-TEST(AudioSystem, ASilentInstallMakesClipsOnlyWhenAskedAndIsDoneOnce) {
+TEST(AudioSystem, SilentInstallGivesEveryClipByNameAndLengthWithoutMakingAnyAndIsDoneOnce) {
     Engine engine;
     AudioSystem& system = installAudio(engine, AudioOutput::Silent);
-    EXPECT_EQ(system.clips().size(), 0u) << "nobody hears a silent run: nothing is made up front";
-    EXPECT_NE(system.clip("horn"), nullptr);
-    EXPECT_EQ(system.clips().size(), 1u);
+    EXPECT_EQ(system.clips().size(), 11u);
+    for (const AudioClipPtr& clip : system.clips().clips()) {
+        EXPECT_FALSE(clip->hasSamples()) << clip->name() << ": nothing is heard headless, so nothing is made";
+        EXPECT_EQ(clip->frames(), Synth::lengthOf(clip->name()));
+    }
     EXPECT_EQ(&installAudio(engine, AudioOutput::Device), &system);
     EXPECT_EQ(system.backend().name(), "silent");
+}
+
+// Headless, a source keeps its play state, clip and volume as with sound: its music loops on,
+// its one-shot ends when its length has passed.
+TEST(AudioSystem, SourcesOnStandInClipsKeepTheirStateAsWithSound) {
+    Engine engine;
+    installAudio(engine, AudioOutput::Silent);
+    engine.loadSceneNow("Test", [](Scene&) {});
+    AudioSource& music = engine.scene().createObject("Music").addComponent<AudioSource>();
+    music.clip = "music1";
+    music.loop = true;
+    music.volume = 0.3f;
+    music.play();
+    AudioSource& beep = engine.scene().createObject("Beep").addComponent<AudioSource>();
+    beep.clip = "beep";  // 0.25 s
+    beep.play();
+    engine.runFor(0.2f);
+    EXPECT_TRUE(beep.isPlaying());
+    engine.runFor(0.1f);
+    EXPECT_FALSE(beep.isPlaying()) << "ended once its length had passed";
+    engine.runFor(70.0f);  // longer than the track: it wraps
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(music.clipAsset()->name(), "music1");
+    EXPECT_FLOAT_EQ(music.volume, 0.3f);
 }
 
 }  // namespace

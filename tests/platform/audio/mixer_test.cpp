@@ -369,5 +369,62 @@ TEST(Mixer, ClipsOutliveTheirUseOnTheAudioThreadAndAreThenReleased) {
         ASSERT_TRUE(clip.expired());
 }
 
+// Advancing without mixing must leave every voice where mixing would have: same ends, same
+// wraps, same positions, paused voices held.
+struct AdvanceCase {
+    const char* name;
+    int clipFrames;
+    float pitch;
+    bool loop, paused;
+    int frames;
+};
+
+void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MixerAdvance : public testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(MixerAdvance, MovesVoicesOnExactlyAsMixingThem) {
+    const AdvanceCase& c = GetParam();
+    Mixer mixed, advanced;
+    const AudioClipPtr clip = constantClip(0.5f, c.clipFrames);
+    const VoiceParams params{.pitch = c.pitch, .loop = c.loop, .paused = c.paused};
+    const VoiceId a = mixed.play(clip, params);
+    const VoiceId b = advanced.play(clip, params);
+    mixMono(mixed, c.frames);
+    advanced.advance(c.frames);
+    EXPECT_EQ(advanced.isActive(b), mixed.isActive(a));
+    EXPECT_EQ(advanced.positionFrames(b), mixed.positionFrames(a));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixerAdvance,
+    testing::Values(AdvanceCase{"OneShotNotYetOver", 1000, 1.0f, false, false, 999},
+                    AdvanceCase{"OneShotOverAtItsLastFrame", 1000, 1.0f, false, false, 1000},
+                    AdvanceCase{"OneShotOverSoonerWhenPitchedUp", 1000, 2.5f, false, false, 400},
+                    AdvanceCase{"LoopWrapsManyTimes", 700, 1.3f, true, false, 100000},
+                    AdvanceCase{"LoopShorterThanOneStep", 3, 8.0f, true, false, 777},
+                    AdvanceCase{"PausedVoiceHolds", 1000, 1.0f, false, true, 5000},
+                    AdvanceCase{"LongSkipAtHighPitch", 48000, 8.0f, true, false, 3000000}),
+    [](const testing::TestParamInfo<AdvanceCase>& info) { return info.param.name; });
+
+TEST(Mixer, ClipWithoutSamplesPlaysSilentlyForItsLengthAndIsHeardOnceItHasThem) {
+    Mixer mixer;
+    auto pending = std::make_shared<AudioClip>("later", 1000);
+    const VoiceId silent = mixer.play(pending, {});
+    EXPECT_EQ(mixMono(mixer, 500)[499], 0.0f);
+    EXPECT_EQ(mixer.positionFrames(silent), 500);
+    mixMono(mixer, 500);
+    EXPECT_FALSE(mixer.isActive(silent)) << "ended after its length, as with samples";
+
+    ASSERT_TRUE(pending->supplySamples(std::vector<float>(1000, 0.25f)));
+    EXPECT_FALSE(pending->supplySamples(std::vector<float>(1000, 0.5f))) << "samples come once";
+    mixer.update();
+    mixer.play(pending, {});
+    settle(mixer);
+    EXPECT_FLOAT_EQ(mixMono(mixer, 10)[9], 0.25f);
+}
+
 }  // namespace
 }  // namespace tv

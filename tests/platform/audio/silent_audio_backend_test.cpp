@@ -70,7 +70,7 @@ TEST(SilentAudioBackend, RecordsWhatWasStartedStoppedAndEnded) {
 
 TEST(SilentAudioBackend, PeakShowsWhatASpeakerWouldHaveHadUnderTheListenerVolume) {
     Mixer mixer;
-    SilentAudioBackend backend;
+    SilentAudioBackend backend(true);
     backend.start(mixer);
     mixer.play(constantClip(0.5f, 480), {.loop = true});
     backend.advance(0.05);
@@ -80,6 +80,16 @@ TEST(SilentAudioBackend, PeakShowsWhatASpeakerWouldHaveHadUnderTheListenerVolume
     backend.advance(0.05);
     backend.advance(0.05);
     EXPECT_EQ(backend.lastPeak(), 0.0f);
+}
+
+TEST(SilentAudioBackend, KeepsTimeWithoutMixingUnlessAskedToMeasure) {
+    Mixer mixer;
+    SilentAudioBackend backend;
+    backend.start(mixer);
+    mixer.play(constantClip(0.5f, 480), {.loop = true});
+    backend.advance(0.05);
+    EXPECT_EQ(backend.lastPeak(), 0.0f) << "nothing mixed";
+    EXPECT_DOUBLE_EQ(backend.elapsedSeconds(), 0.05);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "platform/audio/synth.hpp"
 
+#include "platform/audio/background_synth.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace tv {
@@ -153,6 +157,46 @@ TEST(Synth, TheThreeMusicTracksDiffer) {
             EXPECT_LT(std::fabs(envelopeCorrelation(*tracks[a], *tracks[b])), 0.5);
         }
     }
+}
+
+TEST(Synth, LengthsAndStandInsMatchTheClipsWithoutMakingThem) {
+    const ClipLibrary standIns = Synth::buildStandIns();
+    ASSERT_EQ(standIns.size(), library().size());
+    for (std::string_view name : Synth::names()) {
+        SCOPED_TRACE(name);
+        const AudioClipPtr made = library().find(name);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(Synth::lengthOf(name), made->frames());
+        const AudioClipPtr standIn = standIns.find(name);
+        ASSERT_TRUE(standIn);
+        EXPECT_EQ(standIn->frames(), made->frames());
+        EXPECT_FALSE(standIn->hasSamples());
+    }
+    EXPECT_EQ(Synth::lengthOf("music4"), -1);
+    EXPECT_TRUE(Synth::samples("music4").empty());
+}
+
+TEST(BackgroundSynth, HandsOutEveryClipAtOnceAndFillsThemWithTheSameSamples) {
+    BackgroundSynth synth;
+    EXPECT_EQ(synth.library().size(), Synth::names().size());
+    for (std::string_view name : Synth::names())
+        EXPECT_EQ(synth.library().find(name)->frames(), Synth::lengthOf(name)) << name;
+    synth.wait();
+    EXPECT_TRUE(synth.done());
+    for (const char* name : {"engine", "music2"}) {
+        const AudioClip& filled = *synth.library().find(name);
+        const AudioClip& made = *library().find(name);
+        ASSERT_TRUE(filled.hasSamples()) << name;
+        EXPECT_TRUE(std::equal(filled.data(), filled.data() + filled.frames(), made.data())) << name;
+    }
+}
+
+TEST(BackgroundSynth, StopsEarlyWhenLetGoOfWhileWorking) {
+    // Destroyed at once: must not hang or touch freed clips (the sanitizer build checks the latter).
+    auto synth = std::make_unique<BackgroundSynth>();
+    const AudioClipPtr music = synth->library().find("music3");
+    synth.reset();
+    EXPECT_EQ(music->frames(), Synth::lengthOf("music3"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core_fixture.hpp"
 
 namespace tv::testing {
@@ -155,6 +157,43 @@ TEST_F(EngineTest, FindObjectOfTypeReturnsTheFirstActiveOneInCreationOrder) {
     off.setActive(true);
     EXPECT_EQ(scene().findObjectOfType<Recorder>(), &hidden);
     EXPECT_EQ(scene().findComponentByTypeName("Recorder"), &hidden);
+}
+
+// A lookup remembered with the contents stamp must be looked up again after anything that could
+// change its answer, and only then.
+TEST_F(EngineTest, TheContentsStampMovesOnWhateverCouldChangeALookup) {
+    GameObject& car = scene().createObject("Car");
+    GameObject& other = scene().createObject("Other");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool moves;
+    } cases[] = {
+        {"an object made", [&] { scene().createObject("New"); }, true},
+        {"a rename", [&] { car.setName("Player"); }, true},
+        {"a new tag", [&] { car.setTag("Player"); }, true},
+        {"switched off", [&] { car.setActive(false); }, true},
+        {"switched on", [&] { car.setActive(true); }, true},
+        {"a new parent", [&] { car.setParent(&other); }, true},
+        {"a component added", [&] { car.addComponent<Idle>(); }, true},
+        {"a destroy", [&] { other.destroy(); }, true},
+        {"a move",
+         [&] {
+             car.transform().setPosition({1, 2, 3});
+         },
+         false},
+        {"a frame", [&] { engine.runFrame(0.02f); }, true},  // the destroy above lands
+        {"a quiet frame", [&] { engine.runFrame(0.02f); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t before = scene().contentsStamp();
+        c.make();
+        EXPECT_EQ(scene().contentsStamp() != before, c.moves);
+    }
+    const uint64_t stamp = scene().contentsStamp();
+    engine.loadSceneNow("Another", [](Scene&) {});
+    EXPECT_NE(scene().contentsStamp(), stamp) << "no two scenes share a stamp";
 }
 
 }  // namespace

@@ -76,6 +76,63 @@ TEST_F(EngineTest, ReparentingKeepsTheWorldPlacementWhenAsked) {
     expectNear(b.transform().position(), {-4, 1, 1});
 }
 
+// Physics follows moved objects by their change counts: every move up the chain must show below,
+// however often the chain was moved without anybody reading a world value in between.
+TEST_F(EngineTest, ChangeCountsSeeEveryMoveUpTheChainAndEveryNewParent) {
+    GameObject& car = scene().createObject("Car");
+    GameObject& body = scene().createObject("Body", &car);
+    GameObject& mesh = scene().createObject("Mesh", &body);
+    uint32_t seen = mesh.transform().changeCount();
+    for (int i = 1; i <= 3; ++i) {
+        car.transform().setPosition({static_cast<float>(i), 0, 0});  // the subtree is dirty after the first
+        EXPECT_NE(mesh.transform().changeCount(), seen) << "move " << i;
+        seen = mesh.transform().changeCount();
+    }
+    expectNear(mesh.transform().position(), {3, 0, 0});
+    const uint32_t clean = mesh.transform().changeCount();
+    EXPECT_EQ(mesh.transform().changeCount(), clean) << "reading changes nothing";
+
+    // A new parent whose own counts add up to less than the old chain's still moves the count on.
+    GameObject& fresh = scene().createObject("Fresh");
+    const uint32_t before = body.transform().changeCount();
+    body.setParent(&fresh, false);
+    EXPECT_NE(body.transform().changeCount(), before);
+    EXPECT_NE(mesh.transform().changeCount(), clean);
+    expectNear(mesh.transform().position(), {0, 0, 0});
+}
+
+// The combined setter undoes the parent by rotation and scale when it can, by a full inverse when
+// the parent's scale is uneven; both must land the child where asked.
+TEST_F(EngineTest, PositionAndRotationLandWhereAskedUnderAnyParent) {
+    struct Case {
+        const char* name;
+        glm::vec3 parentScale;
+        glm::vec3 grandScale;
+    };
+    const Case cases[] = {{"unit", glm::vec3(1), glm::vec3(1)},
+                          {"uniform", glm::vec3(2.5f), glm::vec3(0.5f)},
+                          {"uneven", glm::vec3(1, 3, 0.5f), glm::vec3(1)},
+                          {"uneven above", glm::vec3(2), glm::vec3(1, 2, 3)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& grand = scene().createObject("Grand");
+        grand.transform().setPosition({3, -1, 7});
+        grand.transform().setEulerAngles({0, 30, 0});
+        grand.transform().setLocalScale(c.grandScale);
+        GameObject& parent = scene().createObject("Parent", &grand);
+        parent.transform().setLocalPosition({1, 2, 3});
+        parent.transform().setLocalEulerAngles({10, 40, 5});
+        parent.transform().setLocalScale(c.parentScale);
+        GameObject& child = scene().createObject("Child", &parent);
+        const glm::vec3 at(-4, 5, 9);
+        const glm::quat turn = eulerToQuat({0, 200, 0});
+        child.transform().setPositionAndRotation(at, turn);
+        expectNear(child.transform().position(), at);
+        expectNear(parent.transform().inverseTransformPoint(at), child.transform().localPosition());
+        EXPECT_NEAR(child.transform().heading(), 200, 1e-2);
+    }
+}
+
 TEST(VectorSlerp, TurnsByAngleAndScalesLinearly) {
     // Pushing a car at (0,0,100) toward (50,0,50) by a small factor moves it a little along the arc.
     const glm::vec3 from(0, 0, 100), to(50, 0, 50);

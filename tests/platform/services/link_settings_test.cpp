@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
+
+#include "platform/core/utf8.hpp"
 
 #include "platform/services/link_check.hpp"
 #include "platform/services/services_setup.hpp"
@@ -68,6 +72,8 @@ TEST(LinkSettings, ADamagedOverrideIsReportedInOneLineAndChangesNothing) {
         {"good keys before a bad one",
          R"({"appStoreInstalled": false, "links": {"storePage": "https://x.example", "shareText": 7}})"},
         {"empty file", ""},
+        {"number beyond double range", R"({"x": 1e400})"},
+        {"link beyond double range", R"({"links": {"storePage": -1e999}})"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -80,6 +86,89 @@ TEST(LinkSettings, ADamagedOverrideIsReportedInOneLineAndChangesNothing) {
         EXPECT_EQ(load.problems[0].find('\n'), std::string::npos);
         EXPECT_TRUE(sameSettings(load.settings, LinkSettings::builtIn()));
     }
+}
+
+TEST(LinkSettings, SomethingOtherThanASmallFileInPlaceOfTheOverrideIsRefusedInOneLine) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         "is a directory"},
+        {"a pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"over a megabyte",
+         [](const std::filesystem::path& f) {
+             test::writeBytes(f, "{\"links\": {}}" + std::string(1024 * 1024, ' '));
+         },
+         "larger than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        c.make(dir / "settings.json");
+        const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+        ASSERT_EQ(load.problems.size(), 1u);
+        EXPECT_NE(load.problems[0].find(c.mentions), std::string::npos) << load.problems[0];
+        EXPECT_NE(load.problems[0].find("using the default links"), std::string::npos) << load.problems[0];
+        EXPECT_TRUE(sameSettings(load.settings, LinkSettings::builtIn()));
+    }
+}
+
+TEST(LinkSettings, ALinkThatWouldBeRefusedFallsBackToTheDefaultWhenLoaded) {
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* key;
+    };
+    const std::string tooLong = "https://torvanta.example/" + std::string(2048, 'a');
+    const std::vector<Case> cases = {
+        {"script", R"j({"links": {"storePage": "javascript:alert(1)"}})j", "links.storePage"},
+        {"local file", R"({"links": {"makerStorePage": "file:///etc/passwd"}})", "links.makerStorePage"},
+        {"over 2048 characters", R"({"links": {"webSharePage": ")" + tooLong + R"("}})",
+         "links.webSharePage"},
+        {"one game link of four",
+         R"({"links": {"otherGames": ["https://a.example", "https://b.example", "data:text/html,hi",
+                                      "https://d.example"]}})",
+         "links.otherGames[2]"},
+        {"no host", R"({"links": {"storePage": "https:///store"}})", "links.storePage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        test::writeBytes(dir / "settings.json", c.json);
+        const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+        ASSERT_EQ(load.problems.size(), 1u);
+        EXPECT_NE(load.problems[0].find(std::string("\"") + c.key + "\" is refused"), std::string::npos)
+            << load.problems[0];
+        EXPECT_NE(load.problems[0].find((dir / "settings.json").string()), std::string::npos);
+        LinkSettings expected = LinkSettings::builtIn();
+        if (std::string(c.name) == "one game link of four")
+            expected.otherGameLinks = {"https://a.example", "https://b.example",
+                                       LinkSettings::builtIn().otherGameLinks[2], "https://d.example"};
+        EXPECT_TRUE(sameSettings(load.settings, expected));
+    }
+}
+
+TEST(LinkSettings, ALongShareTextIsCutToItsCapOnACharacterBoundary) {
+    ScratchDir dir;
+    std::string text = "Torvanta:";
+    while (utf8Length(text) < kMaxShareTextCharacters + 50)
+        text += " \xC3\xBC";
+    test::writeBytes(dir / "settings.json", R"({"links": {"shareText": ")" + text + R"("}})");
+    const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_NE(load.problems[0].find("links.shareText"), std::string::npos) << load.problems[0];
+    EXPECT_EQ(utf8Length(load.settings.shareText), kMaxShareTextCharacters);
+    EXPECT_TRUE(isValidUtf8(load.settings.shareText));
+    EXPECT_EQ(text.rfind(load.settings.shareText, 0), 0u);
+
+    test::writeBytes(dir / "settings.json", R"({"links": {"shareText": "Torvanta: short"}})");
+    const LinkSettingsLoad shortText = loadLinkSettings(kShippedDefaults, dir.path());
+    EXPECT_TRUE(shortText.problems.empty());
+    EXPECT_EQ(shortText.settings.shareText, "Torvanta: short");
 }
 
 TEST(LinkSettings, MissingShippedDefaultsFallBackToTheBuiltInLinks) {

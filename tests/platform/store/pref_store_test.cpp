@@ -4,12 +4,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/core/engine.hpp"
+#include "platform/core/utf8.hpp"
+#include "platform/store/store_subsystem.hpp"
 #include "platform/store/store_test_support.hpp"
+#include "support/test_vfs.hpp"
 
 namespace tv {
 namespace {
@@ -143,8 +150,7 @@ TEST(PrefStore, TwoStoresOnOneFileLoseNoWrite) {
     EXPECT_EQ(reopened->getInt("Shared"), 1199);
 }
 
-// Another program holding the write lock past the store's patience: the write is kept in memory,
-// logged, and saved by the next write or on close, never dropped.
+// Another program holding the store's write lock, as a long transaction would.
 class LockedFile {
   public:
     explicit LockedFile(const std::filesystem::path& file) {
@@ -164,34 +170,139 @@ class LockedFile {
     sqlite3* db_ = nullptr;
 };
 
-TEST(PrefStore, AWriteBlockedByAnotherProgramIsSavedLater) {
+// The lock holder runs on this very thread, so a write that waited for the lock could only end
+// by giving up; SQLite's busy wait would show as sleeps on the test disk.
+TEST(PrefStore, AWriteNeverWaitsForAnotherProgramsLockAndIsSavedOnceItIsFree) {
+    test::TestVfs disk;
+    ScratchDir dir;
+    const auto file = dir / "prefs.sqlite";
+    LogLines log;
+    auto store = PrefStore::open(file, log.sink());
+    LockedFile lock(file);
+    disk.resetSleeps();
+
+    store->setInt("TotalScore", 250);
+    store->setInt("Nextbtn", 1);
+    store->setInt("TotalScore", 300);
+    store->retryUnsaved();
+    EXPECT_EQ(disk.sleeps(), 0) << "a write waited for the lock";
+    EXPECT_EQ(store->getInt("TotalScore"), 300);  // the game carries on with the new values
+    EXPECT_EQ(store->unsavedCount(), 2u);
+    EXPECT_TRUE(log.lines.empty()) << log.joined();  // a lock held for a moment is no news
+    EXPECT_TRUE(store->notices().empty());
+
+    lock.release();
+    store->retryUnsaved();  // what every frame does
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    EXPECT_EQ(disk.sleeps(), 0);
+    auto reopened = PrefStore::open(file);
+    EXPECT_EQ(reopened->getInt("TotalScore"), 300);
+    EXPECT_EQ(reopened->getInt("Nextbtn"), 1);
+}
+
+TEST(PrefStore, TheFrameAfterTheLockIsFreedSavesWhatWaited) {
+    ScratchDir dir;
+    const auto file = dir / "prefs.sqlite";
+    Engine engine;
+    PrefStore& store = engine.addSubsystem(std::make_unique<StoreSubsystem>(PrefStore::open(file))).store();
+    LockedFile lock(file);
+    store.setInt("Ftime", 1);
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(store.unsavedCount(), 1u);
+    lock.release();
+    engine.runFrame(1.0f / 60);
+    EXPECT_EQ(store.unsavedCount(), 0u);
+    EXPECT_EQ(PrefStore::open(file)->getInt("Ftime"), 1);
+}
+
+TEST(PrefStore, ClosingSavesWhatStillWaits) {
     ScratchDir dir;
     const auto file = dir / "prefs.sqlite";
     {
-        LogLines log;
-        auto store = PrefStore::open(file, log.sink());
-        LockedFile lock(file);
-        store->setInt("TotalScore", 250);
-        EXPECT_EQ(store->getInt("TotalScore"), 250);  // the game carries on with the new value
-        EXPECT_EQ(store->unsavedCount(), 1u);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("\"TotalScore\""), std::string::npos) << log.lines[0];
-
-        lock.release();
-        store->setInt("Nextbtn", 1);
-        EXPECT_EQ(store->unsavedCount(), 0u);
-    }
-    {
         auto store = PrefStore::open(file);
-        EXPECT_EQ(store->getInt("TotalScore"), 250);
-        EXPECT_EQ(store->getInt("Nextbtn"), 1);
-
         LockedFile lock(file);
         store->setInt("Ftime", 1);
         EXPECT_EQ(store->unsavedCount(), 1u);
         lock.release();
-    }  // closing saves what is still pending
+    }
     EXPECT_EQ(PrefStore::open(file)->getInt("Ftime"), 1);
+}
+
+// A full disk: the player hears of it at once, the changes wait and keep being tried, and they
+// reach the file once there is room again.
+TEST(PrefStore, AFullDiskIsToldAtOnceAndTheChangesAreSavedWhenThereIsRoom) {
+    test::TestVfs disk;
+    ScratchDir dir;
+    const auto file = dir / "prefs.sqlite";
+    LogLines log;
+    auto store = PrefStore::open(file, log.sink());
+    store->setInt("Controls", 2);
+    ASSERT_EQ(store->unsavedCount(), 0u);
+
+    disk.setDiskFull(true);
+    store->setInt("TotalScore", 250);
+    ASSERT_EQ(store->notices().size(), 1u);
+    EXPECT_NE(store->notices()[0].find("disk is full"), std::string::npos) << store->notices()[0];
+    EXPECT_EQ(store->saveProblem(), "the disk is full");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("\"TotalScore\""), std::string::npos) << log.lines[0];
+    for (int i = 0; i < 50; ++i) {  // play goes on: no more lines, no more notices
+        store->setInt("Nextbtn", i);
+        store->retryUnsaved();
+    }
+    EXPECT_EQ(store->unsavedCount(), 2u);
+    EXPECT_EQ(store->notices().size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u) << log.joined();
+    EXPECT_FALSE(store->flush(std::chrono::milliseconds(50)));
+
+    disk.setDiskFull(false);
+    for (int frame = 0; frame < 200 && store->unsavedCount() > 0; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        store->retryUnsaved();
+    }
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    EXPECT_TRUE(store->saveProblem().empty());
+    ASSERT_EQ(store->notices().size(), 2u);
+    EXPECT_NE(store->notices()[1].find("saved again"), std::string::npos) << store->notices()[1];
+    store.reset();
+    auto reopened = PrefStore::open(file);
+    EXPECT_EQ(reopened->getInt("TotalScore"), 250);
+    EXPECT_EQ(reopened->getInt("Nextbtn"), 49);
+    EXPECT_EQ(reopened->getInt("Controls"), 2);
+}
+
+TEST(PrefStore, ChangesStillUnsavedAtCloseAreLoggedNotLostSilently) {
+    test::TestVfs disk;
+    ScratchDir dir;
+    LogLines log;
+    {
+        auto store = PrefStore::open(dir / "prefs.sqlite", log.sink());
+        disk.setDiskFull(true);
+        store->setInt("TotalScore", 250);
+    }
+    ASSERT_EQ(log.lines.size(), 2u) << log.joined();
+    EXPECT_NE(log.lines[1].find("could not be saved"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[1].find("disk is full"), std::string::npos) << log.lines[1];
+}
+
+TEST(PrefStore, AKeyThatIsNotUtf8IsKeptForTheRunButNeverWritten) {
+    ScratchDir dir;
+    const auto file = dir / "prefs.sqlite";
+    LogLines log;
+    {
+        auto store = PrefStore::open(file, log.sink());
+        store->setInt("K\xff", 7);
+        store->setInt("K\xff", 8);
+        store->setInt("Good", 1);
+        EXPECT_EQ(store->getInt("K\xff"), 8);
+        EXPECT_EQ(store->unsavedCount(), 0u);
+    }
+    ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+    EXPECT_TRUE(isValidUtf8(log.lines[0]));
+    auto reopened = PrefStore::open(file);
+    EXPECT_FALSE(reopened->recoveryNotice());  // the file stays readable
+    EXPECT_FALSE(reopened->hasKey("K\xff"));
+    EXPECT_EQ(reopened->getInt("Good"), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -123,7 +124,8 @@ TEST(StoreProcesses, TwoProgramsStartingTogetherOnOneFileLoseNothing) {
                 store->setInt(PrefStore::keyWithNumber(prefix, i), valueFor(i) + writer);
                 store->setInt("Both", writer);
             }
-            ::_exit(store->unsavedCount() == 0 ? 0 : 6);
+            // A write the other held the lock for waits; the end of the run writes it.
+            ::_exit(store->flush(std::chrono::seconds(5)) && store->unsavedCount() == 0 ? 0 : 6);
         }
         children.push_back(child);
     }

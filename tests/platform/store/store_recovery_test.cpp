@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/utf8.hpp"
 #include "platform/store/pref_store.hpp"
 #include "platform/store/store_recovery.hpp"
 #include "platform/store/store_test_support.hpp"
@@ -150,6 +151,19 @@ const std::vector<DamageCase>& damageCases() {
              makeDatabase(f, {test::kPrefsTable, "INSERT INTO prefs VALUES (x'00ff', 1)"});
          },
          "not text"},
+        {"KeyNotValidUtf8",
+         [](const fs::path& f) {
+             makeDatabase(f, {test::kPrefsTable, "INSERT INTO prefs VALUES ('Controls', 1)",
+                              "INSERT INTO prefs VALUES (CAST(x'4bff' AS TEXT), 7)"});
+         },
+         "not valid UTF-8"},
+        {"LongKeyCutInsideACharacter",
+         [](const fs::path& f) {
+             // The 40 bytes a log line shows of a key end in the middle of the "ü".
+             makeDatabase(f, {test::kPrefsTable, "INSERT INTO prefs VALUES ('" + std::string(39, 'k') +
+                                                     "\xC3\xBC and more', 1099511627776)"});
+         },
+         "32 bits"},
         {"AnotherProgramsDatabase",
          [](const fs::path& f) {
              makeDatabase(f, {"CREATE TABLE songs (title TEXT)", "INSERT INTO songs VALUES ('x')"});
@@ -193,6 +207,9 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreTakesOver) {
     ASSERT_EQ(log.lines.size(), 1u) << log.joined();
     EXPECT_NE(log.lines[0].find(GetParam().problem), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find(aside.string()), std::string::npos) << log.lines[0];
+    // Both end up in reports and on screen, whatever the damaged file held.
+    EXPECT_TRUE(isValidUtf8(log.lines[0])) << log.lines[0];
+    EXPECT_TRUE(isValidUtf8(*store->recoveryNotice()));
 
     // Nothing of the damaged file leaks into the fresh store, which works and persists.
     EXPECT_TRUE(store->persistent());
@@ -207,6 +224,25 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreTakesOver) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, testing::ValuesIn(damageCases()),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A folder name a player chose can hold any bytes; what the store says about it stays UTF-8.
+TEST(StoreRecovery, NoticesAndLogLinesStayValidUtf8WhateverTheFolderIsCalled) {
+    ScratchDir dir;
+    const fs::path folder = dir / "data\xff\xc3";
+    fs::create_directories(folder);
+    writeBytes(folder / "prefs.sqlite", "not a database");
+    LogLines log;
+    auto store = PrefStore::open(folder / "prefs.sqlite", log.sink());
+    ASSERT_TRUE(store->recoveryNotice());
+    EXPECT_TRUE(isValidUtf8(*store->recoveryNotice())) << *store->recoveryNotice();
+    EXPECT_NE(store->recoveryNotice()->find("data\xEF\xBF\xBD"), std::string::npos);
+    ASSERT_FALSE(log.lines.empty());
+    for (const std::string& line : log.lines)
+        EXPECT_TRUE(isValidUtf8(line)) << line;
+    for (const std::string& notice : store->notices())
+        EXPECT_TRUE(isValidUtf8(notice)) << notice;
+    EXPECT_EQ(readBytes(*store->movedAsidePath()), "not a database");  // the real path, bytes and all
+}
 
 TEST(StoreRecovery, CompanionFilesMoveWithTheDamagedStore) {
     ScratchDir dir;
