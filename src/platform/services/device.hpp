@@ -44,8 +44,8 @@ using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)
 
 /// How the device behaves in this run.
 struct DeviceConfig {
-    bool headless = true;  ///< links are recorded, not opened; shares are recorded only
-    LinkSettings links = LinkSettings::builtIn();
+    bool headless = true;      ///< links are recorded, not opened; shares are recorded only
+    LinkSettings links;        ///< the game's links over which the player's settings went
     ProgramLauncher launcher;  ///< empty: posix_spawnp, reaped by the device
     std::string opener = "xdg-open";
     float noticeSeconds = 4;  ///< real seconds a share notice stays on screen

@@ -50,6 +50,8 @@ class DeviceTest : public ::testing::Test {
     Device& addDevice(bool headless, bool launcherWorks = true) {
         DeviceConfig config;
         config.headless = headless;
+        config.links.otherGameLinks = {"https://games.example/1", "https://games.example/2",
+                                       "https://games.example/3", "https://games.example/4"};
         config.launcher = [this, launcherWorks](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return launcherWorks;
