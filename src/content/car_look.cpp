@@ -68,18 +68,13 @@ float wheelMeshRadius() {
     return radius;
 }
 
-GameObject& addWheelMesh(GameObject& parent, const CarSpec& model) {
-    GameObject& visual = parent.scene().createObject("WheelMesh", &parent);
-    visual.transform().setLocalScale(glm::vec3(model.wheelRadius / wheelMeshRadius()));
-    visual.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
-    return visual;
-}
-
 void addWheels(GameObject& car, const CarSpec& model) {
     std::vector<WheelCollider*> wheels;
     car.getComponentsInChildren(wheels, true);
     for (WheelCollider* wheel : wheels) {
-        GameObject& visual = addWheelMesh(wheel->gameObject(), model);
+        GameObject& visual = car.scene().createObject("WheelMesh", &wheel->gameObject());
+        visual.transform().setLocalScale(glm::vec3(model.wheelRadius / wheelMeshRadius()));
+        visual.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
         const bool left = wheel->gameObject().transform().localPosition().x < 0;
         visual.addComponent<WheelVisual>(wheel, left);
     }
@@ -113,18 +108,26 @@ Prefab dressedCarPrefab(const CarSpec& model, MaterialPtr paint) {
 
 Prefab showroomCarPrefab(const CarSpec& model, MaterialPtr paint) {
     return {model.name, [model, paint](GameObject& root) {
-                // The driving car's root sits at its wheel centres; the model stands on its origin.
-                GameObject& chassis = root.scene().createObject("Chassis", &root);
-                chassis.transform().setLocalPosition({0, model.wheelRadius, 0});
-                addBody(chassis, model, paint);
-                const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
-                for (const glm::vec3 at :
-                     {glm::vec3(-x, 0, z), glm::vec3(x, 0, z), glm::vec3(-x, 0, -z), glm::vec3(x, 0, -z)}) {
-                    GameObject& hub = root.scene().createObject("Wheel", &chassis);
+                // The body at its own size, standing on the origin, with the wheels where its own
+                // wheel wells are.
+                const PropMesh mesh = bodyLookFor(model.name).mesh;
+                GameObject& body = root.scene().createObject("BodyMesh", &root);
+                auto& renderer = body.addComponent<MeshRenderer>(propMesh(mesh));
+                if (paint)
+                    renderer.setSharedMaterial(paint);
+                else
+                    renderer.material().color = model.paint;
+                const std::optional<CarShape> shape = carShapeOf(mesh);
+                const VehicleLayout layout = shape ? carLayout(*shape) : truckLayout();
+                for (int i = 0; i < layout.wheelCount; ++i) {
+                    const glm::vec3& at = layout.wheels[static_cast<std::size_t>(i)];
+                    GameObject& hub = root.scene().createObject("Wheel", &root);
                     hub.transform().setLocalPosition(at);
-                    GameObject& wheel = addWheelMesh(hub, model);
-                    if (at.x < 0)  // the wheel mesh faces right; the left ones turn round
+                    GameObject& wheel = root.scene().createObject("WheelMesh", &hub);
+                    wheel.transform().setLocalScale(glm::vec3(layout.wheelRadius / wheelMeshRadius()));
+                    if (at.x < 0)  // the left wheels turn round, so their spokes face out
                         wheel.transform().setLocalEulerAngles({0, 180, 0});
+                    wheel.addComponent<MeshRenderer>(propMesh(PropMesh::Wheel));
                 }
             }};
 }

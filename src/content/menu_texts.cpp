@@ -53,6 +53,16 @@ std::string readTexts(const json& root, MenuTexts& texts) {
     for (std::size_t i = 0; i < texts.modes.size(); ++i)
         if (std::string problem = readMode((*modes)[i], i, texts.modes[i]); !problem.empty())
             return problem;
+    const auto games = root.find("moreGames");
+    if (games != root.end()) {
+        if (!games->is_array() || games->size() != texts.moreGames.size())
+            return "\"moreGames\" must be a list of 4 names";
+        for (std::size_t i = 0; i < texts.moreGames.size(); ++i) {
+            if (!(*games)[i].is_string() || (*games)[i].get<std::string>().size() > kMaxText)
+                return "each of \"moreGames\" must be a text";
+            texts.moreGames[i] = (*games)[i].get<std::string>();
+        }
+    }
     const auto tips = root.find("tips");
     if (tips == root.end())
         return {};
@@ -76,13 +86,15 @@ struct MenuTextsRecord {
 MenuTexts fallbackMenuTexts() {
     MenuTexts texts;
     const char* titles[] = {"One-way", "Two-way", "Time left", "Race"};
-    for (std::size_t i = 0; i < texts.modes.size(); ++i)
+    for (std::size_t i = 0; i < texts.modes.size(); ++i) {
         texts.modes[i].title = titles[i];
+        texts.moreGames[i] = "Game " + std::to_string(i + 1);
+    }
     return texts;
 }
 
 MenuTextsLoad parseMenuTexts(std::string_view text) {
-    MenuTextsLoad load;
+    MenuTextsLoad load{fallbackMenuTexts(), {}};
     json root;
     try {
         root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);

@@ -18,10 +18,12 @@ struct ModeTexts {
     int levels = 1;       ///< levels the mode's level scene holds, 1..40
 };
 
-/// The menu's words: per mode in the mode order (one-way, two-way, time-left, race), and the tips.
+/// The menu's words: per mode in the mode order (one-way, two-way, time-left, race), the tips,
+/// and the names of the four other games (in the order of their links in settings.json).
 struct MenuTexts {
     std::array<ModeTexts, 4> modes;
     std::vector<std::string> tips;
+    std::array<std::string, 4> moreGames;
 };
 
 struct MenuTextsLoad {
@@ -34,7 +36,8 @@ struct MenuTextsLoad {
 MenuTextsLoad parseMenuTexts(std::string_view text);
 /// The same from a file; a missing or unreadable file is a problem like any other.
 MenuTextsLoad loadMenuTexts(const std::filesystem::path& file);
-/// The words used without the file: the modes' plain names and one level each, no tips.
+/// The words used without the file: the modes' plain names and one level each, no tips, the
+/// other games by number.
 MenuTexts fallbackMenuTexts();
 
 /// This engine's menu texts (kept in the engine's record): what useMenuTexts set, else the fallback.

@@ -15,14 +15,6 @@ constexpr std::array<std::string_view, kPropMeshCount> kNames = {
     "destination_gate",
 };
 
-// The car bodies among the props, in the same order as their shapes.
-std::optional<CarShape> carShapeOf(PropMesh prop) {
-    const int offset = static_cast<int>(prop) - static_cast<int>(PropMesh::CarHatch);
-    if (offset < 0 || offset >= static_cast<int>(kCarShapes.size()))
-        return std::nullopt;
-    return kCarShapes[static_cast<std::size_t>(offset)];
-}
-
 std::array<MeshAsset, kPropMeshCount> registeredAssets() {
     std::array<MeshAsset, kPropMeshCount> assets{};
     MeshCatalog& catalog = MeshCatalog::shared();
@@ -45,6 +37,14 @@ const std::array<MeshAsset, kPropMeshCount>& assets() {
 }
 
 }  // namespace
+
+std::optional<CarShape> carShapeOf(PropMesh prop) {
+    // The car bodies come first among the props, in the same order as their shapes.
+    const int offset = static_cast<int>(prop) - static_cast<int>(PropMesh::CarHatch);
+    if (offset < 0 || offset >= static_cast<int>(kCarShapes.size()))
+        return std::nullopt;
+    return kCarShapes[static_cast<std::size_t>(offset)];
+}
 
 std::string_view propMeshName(PropMesh prop) {
     const auto index = static_cast<std::size_t>(prop);
