@@ -30,6 +30,9 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     EXPECT_EQ(*window.options.scene, "Sandbox");
     EXPECT_EQ(*window.options.level, 3);
     EXPECT_TRUE(parse({"--help"}).options.help);
+    CommandLine audit = parse({"--headless", "--audit-economy"});
+    ASSERT_TRUE(audit.ok()) << audit.error;
+    EXPECT_TRUE(audit.options.auditEconomy);
 }
 
 TEST(CommandLine, NamesTheProblemWithABadLine) {
@@ -47,6 +50,8 @@ TEST(CommandLine, NamesTheProblemWithABadLine) {
         {{"--size", "10x10"}, "--size"},
         {{"--level", "-2"}, "--level"},
         {{"--report", "r.json"}, "--report"},
+        {{"--audit-economy"}, "--audit-economy"},
+        {{"--headless", "--audit-economy", "--scenario", "a.json"}, "--audit-economy"},
     };
     for (const Case& c : cases) {
         CommandLine line = parse(c.args);
