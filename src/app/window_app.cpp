@@ -13,6 +13,7 @@
 #include "platform/render/gl/window.hpp"
 #include "platform/render/rgba_image.hpp"
 #include "platform/render/scene_renderer.hpp"
+#include "platform/surface/platform.hpp"
 #include "platform/window/sdl_event_pump.hpp"
 #include "state/game_statics.hpp"
 
@@ -58,6 +59,11 @@ struct Screen {
         renderer->render(window->drawableSize());
         window->swap();
     }
+    /// Plays on the gamepad what the game asked the device to buzz this frame.
+    void buzz(Engine& engine) {
+        if (const float pulse = engine.platform().device.takePendingVibration(); pulse > 0)
+            pump->rumble(pulse);
+    }
 };
 
 int playScenario(const AppOptions& options) {
@@ -72,6 +78,7 @@ int playScenario(const AppOptions& options) {
                 e.requestQuit();
             }
             screen.present();
+            screen.buzz(e);
         };
         hooks.screenshot = [&screen](Engine&, const std::string& path) {
             const RgbaImage image = screen.device->readPixels();
@@ -113,6 +120,7 @@ int runWindow(const AppOptions& options) {
         engine->runFrame(std::chrono::duration<float>(now - last).count());
         last = now;
         screen.present();
+        screen.buzz(*engine);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // with the level's music.
 #include "frontend/BackgroundMusic.hpp"
 #include "frontend/PauseSettingScript.hpp"
+#include "frontend/crash_vibration.hpp"
 #include "menu_fixture.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 
@@ -90,6 +91,19 @@ TEST_F(MenuSettingsTest, TogglesFlipTheirIndicatorsAndStoreZeroForOn) {
     EXPECT_FALSE(m.VibrationOnButton->activeSelf());
     m.VibrationButton();
     EXPECT_EQ(platform().store.getInt(keys::VibrationControl), 0);
+}
+
+TEST_F(MenuSettingsTest, ACrashBuzzesOnlyWhileVibrationIsSwitchedOn) {
+    MenuManagerScippt& m = openMenu();
+    vibrateOnCrash(platform());
+    ASSERT_EQ(platform().device.vibrations().size(), 1u);
+    EXPECT_FLOAT_EQ(platform().device.vibrations()[0].seconds, kCrashPulseSeconds);
+    m.VibrationButton();
+    vibrateOnCrash(platform());
+    EXPECT_EQ(platform().device.vibrations().size(), 1u) << "switched off in the settings";
+    m.VibrationButton();
+    vibrateOnCrash(platform());
+    EXPECT_EQ(platform().device.vibrations().size(), 2u);
 }
 
 // ---- a level scene in miniature ----------------------------------------------------------
