@@ -98,6 +98,10 @@ void dressCar(GameObject& car, const CarSpec& model) {
     addWheels(car, model);
 }
 
+void dressCarBody(GameObject& car, const CarSpec& model) {
+    addBody(car, model, nullptr);
+}
+
 Prefab dressedCarPrefab(const CarSpec& model) {
     return dressed(model, nullptr);
 }

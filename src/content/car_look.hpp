@@ -19,4 +19,7 @@ Prefab showroomCarPrefab(const CarSpec& model, MaterialPtr paint);
 /// Adds the look to a car built from a driving prefab.
 void dressCar(GameObject& car, const CarSpec& model);
 
+/// Adds only the painted body of `model` to a car (for cars whose wheels are drawn by other means).
+void dressCarBody(GameObject& car, const CarSpec& model);
+
 }  // namespace tv

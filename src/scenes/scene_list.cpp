@@ -8,6 +8,7 @@
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/placeholder_flow.hpp"
 #include "scenes/sandbox_scene.hpp"
+#include "scenes/traffic_test_road.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
 
@@ -46,6 +47,7 @@ void registerGameScenes(BuildList& list) {
     list.add(scenes::MenuLive, buildCircuitMenuPlaceholder);
     list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
     list.add(scenes::Sandbox, buildSandboxScene);
+    list.add(scenes::TrafficTestRoad, buildTrafficTestRoad);
 }
 
 }  // namespace tv

@@ -12,6 +12,7 @@ inline constexpr const char* TimeLevel1 = "TimeLevel1";
 inline constexpr const char* MenuLive = "MenuLive";
 inline constexpr const char* MyScene = "MyScene";
 inline constexpr const char* Sandbox = "Sandbox";
+inline constexpr const char* TrafficTestRoad = "TrafficTestRoad";
 
 inline constexpr int kSplashIndex = 0;
 inline constexpr int kMainMenuIndex = 1;
@@ -22,5 +23,6 @@ inline constexpr int kTimeLeftIndex = 5;
 inline constexpr int kMenuLiveIndex = 6;
 inline constexpr int kMySceneIndex = 7;
 inline constexpr int kSandboxIndex = 8;
+inline constexpr int kTrafficTestRoadIndex = 9;
 
 }  // namespace tv::scenes

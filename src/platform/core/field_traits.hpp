@@ -1,9 +1,13 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/handle.hpp"
 #include "platform/core/value.hpp"
@@ -175,5 +179,61 @@ template <class E>
 struct FieldTraits<std::vector<E>> : ListTraits<std::vector<E>, E> {};
 template <class E, std::size_t N>
 struct FieldTraits<std::array<E, N>> : ListTraits<std::array<E, N>, E> {};
+
+/// Vectors of floats (an offset, a centre of mass) are fixed lists of their components,
+/// addressed as name[0], name[1]...; a vector of four is a colour (below).
+template <glm::length_t L, glm::qualifier Q>
+struct FieldTraits<glm::vec<L, float, Q>> {
+    using Vector = glm::vec<L, float, Q>;
+    static constexpr bool kSupported = true;
+    static constexpr bool kList = true;
+    static constexpr ValueKind kKind = ValueKind::Float;
+    static std::size_t size(const Vector&) { return static_cast<std::size_t>(L); }
+    static Value read(const Vector& v, std::size_t i) {
+        return i < size(v) ? Value(v[static_cast<glm::length_t>(i)]) : Value{};
+    }
+    static bool write(Vector& v, std::size_t i, const Value& value) {
+        const std::optional<float> f = asFloat(value);
+        if (i >= size(v) || !f)
+            return false;
+        v[static_cast<glm::length_t>(i)] = *f;
+        return true;
+    }
+};
+
+/// Four floats are a colour (red, green, blue, alpha) and travel as one text of four numbers
+/// separated by blanks or commas ("1 0.5 0 1"), so that a palette can be a list of them. Writing
+/// takes exactly four finite numbers.
+template <>
+struct FieldTraits<glm::vec4> {
+    static constexpr bool kSupported = true;
+    static constexpr bool kList = false;
+    static constexpr ValueKind kKind = ValueKind::String;
+    static Value read(const glm::vec4& c, std::size_t) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%g %g %g %g", c.r, c.g, c.b, c.a);
+        return Value(std::string(text));
+    }
+    static bool write(glm::vec4& c, std::size_t, const Value& v) {
+        const std::string* text = std::get_if<std::string>(&v);
+        if (!text)
+            return false;
+        glm::vec4 parsed;
+        int used = 0;
+        std::string spaced = *text;
+        for (char& ch : spaced)
+            if (ch == ',')
+                ch = ' ';
+        if (std::sscanf(spaced.c_str(), " %f %f %f %f %n", &parsed.r, &parsed.g, &parsed.b, &parsed.a,
+                        &used) != 4 ||
+            used != static_cast<int>(spaced.size()))
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(parsed[i]))
+                return false;
+        c = parsed;
+        return true;
+    }
+};
 
 }  // namespace tv

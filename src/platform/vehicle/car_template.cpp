@@ -9,6 +9,9 @@
 namespace tv {
 namespace {
 
+// The body sits clear of the ground: wheel centres at the root's height.
+constexpr float kBodyFloor = 0.05f;
+
 void addWheel(GameObject& root, const char* name, const glm::vec3& at, const CarSpec& model) {
     GameObject& w = root.scene().createObject(name, &root);
     w.transform().setLocalPosition(at);
@@ -19,45 +22,53 @@ void addWheel(GameObject& root, const char* name, const glm::vec3& at, const Car
     wheel.grip = model.grip;
 }
 
+void buildChassis(GameObject& root, const CarSpec& model) {
+    Scene& scene = root.scene();
+    const float floor = kBodyFloor;
+    GameObject& body = scene.createObject("Body", &root);
+    body.addComponent<BoxCollider>(model.bodySize, glm::vec3(0, floor + model.bodySize.y * 0.5f, 0));
+    GameObject& cabin = scene.createObject("Cabin", &root);
+    cabin.addComponent<BoxCollider>(model.cabinSize,
+                                    glm::vec3(0, floor + model.bodySize.y + model.cabinSize.y * 0.5f, -0.2f));
+
+    const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
+    addWheel(root, "WheelFL", {-x, 0, z}, model);
+    addWheel(root, "WheelFR", {x, 0, z}, model);
+    addWheel(root, "WheelRL", {-x, 0, -z}, model);
+    addWheel(root, "WheelRR", {x, 0, -z}, model);
+
+    auto& rb = root.addComponent<Rigidbody>(model.mass);
+    // Low and a little forward of centre, so the car neither rolls over nor spins easily.
+    rb.setCenterOfMass({0, 0.05f, 0.1f});
+    rb.setAngularDrag(0.5f);
+}
+
 }  // namespace
 
+Prefab carChassisPrefab(const CarSpec& model) {
+    return {model.name, [model](GameObject& root) { buildChassis(root, model); }};
+}
+
 Prefab carPrefab(const CarSpec& model) {
-    return {
-        model.name, [model](GameObject& root) {
-            Scene& scene = root.scene();
-            // The body sits clear of the ground: wheel centres at the root's height.
-            const float floor = 0.05f;
-            GameObject& body = scene.createObject("Body", &root);
-            body.addComponent<BoxCollider>(model.bodySize, glm::vec3(0, floor + model.bodySize.y * 0.5f, 0));
-            GameObject& cabin = scene.createObject("Cabin", &root);
-            cabin.addComponent<BoxCollider>(
-                model.cabinSize, glm::vec3(0, floor + model.bodySize.y + model.cabinSize.y * 0.5f, -0.2f));
+    return {model.name, [model](GameObject& root) {
+                Scene& scene = root.scene();
+                buildChassis(root, model);
+                const float floor = kBodyFloor;
+                const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
+                GameObject& cockpit = scene.createObject("CockpitMount", &root);
+                cockpit.transform().setLocalPosition({-0.35f, floor + model.bodySize.y + 0.35f, 0.1f});
+                cockpit.addComponent<CameraMount>(CameraMountKind::Cockpit);
+                GameObject& wheelView = scene.createObject("WheelViewMount", &root);
+                wheelView.transform().setLocalPosition({x + 0.35f, 0.3f, z - 0.9f});
+                wheelView.addComponent<CameraMount>(CameraMountKind::WheelView);
 
-            const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
-            addWheel(root, "WheelFL", {-x, 0, z}, model);
-            addWheel(root, "WheelFR", {x, 0, z}, model);
-            addWheel(root, "WheelRL", {-x, 0, -z}, model);
-            addWheel(root, "WheelRR", {x, 0, -z}, model);
-
-            GameObject& cockpit = scene.createObject("CockpitMount", &root);
-            cockpit.transform().setLocalPosition({-0.35f, floor + model.bodySize.y + 0.35f, 0.1f});
-            cockpit.addComponent<CameraMount>(CameraMountKind::Cockpit);
-            GameObject& wheelView = scene.createObject("WheelViewMount", &root);
-            wheelView.transform().setLocalPosition({x + 0.35f, 0.3f, z - 0.9f});
-            wheelView.addComponent<CameraMount>(CameraMountKind::WheelView);
-
-            auto& rb = root.addComponent<Rigidbody>(model.mass);
-            // Low and a little forward of centre, so the car neither rolls over nor spins easily.
-            rb.setCenterOfMass({0, 0.05f, 0.1f});
-            rb.setAngularDrag(0.5f);
-
-            auto& car = root.addComponent<VehicleController>();
-            car.engineTorque = model.engineTorque;
-            car.maxSpeed = model.maxSpeed;
-            car.driveWheels = model.drive;
-            car.brakeTorque = model.mass * 2.2f;
-            car.handbrakeTorque = model.mass * 3.0f;
-        }};
+                auto& car = root.addComponent<VehicleController>();
+                car.engineTorque = model.engineTorque;
+                car.maxSpeed = model.maxSpeed;
+                car.driveWheels = model.drive;
+                car.brakeTorque = model.mass * 2.2f;
+                car.handbrakeTorque = model.mass * 3.0f;
+            }};
 }
 
 }  // namespace tv

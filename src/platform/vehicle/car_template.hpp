@@ -26,6 +26,11 @@ struct CarSpec {
     glm::vec4 paint{0.8f, 0.1f, 0.1f, 1};    ///< body colour for the renderer, RGBA 0..1
 };
 
+/// The rolling chassis of the car: a rigid body with a low centre of mass, a body and cabin
+/// collider and four wheel colliders ("WheelFL", "WheelFR", "WheelRL", "WheelRR"), with nothing
+/// that drives it; for cars whose own driver sets the wheels' torques and steering.
+Prefab carChassisPrefab(const CarSpec& model);
+
 /// A template of the car: a rigid body with a low centre of mass, a body and cabin collider,
 /// four wheel colliders ("WheelFL", "WheelFR", "WheelRL", "WheelRR"), cockpit and wheel-view
 /// camera mounts and a VehicleController tuned from the model.

@@ -14,7 +14,7 @@ class Panel : public Behaviour<Panel> {
         t.reading("speed", &Panel::speed);
         t.field("gear", &Panel::gear).readOnly();
         t.field("recorder", &Panel::recorder).field("markers", &Panel::markers).field("lamps", &Panel::lamps);
-        t.field("scores", &Panel::scores).field("anything", &Panel::anything);
+        t.field("scores", &Panel::scores).field("offset", &Panel::offset).field("anything", &Panel::anything);
         t.field("slide", &Panel::slide).names({"FromLeft", "FromRight", "FromTop"});
         t.op("Show", &Panel::Show).op("Tick", &Panel::Tick).op("Watch", &Panel::Watch);
     }
@@ -31,6 +31,7 @@ class Panel : public Behaviour<Panel> {
     std::vector<Ref<GameObject>> markers;
     std::array<Ref<Recorder>, 2> lamps;
     std::vector<int> scores;
+    glm::vec3 offset{1, 2, 3};
     Ref<Component> anything;  ///< a component of whatever class
     Slide slide = Slide::FromLeft;
     int shows = 0, ticks = 0;
@@ -128,6 +129,19 @@ TEST_F(FieldTableTest, ListsAreAddressedByIndexWithinTheirLength) {
     EXPECT_EQ(panel.scores, (std::vector<int>{10, 7}));
 }
 
+TEST_F(FieldTableTest, VectorsAreFixedListsOfTheirComponents) {
+    const FieldInfo& offset = field("offset");
+    ASSERT_TRUE(offset.list);
+    EXPECT_EQ(offset.kind, ValueKind::Float);
+    EXPECT_EQ(offset.count(panel), 3u);
+    EXPECT_EQ(offset.read(panel, 1), Value(2.0f));
+    EXPECT_TRUE(offset.write(panel, Value(-4), 2));  // an int is taken as a float
+    EXPECT_EQ(panel.offset, glm::vec3(1, 2, -4));
+    EXPECT_FALSE(offset.write(panel, Value(9.0f), 3));
+    EXPECT_FALSE(offset.write(panel, Value(std::string("up")), 0));
+    EXPECT_EQ(panel.offset, glm::vec3(1, 2, -4));
+}
+
 TEST_F(FieldTableTest, EnumerationsAreSetByNameOrByNumberInsideTheirRange) {
     const FieldInfo& f = field("slide");
     EXPECT_EQ(f.kind, ValueKind::Int);
@@ -189,6 +203,32 @@ TEST_F(EngineTest, AComponentDestroyedAfterADelayLeavesItsObjectInPlace) {
     ASSERT_EQ(car.getComponents<Recorder>().size(), 1u);
     EXPECT_EQ(car.getComponent<Recorder>()->label, "driver");
     EXPECT_THAT(only("destroy"), ::testing::ElementsAre("body:destroy"));
+}
+
+// A palette of paints, as the garage keeps one.
+class Palette : public Behaviour<Palette> {
+  public:
+    static constexpr const char* kTypeName = "Palette";
+    static void describe(TypeBuilder<Palette>& t) { t.field("Colors", &Palette::Colors); }
+    std::vector<glm::vec4> Colors{glm::vec4{1, 0, 0, 1}, glm::vec4{0.25f, 0.5f, 0.75f, 1}};
+};
+
+TEST_F(EngineTest, ColourFieldsTravelAsFourNumbersAndRefuseAnythingElse) {
+    Palette& palette = scene().createObject("Garage").addComponent<Palette>();
+    const FieldInfo* colors = palette.type().field("Colors");
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(colors->count(palette), 2u);
+    EXPECT_EQ(toDisplayString(colors->read(palette, 1)), "0.25 0.5 0.75 1");
+
+    EXPECT_TRUE(colors->write(palette, Value(std::string("0, 1, 0.5, 0.25")), 0));
+    EXPECT_EQ(palette.Colors[0], (glm::vec4{0, 1, 0.5f, 0.25f}));
+    for (const char* bad : {"1 0 0", "1 0 0 1 1", "red", "1 0 nan 1", "", "1 0 0 inf"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(colors->write(palette, Value(std::string(bad)), 0));
+        EXPECT_EQ(palette.Colors[0], (glm::vec4{0, 1, 0.5f, 0.25f})) << "a refused write changes nothing";
+    }
+    EXPECT_FALSE(colors->write(palette, Value(3), 0)) << "a number is not a colour";
+    EXPECT_FALSE(colors->write(palette, Value(std::string("0 0 0 1")), 2)) << "past the end of the list";
 }
 
 }  // namespace

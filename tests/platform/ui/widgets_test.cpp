@@ -149,31 +149,5 @@ TEST_F(WidgetsTest, SceneLabelStandsAtItsObject) {
     EXPECT_FLOAT_EQ(at.z, -5);
 }
 
-// A palette of paints, as the garage keeps one.
-class Palette : public Behaviour<Palette> {
-  public:
-    static constexpr const char* kTypeName = "Palette";
-    static void describe(TypeBuilder<Palette>& t) { t.field("Colors", &Palette::Colors); }
-    std::vector<Color> Colors{Color{1, 0, 0, 1}, Color{0.25f, 0.5f, 0.75f, 1}};
-};
-
-TEST_F(WidgetsTest, ColourFieldsTravelAsFourNumbersAndRefuseAnythingElse) {
-    Palette& palette = canvas.addComponent<Palette>();
-    const FieldInfo* colors = palette.type().field("Colors");
-    ASSERT_NE(colors, nullptr);
-    EXPECT_EQ(colors->count(palette), 2u);
-    EXPECT_EQ(toDisplayString(colors->read(palette, 1)), "0.25 0.5 0.75 1");
-
-    EXPECT_TRUE(colors->write(palette, Value(std::string("0, 1, 0.5, 0.25")), 0));
-    EXPECT_EQ(palette.Colors[0], (Color{0, 1, 0.5f, 0.25f}));
-    for (const char* bad : {"1 0 0", "1 0 0 1 1", "red", "1 0 nan 1", "", "1 0 0 inf"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(colors->write(palette, Value(std::string(bad)), 0));
-        EXPECT_EQ(palette.Colors[0], (Color{0, 1, 0.5f, 0.25f})) << "a refused write changes nothing";
-    }
-    EXPECT_FALSE(colors->write(palette, Value(3), 0)) << "a number is not a colour";
-    EXPECT_FALSE(colors->write(palette, Value(std::string("0 0 0 1")), 2)) << "past the end of the list";
-}
-
 }  // namespace
 }  // namespace tv::test

@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/surface/platform.hpp"
+#include "traffic/wheel_drive.hpp"
+
+namespace tv {
+
+class Rigidbody;
+
+/// A traffic car of the circuit race, driven through its wheel colliders like the traffic
+/// racer's rivals, with these differences: its steps run late in each frame, its centre of mass
+/// comes from the point `COM`, after the last path point it is put back on the first one at a
+/// standstill, "Increase" zones alternate between a boost and a slow-down on entry, and the player
+/// in view flashes its headlights as well as sounding its horn. The race set-up gives it its
+/// `PathGroup`, starting `currentPathobj` and `topSpeed`.
+class AICarScript : public Behaviour<AICarScript>, public wheeldrive::CarFields {
+  public:
+    static constexpr const char* kTypeName = "AICarScript";
+    static void describe(TypeBuilder<AICarScript>& t);
+
+    void start() override;
+    void lateUpdate() override;
+    void onTriggerEnter(Collider& other) override;
+
+    /// Rebuilds `path` from the active descendants of `PathGroup`.
+    void GetPath();
+    /// Front-wheel steering towards the path point; after the last point, back to the first.
+    void GetSteer();
+    /// Speed measure, drive and over-speed brake.
+    void Move();
+    /// The three front rays and their brake, horn and headlight rules.
+    void Sensors();
+    /// The torque for the next frame, and the brake of 200 above the top speed.
+    void SetTorque();
+    /// Arms the horn again (10 s after a blast).
+    void HornPlayAgain();
+
+    Ref<GameObject> COM;  ///< the point the centre of mass is put at
+
+  private:
+    /// Puts the car on the first path point with that point's rotation, at a standstill.
+    void backToFirstPoint();
+
+    Ref<Rigidbody> body_;             ///< the car's own rigid body, found at start
+    bool nextIncreaseBoosts_ = true;  ///< the next "Increase" entry boosts (else it slows)
+};
+
+}  // namespace tv

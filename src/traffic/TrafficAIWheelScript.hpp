@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/surface/platform.hpp"
+
+namespace tv {
+
+class Transform;
+
+/// A drawn wheel that shows its wheel collider's rotation and steering, after each frame's
+/// updates: it spins about its own x axis at the collider's rate and takes its steer angle.
+class TrafficAIWheelScript : public Behaviour<TrafficAIWheelScript> {
+  public:
+    static constexpr const char* kTypeName = "TrafficAIWheelScript";
+    static void describe(TypeBuilder<TrafficAIWheelScript>& t);
+
+    void lateUpdate() override;
+
+    /// Turns `wheel` about its own x by `dt` × `rpm` / 60 × 360 degrees, then sets its local Euler
+    /// angles to (x, `steerAngle` − z, z) from its current x and z: a wheel mounted with z = 0 faces
+    /// along the steer angle, one mounted turned over (z = 180) along the steer angle − 180.
+    static void turn(Transform& wheel, float rpm, float steerAngle, float dt);
+
+    Ref<WheelCollider> mywheelCollider;  ///< the wheel collider shown
+};
+
+}  // namespace tv

@@ -1,0 +1,10 @@
+#include "traffic/TrafiicDestroy.hpp"
+
+namespace tv {
+
+void TrafiicDestroy::lateUpdate() {
+    if (transform().position().y <= kFloor && !gameObject().destroyPending())
+        gameObject().destroy();
+}
+
+}  // namespace tv

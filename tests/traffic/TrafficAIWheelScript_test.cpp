@@ -1,0 +1,77 @@
+#include <cmath>
+
+#include "traffic/AICarStraightScript.hpp"
+#include "traffic/TrafficAIWheelScript.hpp"
+#include "traffic_fixture.hpp"
+
+namespace tv::testing {
+namespace {
+
+using TrafficAIWheelScriptTest = TrafficTest;
+
+/// The angle between two rotations, degrees (0 when they are the same turn).
+float degreesBetween(const glm::quat& a, const glm::quat& b) {
+    return glm::degrees(2 *
+                        std::acos(std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))))));
+}
+
+TEST_F(TrafficAIWheelScriptTest, SixtyRpmTurnsTheWheelThreeHundredSixtyDegreesASecond) {
+    struct Case {
+        float seconds;
+        float steer;
+    };
+    // Past 90 degrees the Euler angles of the spin flip over; the wheel must not notice.
+    const Case cases[] = {{0.2f, 0}, {0.4f, 0}, {0.75f, 0}, {1.0f, 0}, {0.4f, 15}, {0.65f, -25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.seconds << " s at steer " << c.steer);
+        GameObject& wheel = scene().createObject("Wheel");
+        const int n = static_cast<int>(std::lround(c.seconds * 60));
+        for (int i = 0; i < n; ++i)
+            TrafficAIWheelScript::turn(wheel.transform(), 60, c.steer, kFrame);
+        const glm::quat expected =
+            glm::angleAxis(glm::radians(c.steer), glm::vec3(0, 1, 0)) *
+            glm::angleAxis(glm::radians(360 * static_cast<float>(n) / 60), glm::vec3(1, 0, 0));
+        EXPECT_LT(degreesBetween(wheel.transform().localRotation(), expected), 0.05f);
+    }
+}
+
+TEST_F(TrafficAIWheelScriptTest, AWheelMountedTurnedOverTakesTheSteerAngleLessHalfATurn) {
+    GameObject& wheel = scene().createObject("LeftWheel");
+    wheel.transform().setLocalEulerAngles({0, 0, 180});
+    TrafficAIWheelScript::turn(wheel.transform(), 30, 20, kFrame);
+    const glm::vec3 angles = wheel.transform().localEulerAngles();
+    EXPECT_NEAR(angles.y, wrapDegrees(20 - 180), 0.01f);
+    EXPECT_NEAR(angles.z, 180, 0.01f);
+}
+
+TEST_F(TrafficAIWheelScriptTest, FollowsItsWheelCollidersRateAndSteering) {
+    ground(0);
+    GameObject& group = pathGroup("Road", {{-60, 0, 60}});  // ahead and to the left: steers left
+    auto& car = computerCar<AICarStraightScript>("Rival", {0, 0.4f, 0}, 0, &group);
+    GameObject& drawn = scene().createObject("WheelFLMesh", &car.gameObject());
+    auto& wheel = drawn.addComponent<TrafficAIWheelScript>();
+    wheel.mywheelCollider = car.wheelFL;
+    step(1.0f);
+    const glm::vec3 up(0, 1, 0);
+    for (int i = 0; i < 30; ++i) {
+        const glm::quat before = drawn.transform().localRotation();
+        const float steerBefore = car.wheelFL->steerAngle;
+        frames(1);
+        const float steer = car.wheelFL->steerAngle;
+        // Steering undone, what is left of each pose is the spin about x; it grew by the rate.
+        const glm::quat spinBefore = glm::angleAxis(glm::radians(-steerBefore), up) * before;
+        const glm::quat spinAfter =
+            glm::angleAxis(glm::radians(-steer), up) * drawn.transform().localRotation();
+        const float spin = kFrame * car.wheelFL->rpm() / 60 * 360;
+        ASSERT_LT(
+            degreesBetween(spinAfter, spinBefore * glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0))),
+            0.05f)
+            << "frame " << i;
+        ASSERT_LT(std::fabs(glm::axis(spinAfter * glm::inverse(spinBefore)).y), 1e-3f) << "frame " << i;
+    }
+    EXPECT_LT(car.wheelFL->steerAngle, -5.0f);
+    EXPECT_GT(car.wheelFL->rpm(), 10.0f);
+}
+
+}  // namespace
+}  // namespace tv::testing
