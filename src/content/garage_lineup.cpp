@@ -1,11 +1,8 @@
 #include "content/garage_lineup.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
-#include <nlohmann/json.hpp>
-
+#include "content/asset_file.hpp"
 #include "content/car_look.hpp"
 #include "content/car_models.hpp"
 #include "platform/core/engine.hpp"
@@ -110,15 +107,10 @@ GarageRecord& record(Engine& engine) {
 
 GarageLineupLoad parseGarageLineup(std::string_view text) {
     GarageLineupLoad load;
-    json root;
-    try {
-        root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::exception& error) {
-        load.lineup = fallbackGarageLineup();
-        load.problems.push_back(std::string("not valid JSON (") + error.what() + ")");
-        return load;
-    }
-    if (std::string problem = readLineup(root, load.lineup); !problem.empty()) {
+    std::string problem;
+    if (const std::optional<json> root = parseAssetJson(text, problem))
+        problem = readLineup(*root, load.lineup);
+    if (!problem.empty()) {
         load.lineup = fallbackGarageLineup();
         load.problems.push_back(problem);
     }
@@ -126,17 +118,8 @@ GarageLineupLoad parseGarageLineup(std::string_view text) {
 }
 
 GarageLineupLoad loadGarageLineup(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        GarageLineupLoad load{fallbackGarageLineup(), {}};
-        load.problems.push_back(file.string() + " cannot be read; the garage offers every make");
-        return load;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    GarageLineupLoad load = parseGarageLineup(text);
-    for (std::string& problem : load.problems)
-        problem = file.string() + " is damaged (" + problem + "); the garage offers every make";
-    return load;
+    return loadAssetFile<GarageLineupLoad>(file, parseGarageLineup, fallbackGarageLineup,
+                                           "the garage offers every make");
 }
 
 GarageLineup fallbackGarageLineup() {
@@ -177,22 +160,28 @@ MaterialPtr garageBodyPaint(Engine& engine, int car) {
     return paint;
 }
 
-std::vector<Prefab> garageShowroomPrefabs(Engine& engine) {
+namespace {
+
+// One template per garage car, each wearing its car's paint.
+template <class Make>
+std::vector<Prefab> garagePrefabs(Engine& engine, Make make) {
     std::vector<Prefab> prefabs;
     const GarageLineup& lineup = garageLineup(engine);
     for (std::size_t i = 0; i < lineup.cars.size(); ++i)
-        prefabs.push_back(
-            showroomCarPrefab(*lineup.cars[i].model, garageBodyPaint(engine, static_cast<int>(i))));
+        prefabs.push_back(make(*lineup.cars[i].model, garageBodyPaint(engine, static_cast<int>(i))));
     return prefabs;
 }
 
+}  // namespace
+
+std::vector<Prefab> garageShowroomPrefabs(Engine& engine) {
+    return garagePrefabs(
+        engine, [](const CarSpec& model, MaterialPtr paint) { return showroomCarPrefab(model, paint); });
+}
+
 std::vector<Prefab> garageDrivingPrefabs(Engine& engine) {
-    std::vector<Prefab> prefabs;
-    const GarageLineup& lineup = garageLineup(engine);
-    for (std::size_t i = 0; i < lineup.cars.size(); ++i)
-        prefabs.push_back(
-            dressedCarPrefab(*lineup.cars[i].model, garageBodyPaint(engine, static_cast<int>(i))));
-    return prefabs;
+    return garagePrefabs(
+        engine, [](const CarSpec& model, MaterialPtr paint) { return dressedCarPrefab(model, paint); });
 }
 
 }  // namespace tv

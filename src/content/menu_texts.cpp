@@ -1,10 +1,6 @@
 #include "content/menu_texts.hpp"
 
-#include <fstream>
-#include <iterator>
-
-#include <nlohmann/json.hpp>
-
+#include "content/asset_file.hpp"
 #include "platform/core/engine.hpp"
 
 namespace tv {
@@ -95,15 +91,10 @@ MenuTexts fallbackMenuTexts() {
 
 MenuTextsLoad parseMenuTexts(std::string_view text) {
     MenuTextsLoad load{fallbackMenuTexts(), {}};
-    json root;
-    try {
-        root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::exception& error) {
-        load.texts = fallbackMenuTexts();
-        load.problems.push_back(std::string("not valid JSON (") + error.what() + ")");
-        return load;
-    }
-    if (std::string problem = readTexts(root, load.texts); !problem.empty()) {
+    std::string problem;
+    if (const std::optional<json> root = parseAssetJson(text, problem))
+        problem = readTexts(*root, load.texts);
+    if (!problem.empty()) {
         load.texts = fallbackMenuTexts();
         load.problems.push_back(problem);
     }
@@ -111,17 +102,7 @@ MenuTextsLoad parseMenuTexts(std::string_view text) {
 }
 
 MenuTextsLoad loadMenuTexts(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        MenuTextsLoad load{fallbackMenuTexts(), {}};
-        load.problems.push_back(file.string() + " cannot be read; the menu uses plain texts");
-        return load;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    MenuTextsLoad load = parseMenuTexts(text);
-    for (std::string& problem : load.problems)
-        problem = file.string() + " is damaged (" + problem + "); the menu uses plain texts";
-    return load;
+    return loadAssetFile<MenuTextsLoad>(file, parseMenuTexts, fallbackMenuTexts, "the menu uses plain texts");
 }
 
 const MenuTexts& menuTexts(Engine& engine) {
