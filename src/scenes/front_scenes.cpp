@@ -71,7 +71,7 @@ void buildCircuitMenuPlaceholder(Scene& scene) {
     menu::text(scene, canvas, "More", "Until then the highway is waiting.", {0.5f, 0.5f}, {0, 4}, {1100, 44},
                26, menu::kMuted);
     Button& back = menu::button(scene, canvas, "BackButton", "Back to the highway", {0.5f, 0.5f}, {0, -110},
-                                {440, 90}, menu::kAmber, "", menu::kInk);
+                                {500, 90}, menu::kAmber, "", menu::kInk);
     auto& holder = canvas.addComponent<CircuitPlaceholder>();
     holder.loadingPanel = &loadingPanel(scene, canvas);
     back.addBinding(holder, "Leave");
