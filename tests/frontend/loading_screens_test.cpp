@@ -109,9 +109,11 @@ TEST_F(LoadingPanelTest, AnEmptyBarLetsTheMenuInOnItsHundredAndFirstTick) {
 TEST_F(LoadingPanelTest, ABarThatStartsHalfFullLetsTheMenuInAfterAboutFiftyTicks) {
     build(0.5f);
     showAndTick(48);
-    EXPECT_FALSE(loader->load()->allowSceneActivation);
+    const std::shared_ptr<SceneLoad> menuLoad = loader->load();
+    EXPECT_FALSE(menuLoad->allowSceneActivation);
     runTicks(4);
-    EXPECT_TRUE(loader->load()->allowSceneActivation);
+    EXPECT_TRUE(menuLoad->allowSceneActivation);
+    EXPECT_EQ(scene().name(), scenes::MainMenuScene);
 }
 
 TEST_F(LoadingPanelTest, ShowingThePanelAgainBeginsAnotherLoad) {

@@ -212,18 +212,18 @@ TEST_F(LevelSettingsTest, WithSoundOnThePausePanelsFirstSoundPressStopsTheMusic)
 TEST_F(LevelSettingsTest, ChoosingAControlSchemeOnThePausePanelSwitchesTheRunningCarAtOnce) {
     loadLevel();
     const struct {
-        void (PauseSettingScript::*press)();
+        const char* press;  ///< the button's operation
         int stored;
         bool wheel, tilt;
         std::array<Color, 3> tints;
-    } cases[] = {{&PauseSettingScript::TiltControlsBtn, 2, false, true, {kW, kW, kR}},
-                 {&PauseSettingScript::SteerControlsBtn, 1, true, false, {kW, kR, kW}},
-                 {&PauseSettingScript::ButtonControlsBtn, 0, false, false, {kR, kW, kW}}};
+    } cases[] = {{"TiltControlsBtn", 2, false, true, {kW, kW, kR}},
+                 {"SteerControlsBtn", 1, true, false, {kW, kR, kW}},
+                 {"ButtonControlsBtn", 0, false, false, {kR, kW, kW}}};
     EXPECT_EQ(pause->ButtonControlButton->getComponent<Image>()->color(), kUntinted)
         << "the tints are the scene's until a button is pressed";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        (pause->*c.press)();
+        SCOPED_TRACE(c.press);
+        ASSERT_TRUE(pause->callOperation(c.press));
         EXPECT_EQ(platform().store.getInt(keys::Controls), c.stored);
         EXPECT_EQ(car->useSteeringWheel, c.wheel);
         EXPECT_EQ(car->useAccelerometer, c.tilt);
