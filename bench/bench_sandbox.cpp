@@ -2,7 +2,8 @@
 // second, on one core, and the heap over a long run.
 //
 // Two workloads, each measured in the same run:
-// - the sandbox as it stands: the player's car driving along the road, four parked cars;
+// - the sandbox as it stands: the player's car driving along the road (kept in its lane and
+//   brought back to the start before the road ends), four parked cars;
 // - the sandbox with a traffic racer's load: 200 traffic cars moved by writing their transforms
 //   (a box collider, a body mesh and four wheel meshes each, three sensor rays every 0.3 s) on a
 //   four-lane strip beside the road, and 8 wheel-driven cars cruising in circles on the grass.
@@ -26,6 +27,7 @@
 #include "bench_summary.hpp"
 #include "content/car_look.hpp"
 #include "content/car_models.hpp"
+#include "content/player_car.hpp"
 #include "content/prop_meshes.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -33,6 +35,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/surface/platform.hpp"
 #include "platform/vehicle/car_template.hpp"
@@ -90,6 +93,36 @@ class BenchTraffic : public tv::Behaviour<BenchTraffic> {
     }
     tv::PhysicsWorld* world_ = nullptr;
     bool braked_ = false;
+};
+
+/// Keeps the player's car driving the road's right-hand lane, clear of the parked cars: back at
+/// the lane's start, straight and at the same speed, when it nears the road's end or has left the
+/// lane. It drives the road for the whole run instead of leaving it.
+class BenchLaps : public tv::Behaviour<BenchLaps> {
+  public:
+    static constexpr const char* kTypeName = "BenchLaps";
+    static constexpr float kLaneX = 3.5f;
+    void start() override {
+        body_ = getComponent<tv::Rigidbody>();
+        restart();
+    }
+    void fixedUpdate() override {
+        const glm::vec3 at = transform().position();
+        if (at.z > kLapEnd || std::fabs(at.x - kLaneX) > 2 || transform().up().y < 0.9f)
+            restart();
+    }
+
+  private:
+    static constexpr float kLapEnd = 2150;  // the road runs from -100 to 2300
+    void restart() {
+        if (!body_)
+            return;
+        const float speed = glm::length(body_->velocity());
+        body_->teleport({kLaneX, 0.6f, 0}, glm::quat(1, 0, 0, 0));
+        body_->setVelocity({0, 0, speed});
+        body_->setAngularVelocity(glm::vec3(0));
+    }
+    tv::Rigidbody* body_ = nullptr;
 };
 
 /// Holds a wheel-driven car at a cruising speed on a steady turn.
@@ -164,6 +197,7 @@ struct Sandbox {
         if (traffic)
             addTrafficLoad(engine->scene());
         engine->platform().driving.hold(0.5f, 0, 0);  // the player drives along the road
+        tv::playerCarOf(engine->scene())->gameObject().addComponent<BenchLaps>();
         for (int i = 0; i < 120; ++i)
             engine->runFrame(kFrame);
     }

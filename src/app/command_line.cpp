@@ -1,10 +1,13 @@
 #include "app/command_line.hpp"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace tv {
 namespace {
+
+constexpr long long kMostFramesPerSecond = 1000;
 
 bool parseInt(std::string_view text, long long min, long long max, long long& out) {
     long long value = 0;
@@ -79,6 +82,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (!value(v) || !parseInt(v, 0, 1000000, level))
                 return fail("--level needs a whole number of 0 or more");
             o.level = static_cast<int>(level);
+        } else if (arg == "--fps") {
+            long long fps = 0;
+            if (!value(v) || !parseInt(v, 0, kMostFramesPerSecond, fps))
+                return fail("--fps needs a whole number of frames per second up to " +
+                            std::to_string(kMostFramesPerSecond) + ", or 0 for no cap");
+            o.fps = static_cast<int>(fps);
         } else {
             return fail("unknown option '" + std::string(arg) + "' (see --help)");
         }
@@ -96,11 +105,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 std::string usageText() {
     return "Usage:\n"
-           "  torvanta [--data-dir DIR] [--fullscreen] [--size WxH] [--scene NAME] [--level N]\n"
+           "  torvanta [--data-dir DIR] [--fullscreen] [--size WxH] [--fps N] [--scene NAME] [--level N]\n"
            "      play in a window (1280x720 by default)\n"
            "  torvanta --headless --scenario FILE.json [--report OUT] [--data-dir DIR] [--seed N]\n"
            "      run a scenario without a window and print its JSON report (or write it to OUT)\n"
-           "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH]\n"
+           "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH] [--fps N]\n"
            "      run a scenario in a window, drawing every frame (its screenshot steps save PNGs)\n"
            "  torvanta --headless --audit-economy\n"
            "      print each garage car's price and how many levels must be won to buy it\n"
@@ -112,6 +121,8 @@ std::string usageText() {
            "  --seed N         random seed of the run (default: the scenario's, else 1)\n"
            "  --scene NAME     start in this scene instead of the start scene\n"
            "  --level N        the level number handed to the first scene\n"
+           "  --fps N          frames drawn per second at most (default: the display's refresh rate;\n"
+           "                   0: no cap; a scenario in the window runs uncapped unless given)\n"
            "\n"
            "Exit codes: 0 ran, 1 a scenario step failed, 2 bad arguments or a bad scenario file.\n";
 }

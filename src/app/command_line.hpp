@@ -21,6 +21,9 @@ struct AppOptions {
     int height = 720;
     std::optional<std::string> scene;  ///< start here instead of the start scene
     std::optional<int> level;          ///< level number handed to the first scene
+    /// Frames per second the window draws at most; 0 no cap; unset: the display's refresh rate
+    /// in play, no cap in a scenario run.
+    std::optional<int> fps;
 };
 
 struct CommandLine {

@@ -13,8 +13,10 @@
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/stop_signals.hpp"
+#include "platform/core/build_list.hpp"
 #include "platform/core/utf8.hpp"
 #include "platform/surface/platform.hpp"
+#include "scenes/scene_list.hpp"
 #include "state/game_statics.hpp"
 
 namespace tv {
@@ -61,25 +63,26 @@ void stopOnSignal(ScenarioHooks& hooks) {
     };
 }
 
-bool firstSceneIndex(const Engine& engine, const Scenario& scenario, int& index, std::string& error) {
-    BuildList& list = const_cast<Engine&>(engine).buildList();
+// Build index of the scenario's first scene in the game's scene list, or -1 with `error` set.
+int firstSceneIndex(const Scenario& scenario, std::string& error) {
+    BuildList list;
+    registerGameScenes(list);
     if (const auto* name = std::get_if<std::string>(&scenario.scene)) {
-        index = list.indexOf(*name);
+        const int index = list.indexOf(*name);
         if (index < 0)
             error = "the scenario's scene '" + *name + "' is not in the build list";
-    } else {
-        index = std::get<int>(scenario.scene);
-        if (!list.contains(index))
-            error = "the scenario's scene index " + std::to_string(index) + " does not exist";
+        return index;
     }
-    return error.empty();
+    const int index = std::get<int>(scenario.scene);
+    if (!list.contains(index)) {
+        error = "the scenario's scene index " + std::to_string(index) + " does not exist";
+        return -1;
+    }
+    return index;
 }
 
-int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
-    ScenarioParse parsed = loadScenarioFile(options.scenario->string());
-    if (!parsed.ok())
-        return badInput(parsed.error);
-    const Scenario& scenario = parsed.scenario;
+int runScenarioOnce(const AppOptions& options, const ScenarioPlan& plan, const ScenarioFrontEnd& frontEnd) {
+    const Scenario& scenario = plan.scenario;
 
     std::optional<TemporaryDataDir> scratch;
     std::filesystem::path dataDir;
@@ -100,10 +103,6 @@ int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd)
     setup.reward = scenario.reward;
     std::unique_ptr<Engine> engine = createGameEngine(setup);
 
-    int sceneIndex = 0;
-    std::string error;
-    if (!firstSceneIndex(*engine, scenario, sceneIndex, error))
-        return badInput(error);
     for (const auto& [key, value] : scenario.prefs)
         engine->platform().store.setInt(key, value);
     engine->statics<GameStatics>().LevelNus = scenario.level;
@@ -118,7 +117,7 @@ int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd)
         }
     }
     stopOnSignal(hooks);
-    engine->loadSceneNow(sceneIndex);
+    engine->loadSceneNow(plan.sceneIndex);
     ScenarioRunner runner(*engine, scenario, std::move(hooks));
     const int code = runner.run();
     if (StopSignals::requested())
@@ -135,12 +134,29 @@ int runScenarioOnce(const AppOptions& options, const ScenarioFrontEnd& frontEnd)
 
 }  // namespace
 
-int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd) {
+ScenarioPlan planScenario(const AppOptions& options) {
+    ScenarioPlan plan;
+    ScenarioParse parsed = loadScenarioFile(options.scenario->string());
+    if (!parsed.ok()) {
+        plan.error = parsed.error;
+        return plan;
+    }
+    plan.scenario = std::move(parsed.scenario);
+    plan.sceneIndex = firstSceneIndex(plan.scenario, plan.error);
+    return plan;
+}
+
+int runHeadless(const AppOptions& options) {
+    const ScenarioPlan plan = planScenario(options);
+    return plan.ok() ? runScenario(options, plan) : badInput(plan.error);
+}
+
+int runScenario(const AppOptions& options, const ScenarioPlan& plan, const ScenarioFrontEnd& frontEnd) {
     int code = 0;
     {
         // Before anything is made that a stop must not leave behind.
         StopSignals stop;
-        code = runScenarioOnce(options, frontEnd);
+        code = runScenarioOnce(options, plan, frontEnd);
     }
     StopSignals::passOn();
     return code;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/command_line.hpp"
+#include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
 
 namespace tv {
@@ -12,13 +13,22 @@ class Engine;
 /// Adds a window's parts to a scenario run (drawing, events, screenshots); returns "" or an error.
 using ScenarioFrontEnd = std::function<std::string(Engine&, ScenarioHooks&)>;
 
-/// Runs the scenario file of `options`; returns the process exit code (0 ran, 1 a step failed,
-/// 2 a bad scenario file or report path). Headless when `frontEnd` is empty.
-int runScenario(const AppOptions& options, const ScenarioFrontEnd& frontEnd = {});
+/// The scenario file of a run, read and checked against the game's scenes before anything opens.
+struct ScenarioPlan {
+    Scenario scenario;
+    int sceneIndex = 0;  ///< build index of the first scene
+    std::string error;   ///< one line naming the problem; empty when the file is good
+    bool ok() const { return error.empty(); }
+};
 
-/// Runs a scenario without a window.
-inline int runHeadless(const AppOptions& options) {
-    return runScenario(options);
-}
+/// Reads and checks the scenario file of `options` (which names one).
+ScenarioPlan planScenario(const AppOptions& options);
+
+/// Runs a checked scenario; returns the process exit code (0 ran, 1 a step failed, 2 a bad
+/// report path or data directory). Headless when `frontEnd` is empty.
+int runScenario(const AppOptions& options, const ScenarioPlan& plan, const ScenarioFrontEnd& frontEnd = {});
+
+/// Reads, checks and runs a scenario without a window (exit code 2 for a bad file).
+int runHeadless(const AppOptions& options);
 
 }  // namespace tv

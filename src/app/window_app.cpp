@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/data_dir.hpp"
+#include "app/frame_pacer.hpp"
 #include "app/game_setup.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_overlay.hpp"
+#include "platform/core/build_list.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/utf8.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
@@ -15,6 +18,7 @@
 #include "platform/render/scene_renderer.hpp"
 #include "platform/surface/platform.hpp"
 #include "platform/window/sdl_event_pump.hpp"
+#include "scenes/scene_list.hpp"
 #include "state/game_statics.hpp"
 
 namespace tv {
@@ -66,19 +70,47 @@ struct Screen {
     }
 };
 
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void waitForNextFrame(FramePacer& pacer) {
+    const double wait = pacer.waitAfterFrame(steadySeconds());
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+// A scene asked for on the command line must exist before anything opens.
+std::string checkScene(const std::string& name) {
+    BuildList list;
+    registerGameScenes(list);
+    if (list.indexOf(name) >= 0)
+        return "";
+    std::string known;
+    for (int i = 0; i < list.size(); ++i)
+        known += (i ? ", " : "") + list.nameOf(i);
+    return "there is no scene called '" + name + "' (there are " + known + ")";
+}
+
 int playScenario(const AppOptions& options) {
+    const ScenarioPlan plan = planScenario(options);
+    if (!plan.ok())
+        return fail(plan.error, 2);
     Screen screen;
     if (std::string error = screen.openWindow(options); !error.empty())
         return fail(error, 1);
-    return runScenario(options, [&screen](Engine& engine, ScenarioHooks& hooks) {
+    // A scenario runs as fast as it can unless asked otherwise: its frames have a fixed step.
+    FramePacer pacer(options.fps.value_or(0));
+    return runScenario(options, plan, [&screen, &pacer](Engine& engine, ScenarioHooks& hooks) {
         screen.attach(engine);
-        hooks.afterFrame = [&screen](Engine& e) {
+        hooks.afterFrame = [&screen, &pacer](Engine& e) {
             if (screen.open && !screen.pump->pump()) {
                 screen.open = false;
                 e.requestQuit();
             }
             screen.present();
             screen.buzz(e);
+            waitForNextFrame(pacer);
         };
         hooks.screenshot = [&screen](Engine&, const std::string& path) {
             const RgbaImage image = screen.device->readPixels();
@@ -94,6 +126,9 @@ int playScenario(const AppOptions& options) {
 int runWindow(const AppOptions& options) {
     if (options.scenario)
         return playScenario(options);
+    if (options.scene)
+        if (std::string error = checkScene(*options.scene); !error.empty())
+            return fail(error, 2);
     Screen screen;
     if (std::string error = screen.openWindow(options); !error.empty())
         return fail(error, 1);
@@ -103,24 +138,22 @@ int runWindow(const AppOptions& options) {
     setup.seed = options.seed.value_or(seedFromClock());
     setup.headless = false;
     std::unique_ptr<Engine> engine = createGameEngine(setup);
-    int sceneIndex = 0;
-    if (options.scene) {
-        sceneIndex = engine->buildList().indexOf(*options.scene);
-        if (sceneIndex < 0)
-            return fail("there is no scene called '" + *options.scene + "'", 2);
-    }
+    const int sceneIndex = options.scene ? engine->buildList().indexOf(*options.scene) : 0;
     screen.attach(*engine);
     engine->statics<GameStatics>().LevelNus = options.level.value_or(0);
     engine->loadSceneNow(sceneIndex);
 
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
+    // Where vsync does not hold, a still screen would otherwise be redrawn as fast as the
+    // machine allows.
+    FramePacer pacer(options.fps.value_or(screen.window->refreshRate()));
+    double last = steadySeconds();
     while (screen.pump->pump() && !engine->quitRequested()) {
-        const Clock::time_point now = Clock::now();
-        engine->runFrame(std::chrono::duration<float>(now - last).count());
+        const double now = steadySeconds();
+        engine->runFrame(static_cast<float>(now - last));
         last = now;
         screen.present();
         screen.buzz(*engine);
+        waitForNextFrame(pacer);
     }
     return 0;
 }

@@ -20,9 +20,20 @@ inline constexpr std::array<CarShape, 9> kCarShapes{CarShape::Hatch,  CarShape::
                                                     CarShape::Van,    CarShape::Pickup,   CarShape::Suv,
                                                     CarShape::Muscle, CarShape::Roadster, CarShape::Wedge};
 
+/// Where the driver sits in a body: the windscreen and side windows, in the body's own space.
+struct CabinLayout {
+    float belt = 0.9f;             ///< height where the windows start, scene units
+    float glassTop = 1.4f;         ///< height of the windscreen's top edge
+    float windscreenFoot = 0.75f;  ///< z of the windscreen's foot
+    float windscreenTop = 0.05f;   ///< z of its top edge
+    float roofRear = -0.77f;       ///< z where the roof ends behind it
+    float halfWidth = 0.82f;       ///< half the cabin's width at the belt
+};
+
 /// Where a vehicle's wheels go and how big they are, in the body's own space.
 struct VehicleLayout {
     glm::vec3 size{0};          ///< body extent along x (width), y (height) and z (length), scene units
+    CabinLayout cabin;          ///< the driver's place
     float wheelRadius = 0.33f;  ///< scene units
     float wheelWidth = 0.22f;   ///< scene units
     /// Wheel centres: front left, front right, rear left, rear right (then any extra axles).

@@ -97,11 +97,23 @@ void addCabin(MeshData& mesh, const CarProfile& p, bool pillars = true) {
                 {topHw * 2 + 0.04f, p.roofSlab, topFront - topRear + 0.06f}, palette::kPaint);
     if (!pillars)
         return;
-    // B-pillar splitting the side windows.
+    // B-pillars splitting the side windows: one in each side, so that the cabin stays open
+    // inside for the driver's view.
     const float pillarZ = (p.cabinRear + p.cabinFront) * 0.5f;
-    const float slopeAtPillar = (p.rearSlope - p.frontSlope) * 0.5f;
-    mesh.addTaperedBox({0, p.belt, pillarZ}, {bottomHw * 2 + 0.03f, 0.14f}, {topHw * 2 + 0.03f, 0.14f},
-                       p.roof - p.belt, slopeAtPillar * 0.5f, palette::kPaint);
+    const float topZ = pillarZ + (p.rearSlope - p.frontSlope) * 0.25f;
+    constexpr float kOut = 0.015f, kIn = 0.05f, kHalfDepth = 0.07f;
+    for (const float side : {-1.f, 1.f}) {
+        glm::vec3 k[8];
+        for (int i = 0; i < 8; ++i) {
+            const bool top = (i & 2) != 0;
+            const float half = top ? topHw : bottomHw;
+            const bool outer = ((i & 1) != 0) == (side > 0);
+            const float x = side * (outer ? half + kOut : half - kIn);
+            const float z = (top ? topZ : pillarZ) + ((i & 4) ? kHalfDepth : -kHalfDepth);
+            k[i] = {x, top ? p.roof : p.belt, z};
+        }
+        mesh.addHexahedron(k, palette::kPaint);
+    }
 }
 
 // z of the sloped front (sign +1) or rear (sign -1) face of the lower body at height y.
@@ -226,6 +238,12 @@ VehicleLayout carLayout(CarShape shape) {
     const CarProfile p = profileOf(shape);
     VehicleLayout layout;
     layout.size = {p.width, p.roof + p.roofSlab, p.length};
+    layout.cabin = {p.belt,
+                    p.roof,
+                    p.cabinFront,
+                    p.cabinFront - p.frontSlope,
+                    p.cabinRear + p.rearSlope,
+                    p.width * 0.5f - 0.08f};
     layout.wheelRadius = p.wheelRadius;
     layout.wheelWidth = p.wheelWidth;
     const float x = p.width * 0.5f - p.wheelWidth * 0.5f + 0.03f;
@@ -294,6 +312,8 @@ MeshData buildWheel(float radius, float width) {
 VehicleLayout truckLayout() {
     VehicleLayout layout;
     layout.size = {2.5f, 3.8f, 9.0f};
+    // The cab's glass (see buildTruck): from 2.1 to 2.95 high, its front from 4.5 back to 4.1.
+    layout.cabin = {2.1f, 2.95f, 4.5f, 4.1f, 2.6f, 1.15f};
     layout.wheelRadius = 0.5f;
     layout.wheelWidth = 0.36f;
     const float x = 1.25f - 0.18f + 0.02f;

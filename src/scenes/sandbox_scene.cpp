@@ -1,5 +1,8 @@
 #include "scenes/sandbox_scene.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -35,6 +38,17 @@ constexpr float kRoadLength = 2400;
 constexpr float kRampAt = 420;
 
 constexpr float kScenerySpacing = 40;
+// A building beside the road at every this many scenery places.
+constexpr int kBuildingEvery = 4;
+// Stretches of the road whose trees share a collider, on each side.
+constexpr int kTrunkStretches = 6;
+
+// The field the road runs through, and the barrier round it, 5 units in from its edge.
+constexpr float kFieldHalfWidth = 400;
+constexpr float kFieldMargin = 200;  // beyond each end of the road
+constexpr float kEdgeInset = 5;
+constexpr float kEdgeHeight = 4;  // the collider: more than any jump off the ramp clears there
+constexpr float kEdgePieceLength = 20;
 
 // A drawn part of the scenery: a mesh of `kind` placed relative to `parent`, scaled and tinted.
 GameObject& scenery(GameObject& parent, const char* name, MeshAsset mesh, const glm::vec3& at,
@@ -55,11 +69,78 @@ GameObject& staticPart(Scene& scene, const char* name) {
 void buildGround(Scene& scene) {
     GameObject& ground = staticPart(scene, "Ground");
     ground.transform().setPosition({0, -0.5f, kRoadStart + kRoadLength * 0.5f});
-    ground.addComponent<BoxCollider>(glm::vec3(800, 1, kRoadLength + 400));
+    ground.addComponent<BoxCollider>(glm::vec3(kFieldHalfWidth * 2, 1, kRoadLength + kFieldMargin * 2))
+        .setSurface(Surface::grass());
     // Grass in 100-unit tiles (one mesh, drawn instanced).
     for (float x = -350; x <= 350; x += 100)
         for (float z = kRoadStart - 150; z < kRoadStart + kRoadLength + 200; z += 100)
             scenery(ground, "Grass", primitives::groundTile(), {x, 0, z}, {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
+}
+
+// The trunks of a row of trees gathered into one triangle mesh for each stretch of the road: a
+// car meets them as it would meet a collider each, the physics world keeps a dozen colliders
+// instead of more than a hundred, and each one's box stays a thin strip along its row, so that
+// cars on the road or out on the grass are not near it.
+struct TrunkMesh {
+    std::shared_ptr<TriangleMesh> mesh = std::make_shared<TriangleMesh>();
+
+    // An upright prism of `sides` faces standing on `foot`.
+    void prism(const glm::vec3& foot, float radius, float height, int sides) {
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (int i = 0; i < sides; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+            const glm::vec3 rim = foot + glm::vec3(std::cos(a) * radius, 0, std::sin(a) * radius);
+            mesh->vertices.push_back(rim);
+            mesh->vertices.push_back(rim + glm::vec3(0, height, 0));
+        }
+        const auto n = static_cast<uint32_t>(sides);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t j = (i + 1) % n;
+            const uint32_t b0 = base + 2 * i, t0 = b0 + 1, b1 = base + 2 * j, t1 = b1 + 1;
+            mesh->indices.insert(mesh->indices.end(), {b0, t0, t1, b0, t1, b1});
+            if (i > 0 && j > 0)
+                mesh->indices.insert(mesh->indices.end(), {base + 1, t1, t0});  // the top, a fan
+        }
+    }
+};
+
+// A tree that a car stops against: its trunk, somewhat wider than drawn to take in the low branches.
+void tree(GameObject& parent, TrunkMesh& trunks, const glm::vec3& at, float scale) {
+    scenery(parent, "Tree", propMesh(PropMesh::Tree), at, glm::vec3(scale));
+    trunks.prism(at, 0.35f * scale, 6.0f * scale, 8);
+}
+
+// A building as solid as it looks (the mesh is 10 x 10 and 16 high, roof included).
+void building(GameObject& parent, const glm::vec3& at, const glm::vec3& scale) {
+    GameObject& b =
+        scenery(parent, "Building", propMesh(PropMesh::Building), at, scale, {0.75f, 0.72f, 0.68f, 1});
+    b.addComponent<BoxCollider>(glm::vec3(10.3f, 16.3f, 10.3f), glm::vec3(0, 8.15f, 0));
+}
+
+// One side of the barrier round the field: a collider along it, drawn as concrete pieces.
+void buildEdge(Scene& scene, const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 along = to - from;
+    const float length = glm::length(along);
+    GameObject& edge = staticPart(scene, "Edge");
+    edge.transform().setPositionAndRotation((from + to) * 0.5f, eulerToQuat({0, headingOf(along), 0}));
+    edge.addComponent<BoxCollider>(glm::vec3(1, kEdgeHeight, length), glm::vec3(0, kEdgeHeight * 0.5f, 0));
+    // The barrier mesh is 4 long and 0.9 high.
+    const int pieces = static_cast<int>(std::ceil(length / kEdgePieceLength));
+    for (int i = 0; i < pieces; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(pieces);
+        scenery(edge, "EdgePiece", propMesh(PropMesh::Barrier), from + along * t,
+                {1.5f, 1.6f, length / static_cast<float>(pieces) / 4.0f});
+    }
+}
+
+void buildEdges(Scene& scene) {
+    const float x = kFieldHalfWidth - kEdgeInset;
+    const float z0 = kRoadStart - kFieldMargin + kEdgeInset;
+    const float z1 = kRoadStart + kRoadLength + kFieldMargin - kEdgeInset;
+    buildEdge(scene, {-x, 0, z0}, {-x, 0, z1});
+    buildEdge(scene, {x, 0, z0}, {x, 0, z1});
+    buildEdge(scene, {-x, 0, z0}, {x, 0, z0});
+    buildEdge(scene, {-x, 0, z1}, {x, 0, z1});
 }
 
 void buildRoad(Scene& scene) {
@@ -73,13 +154,26 @@ void buildRoad(Scene& scene) {
     // Road pieces are 20 long and 12 wide with their markings; the strip is a little wider.
     for (float z = kRoadStart + 10; z < kRoadStart + kRoadLength; z += 20)
         scenery(road, "RoadPiece", propMesh(PropMesh::Road), {0, 0.03f, z}, {kRoadWidth / 12.0f, 1, 1});
-    for (float z = kRoadStart; z < kRoadStart + kRoadLength; z += kScenerySpacing) {
-        scenery(road, "Tree", propMesh(PropMesh::Tree), {-kRoadWidth - 6, 0, z + 7});
-        scenery(road, "Tree", propMesh(PropMesh::Tree), {kRoadWidth + 8, 0, z + 23}, glm::vec3(1.3f));
-        if (static_cast<int>(z) % 160 == 0)
-            scenery(road, "Building", propMesh(PropMesh::Building), {kRoadWidth + 40, 0, z}, {1.5f, 1, 1.2f},
-                    {0.75f, 0.72f, 0.68f, 1});
+    std::array<TrunkMesh, kTrunkStretches * 2> trunks;
+    auto rowOf = [&trunks](float x, float z) -> TrunkMesh& {
+        const int stretch = std::clamp(static_cast<int>((z - kRoadStart) / kRoadLength * kTrunkStretches), 0,
+                                       kTrunkStretches - 1);
+        return trunks[static_cast<std::size_t>((x < 0 ? 0 : kTrunkStretches) + stretch)];
+    };
+    int place = 0;
+    for (float z = kRoadStart; z < kRoadStart + kRoadLength; z += kScenerySpacing, ++place) {
+        const glm::vec3 left{-kRoadWidth - 6, 0, z + 7}, right{kRoadWidth + 8, 0, z + 23};
+        tree(road, rowOf(left.x, left.z), left, 1);
+        tree(road, rowOf(right.x, right.z), right, 1.3f);
+        if (place % kBuildingEvery == 0) {
+            // Alternating sides, well back from the road.
+            const glm::vec3 at{(place % (kBuildingEvery * 2) == 0 ? 1.0f : -1.0f) * (kRoadWidth + 40), 0, z};
+            building(road, at, {1.5f, 1, 1.2f});
+        }
     }
+    for (const TrunkMesh& stretch : trunks)
+        if (!stretch.mesh->indices.empty())
+            staticPart(scene, "TreeTrunks").addComponent<MeshCollider>(stretch.mesh);
 }
 
 void buildRamp(Scene& scene) {
@@ -137,6 +231,7 @@ void buildReadout(Scene& scene, GameObject& canvas, VehicleController& car) {
 void buildSandboxScene(Scene& scene) {
     buildLook(scene);
     buildGround(scene);
+    buildEdges(scene);
     buildRoad(scene);
     buildRamp(scene);
     buildGate(scene);

@@ -33,6 +33,9 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     CommandLine audit = parse({"--headless", "--audit-economy"});
     ASSERT_TRUE(audit.ok()) << audit.error;
     EXPECT_TRUE(audit.options.auditEconomy);
+    EXPECT_FALSE(window.options.fps) << "the display's rate unless asked";
+    EXPECT_EQ(*parse({"--fps", "30"}).options.fps, 30);
+    EXPECT_EQ(*parse({"--fps", "0"}).options.fps, 0) << "no cap";
 }
 
 TEST(CommandLine, NamesTheProblemWithABadLine) {
@@ -52,6 +55,10 @@ TEST(CommandLine, NamesTheProblemWithABadLine) {
         {{"--report", "r.json"}, "--report"},
         {{"--audit-economy"}, "--audit-economy"},
         {{"--headless", "--audit-economy", "--scenario", "a.json"}, "--audit-economy"},
+        {{"--fps"}, "--fps"},
+        {{"--fps", "-5"}, "--fps"},
+        {{"--fps", "1001"}, "--fps"},
+        {{"--fps", "fast"}, "--fps"},
     };
     for (const Case& c : cases) {
         CommandLine line = parse(c.args);

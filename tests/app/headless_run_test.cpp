@@ -42,11 +42,18 @@ class HeadlessRun : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     RunResult run(const std::string& scenario, const std::string& extra = "") {
-        const fs::path file = dir_ / "scenario.json";
+        return runBinary("--headless --scenario " + writeScenario(scenario) + " " + extra);
+    }
+    std::string writeScenario(const std::string& scenario, const std::string& name = "scenario.json") {
+        const fs::path file = dir_ / name;
         std::ofstream(file) << scenario;
+        return file.string();
+    }
+    /// Runs the binary with `arguments`, and with `environment` (assignments) before it.
+    RunResult runBinary(const std::string& arguments, const std::string& environment = "") {
         const fs::path errFile = dir_ / "stderr.txt";
-        const std::string command = std::string(TV_TORVANTA_BIN) + " --headless --scenario " + file.string() +
-                                    " " + extra + " 2>" + errFile.string();
+        const std::string command =
+            environment + " " + std::string(TV_TORVANTA_BIN) + " " + arguments + " 2>" + errFile.string();
         RunResult result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
@@ -118,6 +125,31 @@ TEST_F(HeadlessRun, BadFilesAndArgumentsExitTwoWithOneLine) {
     RunResult badSeed = run("{}", "--seed banana");
     EXPECT_EQ(badSeed.code, 2);
     EXPECT_NE(badSeed.err.find("--seed"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, WindowArgumentsAreCheckedBeforeAnyWindowOrSoundOpens) {
+    // Without a display a window could never open: a refusal naming the argument shows it was
+    // checked first.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy";
+    struct Case {
+        const char* name;
+        std::string arguments;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"unknown scene", "--scene Nope", "Nope"},
+        {"scenario with an unknown scene",
+         "--scenario " + writeScenario(R"({"scene": "Atlantis"})", "a.json"), "Atlantis"},
+        {"scenario that is no JSON", "--scenario " + writeScenario("{ not json", "b.json"), "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = runBinary(c.arguments + " --data-dir " + (dir_ / "data").string(), noDisplay);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("display"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 TEST_F(HeadlessRun, ProgressCarriesOverWithADataDirAndNotWithout) {

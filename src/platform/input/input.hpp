@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,12 @@ class Input : public Subsystem {
     /// touches beyond kMaxPointers are dropped.
     std::span<const PointerEvent> pointerEvents() const { return framePointerEvents_; }
 
+    /// Where the mouse is over the window, screen pixels, its button down or not (what a button
+    /// under it shows as hovered); nullopt while it is outside or the player uses touch. Takes
+    /// effect at once.
+    const std::optional<glm::vec2>& hoverPoint() const { return hoverPoint_; }
+    void setHoverPoint(const std::optional<glm::vec2>& point) { hoverPoint_ = point; }
+
     // ---- cursor ------------------------------------------------------------------------------
     /// Whether the window shows the mouse cursor.
     bool cursorVisible() const { return cursorVisible_; }
@@ -140,6 +147,7 @@ class Input : public Subsystem {
     GamepadState pendingGamepad_;
     uint32_t gamepadWentDown_ = 0;
     uint32_t gamepadWentUp_ = 0;
+    std::optional<glm::vec2> hoverPoint_;
     bool cursorVisible_ = true;
     uint64_t frame_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/physics/collider_shape.hpp"
+#include "platform/physics/surface.hpp"
 
 namespace tv {
 
@@ -31,6 +32,11 @@ class Collider : public Component {
     const glm::vec3& center() const { return center_; }
     void setCenter(const glm::vec3& center);
 
+    /// What the collider is like to drive on (grip, rolling resistance); wheels on it read it at
+    /// their next physics step. Default: dry road.
+    const Surface& surface() const { return surface_; }
+    void setSurface(const Surface& surface) { surface_ = surface; }
+
     /// The live rigid body this collider moves with, or nullptr.
     Rigidbody* attachedRigidbody() const;
     /// The object that carries the attached rigid body, or this collider's own object.
@@ -54,6 +60,7 @@ class Collider : public Component {
     friend struct physics_detail::ColliderProxy;
     bool isTrigger_ = false;
     glm::vec3 center_{0};
+    Surface surface_;
     PhysicsWorld* world_ = nullptr;
     physics_detail::ColliderProxy* proxy_ = nullptr;  ///< owned by the world
 };

@@ -56,6 +56,14 @@ class PhysicsWorld : public Subsystem {
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  unsigned layerMask = layers::kDefaultRayMask, TriggerQuery triggers = TriggerQuery::Ignore);
 
+    /// The first collider a sphere of `radius` meets moving from `origin` along `direction` within
+    /// maxDistance, as a camera on a boom would bump into it; `hit.distance` is how far the
+    /// sphere's centre got. Colliders of the body `ignore` are passed through; otherwise the
+    /// rules of raycast hold. A sphere that starts touching something may report it at once.
+    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                    float maxDistance, unsigned layerMask = layers::kDefaultRayMask,
+                    const Rigidbody* ignore = nullptr, TriggerQuery triggers = TriggerQuery::Ignore);
+
     /// Brings colliders and bodies in from transforms moved since the last step (rays do it themselves).
     void syncTransforms();
     /// Steps the world by `dt` seconds and delivers the step's events; the engine calls this.

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/physics/surface.hpp"
 
 namespace tv {
 
@@ -18,6 +19,8 @@ struct WheelHit {
     glm::vec3 point{0};               ///< world contact point
     glm::vec3 normal{0};              ///< ground normal
     float suspensionCompression = 0;  ///< 0 fully extended .. 1 fully compressed
+    float force = 0;                  ///< newtons the suspension pushes with, >= 0 (the wheel's load)
+    Surface surface;                  ///< the ground's surface
 };
 
 /// A wheel of the rigid body above it: a suspension ray cast down from the wheel's object, a
@@ -67,6 +70,7 @@ class WheelCollider : public Behaviour<WheelCollider> {
     int index_ = -1;  ///< slot on the body's vehicle, -1 when not mounted
     float rpm_ = 0;
     bool grounded_ = false;
+    bool braked_ = false;  ///< brake torque was on at the last step
     WheelHit hit_;
     glm::vec3 posePosition_{0};
     glm::quat poseRotation_{1, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/resting_tree.hpp"
+#include "platform/physics/surface.hpp"
 
 namespace tv {
 class GameObject;
@@ -29,6 +30,8 @@ class WheelRaycaster : public btVehicleRaycaster {
     /// Forgets the gathered leaves; rays walk the trees again.
     void forgetNearby() { nearbyValid_ = false; }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    /// The surface wheel `index` stood on in the last vehicle update (road when it met nothing).
+    const Surface& groundSurface(int index) const;
 
   private:
     WorldImpl& world_;
@@ -36,6 +39,10 @@ class WheelRaycaster : public btVehicleRaycaster {
     std::vector<const btDbvtNode*> nearby_;
     btDbvtVolume reach_;  ///< the box the gathered leaves were found in
     bool nearbyValid_ = false;
+    // Bullet keeps no record of what a wheel's ray met, only that it met something; the vehicle
+    // casts its wheels' rays in wheel order, so the n-th ray of an update is wheel n's.
+    std::vector<Surface> grounds_;
+    std::size_t nextWheel_ = 0;
 };
 
 /// Two Bullet objects touching this step (one record per contact manifold).

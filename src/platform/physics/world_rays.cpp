@@ -267,6 +267,14 @@ void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
     nearby_.clear();
     world_.collectLeaves(reach_, nearby_);  // grows only when a car meets more than ever before
     nearbyValid_ = true;
+    grounds_.resize(static_cast<std::size_t>(vehicle.getNumWheels()));
+    nextWheel_ = 0;
+}
+
+const Surface& WheelRaycaster::groundSurface(int index) const {
+    static const Surface road;
+    const auto i = static_cast<std::size_t>(index);
+    return index >= 0 && i < grounds_.size() ? grounds_[i] : road;
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
@@ -275,6 +283,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     low.setMin(to);
     high.setMax(to);
     const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
+    const std::size_t wheel = nextWheel_++;
     RayResult hit;
     if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
                         body_.body.get(), hit, gathered ? &nearby_ : nullptr))
@@ -282,6 +291,10 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
     if (info && info->body == &body_)
         return nullptr;  // a trigger riding on the car itself
+    if (wheel < grounds_.size()) {
+        const Collider* ground = info ? world_.colliderOf(*info, hit.child) : nullptr;
+        grounds_[wheel] = ground ? ground->surface() : Surface{};
+    }
     result.m_hitPointInWorld = from.lerp(to, hit.fraction);
     result.m_hitNormalInWorld = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
     result.m_distFraction = hit.fraction;

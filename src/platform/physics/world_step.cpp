@@ -23,6 +23,18 @@ constexpr int kRestingRegrowth = 8;
 // ... and at least this many steps after the last rebuild even when nothing has joined.
 constexpr int kRestingMinAge = 64;
 
+// Below this rolling speed (units per second) a driven wheel's resistance fades to nothing.
+constexpr float kResistanceFade = 0.3f;
+
+// Speed of the ground under a wheel along the way the wheel points, units per second.
+float rollingSpeed(const btRigidBody& chassis, const btWheelInfo& wheel, float steerDegrees) {
+    const btVector3& contact = wheel.m_raycastInfo.m_contactPointWS;
+    const float steer = glm::radians(steerDegrees);
+    const btVector3 along = steer == 0 ? btVector3(0, 0, 1) : btVector3(std::sin(steer), 0, std::cos(steer));
+    const btVector3 heading = chassis.getWorldTransform().getBasis() * along;
+    return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
+}
+
 bool touchLess(const Touch& x, const Touch& y) {
     return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
@@ -166,7 +178,9 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
             continue;
         btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
         // A sleeping car stays asleep until its engine pulls or its brakes let go (on a slope).
-        const bool released = info.m_brake > 0 && !(w->brakeTorque > 0);
+        // (Bullet's brake field holds the rolling resistance as well, so the wheel keeps its own note.)
+        const bool released = w->braked_ && !(w->brakeTorque > 0);
+        w->braked_ = w->brakeTorque > 0;
         if ((w->motorTorque != 0 || released) && !b.body->isActive())
             b.body->activate(true);
         const float radius = std::max(w->radius, 0.01f);
@@ -175,18 +189,30 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         info.m_suspensionStiffness = std::max(w->spring, 0.0f) / mass;
         info.m_wheelsDampingCompression = std::max(w->damper, 0.0f) / mass;
         info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
-        info.m_frictionSlip = std::max(w->grip, 0.0f);
+        // What the wheel stood on last step: its surface and its load.
+        const Surface ground = w->grounded_ ? w->hit_.surface : Surface{};
+        info.m_frictionSlip = std::max(w->grip, 0.0f) * std::max(ground.grip, 0.0f);
         info.m_rollInfluence = std::clamp(w->rollInfluence, 0.0f, 1.0f);
         info.m_maxSuspensionTravelCm = travel * 100;
         info.m_suspensionRestLength1 = travel;
         info.m_wheelsRadius = radius;
         info.m_steering = glm::radians(w->steerAngle);
+        // A sleeping car rolls nowhere; its wheels keep last step's contact.
+        const bool rolls = w->grounded_ && b.body->isActive();
+        const float rolling = rolls ? rollingSpeed(*b.body, info, w->steerAngle) : 0.0f;
+        const float resistance = rollingResistanceForce(ground, w->hit_.force, rolling);
         if (w->brakeTorque > 0) {
             info.m_engineForce = 0;
-            info.m_brake = w->brakeTorque / radius * dt;  // Bullet brakes with an impulse per step
-        } else {
-            info.m_engineForce = w->motorTorque / radius;
+            // Bullet brakes with an impulse per step, at most what stops the wheel's rolling.
+            info.m_brake = (w->brakeTorque / radius + resistance) * dt;
+        } else if (w->motorTorque != 0) {
+            // Against the rolling, fading out as the wheel stops so that it never pushes back.
+            info.m_engineForce =
+                w->motorTorque / radius - resistance * std::clamp(rolling / kResistanceFade, -1.0f, 1.0f);
             info.m_brake = 0;
+        } else {
+            info.m_engineForce = 0;
+            info.m_brake = resistance * dt;  // a free wheel: the resistance alone holds it back
         }
     }
 }
@@ -219,6 +245,8 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
             const float shortest = info.m_suspensionRestLength1 - travel;
             w->hit_.suspensionCompression = std::clamp(
                 1.0f - (info.m_raycastInfo.m_suspensionLength - shortest) / (2 * travel), 0.0f, 1.0f);
+            w->hit_.force = info.m_wheelsSuspensionForce;
+            w->hit_.surface = b.raycaster->groundSurface(w->index_);
         }
         // Only the hub's position after the step is wanted (the rotation is ours, below), so not
         // Bullet's full wheel transform with its steering and spin matrices. Last: it clears

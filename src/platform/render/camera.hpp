@@ -22,6 +22,8 @@ class Camera final : public Behaviour<Camera> {
 
     /// The view this camera gives this frame.
     CameraView view() const;
+    /// True while a scene renderer draws from it (never in a headless run).
+    bool isDrawn() const { return listIndex_ >= 0; }
 
     void onEnable() override;
     void onDisable() override;

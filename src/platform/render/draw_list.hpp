@@ -62,6 +62,7 @@ struct MotionBlurSettings {
     float strength = 0.5f;  ///< share of the previous frames kept at 60 frames a second, 0..0.95
     /// Real seconds since the last frame; the share is adjusted so trails last as long at any rate.
     float frameSeconds = 1.0f / 60;
+    bool cut = false;  ///< the camera jumped: no trail of the frames before this one
 };
 
 /// How a surface looks: a material reduced to what the shader needs.

@@ -72,6 +72,45 @@ float signedDegrees(float degrees) {
 
 constexpr float kRoundedCorner = 16;  // reference pixels
 
+// The focus ring's width and least rounding, reference pixels, and its colour; and how far a
+// hovered or focused button goes toward white.
+constexpr float kFocusBand = 5;
+constexpr float kFocusCorner = 8;
+constexpr glm::vec4 kFocusColor{1, 0.82f, 0.25f, 1};
+constexpr float kLitShare = 0.25f;
+
+// Corner radius of an image's quad: its sprite's rounding, 0 for square ones.
+float cornerRadiusOf(const std::string& sprite, const UiRect& rect, float scale) {
+    if (sprite == "rounded")
+        return kRoundedCorner * scale;
+    if (sprite == "pill")
+        return std::min(rect.width, rect.height) * 0.5f;
+    return 0;
+}
+
+// How a button answers the player: faded while it does nothing, darker while held, lighter
+// under the mouse or the focus.
+glm::vec4 buttonTint(const Button& button, glm::vec4 color, bool lit) {
+    if (!button.interactable() || !button.isActiveAndEnabled())
+        return color * glm::vec4(0.78f, 0.78f, 0.78f, 0.6f);
+    if (button.looksHeld())
+        return color * glm::vec4(0.72f, 0.72f, 0.72f, 1);
+    if (lit)
+        return glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), kLitShare), color.a);
+    return color;
+}
+
+// The focus ring: a band in the focus colour just outside the button, under its image.
+UiQuad focusRing(const UiRect& rect, float cornerRadius, float scale, int order) {
+    const float band = kFocusBand * scale;
+    UiQuad ring;
+    ring.rect = {rect.x - band, rect.y - band, rect.width + band * 2, rect.height + band * 2};
+    ring.color = kFocusColor;
+    ring.cornerRadius = std::max(cornerRadius, kFocusCorner * scale) + band;
+    ring.order = order;
+    return ring;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device) : engine_(engine), device_(device) {
@@ -196,9 +235,9 @@ void SceneRenderer::buildWorld(const Camera& camera) {
         const Light& sun = *lights_.front();
         list_.light = DirectionalLight{sun.direction(), sun.color, sun.intensity, sun.ambient};
     }
-    if (const MotionBlur* blur = camera.getComponent<MotionBlur>(); blur && blur->isActiveAndEnabled())
-        list_.motionBlur = {true, std::clamp(blur->blurAmount, 0.0f, 0.95f),
-                            engine_.time().unscaledDeltaTime};
+    if (MotionBlur* blur = camera.getComponent<MotionBlur>(); blur && blur->isActiveAndEnabled())
+        list_.motionBlur = {true, std::clamp(blur->blurAmount, 0.0f, 0.95f), engine_.time().unscaledDeltaTime,
+                            blur->takeCut()};
 
     for (MeshRenderer* renderer : meshes_) {
         if (!renderer->visible)
@@ -233,7 +272,9 @@ void SceneRenderer::addInterface(UiSystem& ui, glm::ivec2 size) {
         SceneRenderer& self;
         float screenHeight;
         int order;
-    } pass{*this, static_cast<float>(size.y), 0};
+        const Button* focused;
+        const Button* hovered;
+    } pass{*this, static_cast<float>(size.y), 0, ui.focusVisible() ? ui.focused() : nullptr, ui.hovered()};
     // One reference captured, so the visitor fits std::function's own storage: no allocation.
     ui.forEachElement([&pass](const UiElement& e) {
         DrawList& list = pass.self.list_;
@@ -242,19 +283,15 @@ void SceneRenderer::addInterface(UiSystem& ui, glm::ivec2 size) {
             UiQuad quad;
             quad.rect = rect;
             quad.color = e.image->color();
-            if (e.button) {
-                // Buttons answer the finger: darker while held, faded while they do nothing.
-                if (!e.button->interactable() || !e.button->isActiveAndEnabled())
-                    quad.color *= glm::vec4(0.78f, 0.78f, 0.78f, 0.6f);
-                else if (e.button->isPressed())
-                    quad.color *= glm::vec4(0.72f, 0.72f, 0.72f, 1);
-            }
             const std::string& sprite = e.image->sprite();
-            if (sprite == "rounded")
-                quad.cornerRadius = kRoundedCorner * e.scale;
-            else if (sprite == "pill")
-                quad.cornerRadius = std::min(rect.width, rect.height) * 0.5f;
-            else if (!sprite.empty())
+            quad.cornerRadius = cornerRadiusOf(sprite, rect, e.scale);
+            if (e.button) {
+                const bool focused = e.button == pass.focused;
+                if (focused)
+                    list.addQuad(focusRing(rect, quad.cornerRadius, e.scale, pass.order++));
+                quad.color = buttonTint(*e.button, quad.color, focused || e.button == pass.hovered);
+            }
+            if (quad.cornerRadius == 0 && !sprite.empty())
                 quad.texture = pass.self.device_.findTexture(sprite);
             quad.fill = quadFillOf(e.image->fillMethod());
             quad.fillAmount = e.image->fillAmount();

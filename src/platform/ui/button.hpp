@@ -59,7 +59,19 @@ class Button final : public Behaviour<Button> {
     /// Runs the click handlers now, whatever the button's state (the UI checks that before).
     void click();
 
-    /// True while at least one pointer holds the button and it still takes touches.
+    /// Whether the keyboard and gamepad focus stops on it. Default on; controls that keys work
+    /// directly (a pedal under the arrow keys) switch it off.
+    bool focusable() const { return focusable_; }
+    void setFocusable(bool focusable) { focusable_ = focusable; }
+
+    /// Shows the button as held though no pointer holds it: another device is doing what it
+    /// does (a key pressing the gas while the gas pedal is on screen). Changes nothing else.
+    void setShownHeld(bool held) { shownHeld_ = held; }
+    /// True while it is held by a pointer or the focus, or shown held.
+    bool looksHeld() const { return isPressed() || (shownHeld_ && isActiveAndEnabled()); }
+
+    /// True while at least one pointer (or the focus's press key) holds the button and it still
+    /// takes touches.
     bool isPressed() const { return pressCount_ > 0 && takesTouches(); }
     /// Pointers holding it now.
     int pressCount() const { return pressCount_; }
@@ -79,6 +91,8 @@ class Button final : public Behaviour<Button> {
     void callBinding(const Binding& binding);
 
     bool interactable_ = true;
+    bool focusable_ = true;
+    bool shownHeld_ = false;
     Ref<Image> targetImage_;
     bool hasExplicitTarget_ = false;
     std::vector<Binding> bindings_;

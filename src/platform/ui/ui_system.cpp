@@ -250,18 +250,22 @@ Button* UiSystem::heldBy(int id) const {
     return nullptr;
 }
 
+UiSystem::Press* UiSystem::hold(int id, Button& button, glm::vec2 point) {
+    auto free = std::find_if(presses_.begin(), presses_.end(), [](const Press& p) { return !p.used; });
+    if (free == presses_.end())
+        return nullptr;
+    *free = Press{id, &button, point, true};
+    ++button.pressCount_;
+    return &*free;
+}
+
 Button* UiSystem::pointerDown(int id, glm::vec2 point) {
     if (Press* stale = findPress(id))
         release(*stale);
     Button* button = hitTest(point);
     if (!button)
         return nullptr;
-    auto free = std::find_if(presses_.begin(), presses_.end(), [](const Press& p) { return !p.used; });
-    if (free == presses_.end())
-        return nullptr;
-    *free = Press{id, button, point, true};
-    ++button->pressCount_;
-    return button;
+    return hold(id, *button, point) ? button : nullptr;
 }
 
 void UiSystem::pointerMove(int id, glm::vec2 point) {
@@ -354,14 +358,23 @@ void UiSystem::onFrameBegin(Engine& engine) {
     if (!input)
         return;
     input->beginFrame(engine.time().frameCount);
-    for (const PointerEvent& event : input->pointerEvents())
+    for (const PointerEvent& event : input->pointerEvents()) {
+        // A touch or a click means the player has gone back to pointing.
+        if (event.kind == PointerEventKind::Down)
+            focusVisible_ = false;
         dispatch(event);
+    }
+    updateFocusAndHover(engine, *input);
 }
 
 void UiSystem::onSceneUnloading(Engine&, Scene&) {
     for (Press& press : presses_)
         press = Press{};
     canvases_.clear();
+    focus_ = nullptr;
+    hovered_ = nullptr;
+    // A player on the keys finds the next screen's first button focused.
+    focusOnNextScreen_ = focusVisible_;
 }
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 
 #include "platform/core/handle.hpp"
 #include "platform/core/subsystem.hpp"
+#include "platform/ui/focus_keys.hpp"
 #include "platform/ui/screen_rect.hpp"
 
 namespace tv {
@@ -18,6 +19,7 @@ class Canvas;
 class Engine;
 class GameObject;
 class Image;
+class Input;
 class Text;
 struct PointerEvent;
 
@@ -47,6 +49,13 @@ struct UiElement {
 /// above it. If that button does not take touches (not interactable, switched off) the press
 /// does nothing: it is not passed to what lies underneath. A hidden button or one whose image
 /// is off catches nothing, so the press reaches what lies beneath it.
+///
+/// Keyboard and gamepad: the arrows (or the pad's d-pad and left stick) move a focus between the
+/// buttons a tap could reach, to the nearest one that way; Tab and Shift+Tab step through them in
+/// drawing order; Enter (or the pad's bottom button) holds the focused button while it is down
+/// and clicks it as it comes up, as a finger would. With nothing focused, the first of them takes
+/// the focus (and Enter presses it). Buttons that are not focusable are passed over. The focus is
+/// drawn once the keys or pad have been used, until the next touch or click.
 ///
 /// Pointer events read from Input are handled at the start of each frame, before components
 /// update; the direct calls below act at once. Either way handlers run on the main thread, and a
@@ -103,6 +112,36 @@ class UiSystem : public Subsystem {
     /// one lying over it), or nullptr. Nothing happens for an object not under a canvas.
     Button* tap(const GameObject& target);
 
+    // ---- focus and hover ----------------------------------------------------------------------
+    /// Pointer id of a press made through the focus; real pointers never use it.
+    static constexpr int kFocusPointerId = INT_MIN + 1;
+
+    /// The button Enter would press, or nullptr.
+    Button* focused() const { return focus_.get(); }
+    /// True while the focus should be drawn: the keys or pad were used since the last touch.
+    bool focusVisible() const { return focusVisible_ && focus_; }
+    /// Gives `button` the focus (nullptr: none) and shows it; a button the focus cannot stop on
+    /// (see canFocus) is refused. Returns whether the focus is on it.
+    bool setFocus(Button* button);
+    /// True when the focus can stop on `button`: focusable, taking touches, and the top-most
+    /// button at its centre.
+    bool canFocus(const Button& button) const;
+    /// Moves the focus to the nearest button in `direction` (screen axes, y up) from the focused
+    /// one, or to the first button when none is focused. False when there is none that way.
+    bool moveFocus(glm::vec2 direction);
+    /// Moves the focus `step` buttons on in drawing order (1 next, -1 previous), wrapping round.
+    bool cycleFocus(int step);
+    /// The press key went down: the focused button (the first one, when none is) is held.
+    void pressFocused();
+    /// The press key came up: the button held through the focus lets go and is clicked when it
+    /// still takes touches. Returns the button clicked, or nullptr.
+    Button* releaseFocused();
+    /// Applies one frame's focus commands (see FocusKeys).
+    void applyFocusCommands(const FocusCommands& commands);
+
+    /// The button under the mouse this frame (none while it is outside the window), or nullptr.
+    Button* hovered() const { return hovered_.get(); }
+
     /// Visits every drawn object in drawing order. The visitor must not change the hierarchy.
     void forEachElement(const std::function<void(const UiElement&)>& visit) const;
 
@@ -137,11 +176,20 @@ class UiSystem : public Subsystem {
     void dropStalePresses();
     Press* findPress(int id);
     void release(Press& press);
+    Press* hold(int id, Button& button, glm::vec2 point);
+    const std::vector<Button*>& focusCandidates() const;
+    void updateFocusAndHover(Engine& engine, Input& input);
 
     glm::vec2 screenSize_{1280, 720};
     std::vector<Ref<Canvas>> canvases_;
     mutable std::vector<const Canvas*> drawOrder_;
     std::array<Press, kMaxPresses> presses_{};
+    Ref<Button> focus_;
+    bool focusVisible_ = false;
+    bool focusOnNextScreen_ = false;
+    Ref<Button> hovered_;
+    FocusKeys focusKeys_;
+    mutable std::vector<Button*> candidates_;  ///< kept between calls so that looking allocates nothing
 };
 
 }  // namespace tv

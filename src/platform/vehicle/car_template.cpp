@@ -9,8 +9,11 @@
 namespace tv {
 namespace {
 
+constexpr float kGravity = 9.81f;  // metres per second²
 // The body sits clear of the ground: wheel centres at the root's height.
 constexpr float kBodyFloor = 0.05f;
+// The cabin sits a little behind the middle of the body, scene units along z.
+constexpr float kCabinCentre = -0.2f;
 
 void addWheel(GameObject& root, const char* name, const glm::vec3& at, const CarSpec& model) {
     GameObject& w = root.scene().createObject(name, &root);
@@ -28,8 +31,8 @@ void buildChassis(GameObject& root, const CarSpec& model) {
     GameObject& body = scene.createObject("Body", &root);
     body.addComponent<BoxCollider>(model.bodySize, glm::vec3(0, floor + model.bodySize.y * 0.5f, 0));
     GameObject& cabin = scene.createObject("Cabin", &root);
-    cabin.addComponent<BoxCollider>(model.cabinSize,
-                                    glm::vec3(0, floor + model.bodySize.y + model.cabinSize.y * 0.5f, -0.2f));
+    cabin.addComponent<BoxCollider>(
+        model.cabinSize, glm::vec3(0, floor + model.bodySize.y + model.cabinSize.y * 0.5f, kCabinCentre));
 
     const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
     addWheel(root, "WheelFL", {-x, 0, z}, model);
@@ -54,19 +57,30 @@ Prefab carPrefab(const CarSpec& model) {
                 Scene& scene = root.scene();
                 buildChassis(root, model);
                 const float floor = kBodyFloor;
-                const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
+                const float z = model.wheelBase * 0.5f;
+                // The driver's eyes: in the left seat, about a metre behind the windscreen's foot,
+                // looking a little down over the bonnet. (A drawn body moves them to its own cabin.)
                 GameObject& cockpit = scene.createObject("CockpitMount", &root);
-                cockpit.transform().setLocalPosition({-0.35f, floor + model.bodySize.y + 0.35f, 0.1f});
-                cockpit.addComponent<CameraMount>(CameraMountKind::Cockpit);
+                const float cabinFront = kCabinCentre + model.cabinSize.z * 0.5f;
+                cockpit.transform().setLocalPosition({-model.cabinSize.x * 0.23f,
+                                                      floor + model.bodySize.y + model.cabinSize.y * 0.55f,
+                                                      cabinFront - 1.1f});
+                cockpit.transform().setLocalEulerAngles({3, 0, 0});
+                cockpit.addComponent<CameraMount>(CameraMountKind::Cockpit, 65.0f);
+                // Low beside the right flank behind the front wheel, turned a little in: the wheel at
+                // the edge of the picture and the road ahead.
                 GameObject& wheelView = scene.createObject("WheelViewMount", &root);
-                wheelView.transform().setLocalPosition({x + 0.35f, 0.3f, z - 0.9f});
-                wheelView.addComponent<CameraMount>(CameraMountKind::WheelView);
+                wheelView.transform().setLocalPosition({model.bodySize.x * 0.5f + 0.8f, 0.05f, z - 1.2f});
+                wheelView.transform().setLocalEulerAngles({0, -4, 0});
+                wheelView.addComponent<CameraMount>(CameraMountKind::WheelView, 70.0f);
 
                 auto& car = root.addComponent<VehicleController>();
                 car.engineTorque = model.engineTorque;
                 car.maxSpeed = model.maxSpeed;
                 car.driveWheels = model.drive;
-                car.brakeTorque = model.mass * 2.2f;
+                // Four brakes together stop the car at about 0.95 g (air drag and the road add a
+                // little more), as a road car's do; the handbrake locks the rear wheels for a slide.
+                car.brakeTorque = model.mass * kGravity * model.wheelRadius * 0.95f / 4.0f;
                 car.handbrakeTorque = model.mass * 3.0f;
             }};
 }

@@ -87,7 +87,8 @@ void ComputerDriver::fixedUpdate() {
     DrivingCommand c;
     c.steer = steer;
     c.throttle = speed < targetSpeed_ ? clamp01((targetSpeed_ - speed) / 10.0f + 0.2f) : 0.0f;
-    c.brake = speed > targetSpeed_ + 3 ? clamp01((speed - targetSpeed_) / 25.0f) : 0.0f;
+    // Hard on the brakes until close to the wanted speed, as a driver does.
+    c.brake = speed > targetSpeed_ + 3 ? clamp01((speed - targetSpeed_) / 10.0f) : 0.0f;
     car->setComputerInput(c);
 }
 

@@ -15,7 +15,10 @@ void DrivingControl::describe(TypeBuilder<DrivingControl>& t) {
 }
 
 Button* DrivingControl::button() const {
-    return getComponent<Button>();
+    if (Button* known = button_.get())
+        return known;
+    button_ = getComponent<Button>();
+    return button_.get();
 }
 
 bool DrivingControl::isPressed() const {
@@ -24,17 +27,44 @@ bool DrivingControl::isPressed() const {
 }
 
 void DrivingControl::onEnable() {
-    if (auto* driving = engine().findSubsystem<DrivingInput>())
-        driving->addControl(*this);
+    driving_ = engine().findSubsystem<DrivingInput>();
+    if (driving_)
+        driving_->addControl(*this);
 }
 
 void DrivingControl::onDisable() {
-    if (auto* driving = engine().findSubsystem<DrivingInput>())
-        driving->removeControl(*this);
+    if (driving_)
+        driving_->removeControl(*this);
+    driving_ = nullptr;
     inputValue_ = 0;
+    if (Button* b = button())
+        b->setShownHeld(false);
+}
+
+bool DrivingControl::drivenByDevices() const {
+    // A little steering from a stick resting off centre does not light an arrow.
+    constexpr float kShown = 0.2f;
+    if (!driving_)
+        return false;
+    const DrivingCommand c = driving_->fromDevices();
+    switch (kind) {
+        case DrivingControlKind::Gas:
+            return c.throttle > kShown;
+        case DrivingControlKind::Brake:
+            return c.brake > kShown;
+        case DrivingControlKind::SteerLeft:
+            return c.steer < -kShown;
+        case DrivingControlKind::SteerRight:
+            return c.steer > kShown;
+        case DrivingControlKind::Handbrake:
+            return c.handbrake;
+    }
+    return false;
 }
 
 void DrivingControl::update() {
+    if (Button* b = button())
+        b->setShownHeld(drivenByDevices());
     const float target = isPressed() ? 1.0f : 0.0f;
     const float step = std::max(sensitivity, 0.0f) * time().deltaTime;
     inputValue_ =

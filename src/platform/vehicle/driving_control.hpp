@@ -1,15 +1,19 @@
 #pragma once
 #include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
 
 namespace tv {
 
 class Button;
+class DrivingInput;
 
 /// What an on-screen driving control does.
 enum class DrivingControlKind { Gas, Brake, SteerLeft, SteerRight, Handbrake };
 
 /// One on-screen driving button or pedal. It sits on an object with a UI Button; while the button
-/// is held its input value rises toward 1, and it falls back to 0 once let go.
+/// is held its input value rises toward 1, and it falls back to 0 once let go. While the keys or
+/// the gamepad do what it does, it shows as held (its input value is not touched: DrivingInput
+/// reads those devices itself).
 class DrivingControl : public Behaviour<DrivingControl> {
   public:
     static constexpr const char* kTypeName = "DrivingControl";
@@ -29,6 +33,8 @@ class DrivingControl : public Behaviour<DrivingControl> {
     void cancelInput() { inputValue_ = 0; }
     /// The button of the control's object, whose image shows and hides it; nullptr when missing.
     Button* button() const;
+    /// True while the keyboard, gamepad or a held command does what this control does.
+    bool drivenByDevices() const;
 
     void onEnable() override;
     void onDisable() override;
@@ -36,6 +42,8 @@ class DrivingControl : public Behaviour<DrivingControl> {
 
   private:
     float inputValue_ = 0;
+    DrivingInput* driving_ = nullptr;  ///< the engine's, while enabled
+    mutable Ref<Button> button_;       ///< found once, on first use
 };
 
 }  // namespace tv

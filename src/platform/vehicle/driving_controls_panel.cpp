@@ -19,7 +19,8 @@ GameObject& control(Scene& scene, GameObject& parent, const char* name, glm::vec
     auto& image = o.addComponent<Image>();
     image.setSprite(sprite);
     image.setColor(tint);
-    o.addComponent<Button>();
+    // The keys drive the car themselves: the focus passes these by.
+    o.addComponent<Button>().setFocusable(false);
     return o;
 }
 

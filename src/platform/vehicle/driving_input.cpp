@@ -78,12 +78,23 @@ DrivingCommand DrivingInput::read(bool useSteeringWheel, bool useAccelerometer) 
     } else {
         steer = buttonSteer;
     }
+    const DrivingCommand devices = fromDevices();
+    c.throttle = std::max(c.throttle, devices.throttle);
+    c.brake = std::max(c.brake, devices.brake);
+    c.handbrake = c.handbrake || devices.handbrake;
+    c.steer = clean(steer + devices.steer, -1, 1);
+    return c;
+}
+
+DrivingCommand DrivingInput::fromDevices() const {
+    DrivingCommand c;
+    float steer = 0;
     if (const Input* input = input_) {
         if (input->keyHeld(Key::Up) || input->keyHeld(Key::W))
             c.throttle = 1;
         if (input->keyHeld(Key::Down) || input->keyHeld(Key::S))
             c.brake = 1;
-        c.handbrake = c.handbrake || input->keyHeld(Key::Space);
+        c.handbrake = input->keyHeld(Key::Space);
         steer += input->axis(Key::Left, Key::Right) + input->axis(Key::A, Key::D);
         const GamepadState& pad = input->gamepad();
         if (pad.connected) {

@@ -42,6 +42,9 @@ class DrivingInput : public Subsystem {
 
     /// The player's command this step, given the car's steering switches.
     DrivingCommand read(bool useSteeringWheel, bool useAccelerometer) const;
+    /// What the keyboard, the gamepad and a held command ask now, without the on-screen controls
+    /// and the tilt (which the on-screen pedals and arrows show as held).
+    DrivingCommand fromDevices() const;
 
     /// Steering from the device's tilt: -1..1, full at about 30 degrees.
     float tiltSteer() const;

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/time.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/vehicle/camera_mount.hpp"
 
@@ -32,7 +36,9 @@ void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
 }
 
 void FollowCamera::awake() {
-    if (!getComponent<Camera>())
+    if (auto* camera = getComponent<Camera>())
+        chaseNearClip_ = camera->nearClipPlane;
+    else
         gameObject().addComponent<Camera>();
     if (!getComponent<MotionBlur>())
         gameObject().addComponent<MotionBlur>();
@@ -44,8 +50,10 @@ MotionBlur* FollowCamera::blurEffect() const {
 
 void FollowCamera::setTarget(GameObject* target) {
     target_ = target;
+    targetBody_ = target ? target->getComponent<Rigidbody>() : nullptr;
     if (target)
         smoothedFlatForward_ = flatForward(target->transform());
+    findMount();
 }
 
 void FollowCamera::placeAt(const glm::vec3& position, const glm::quat& rotation) {
@@ -59,9 +67,7 @@ void FollowCamera::snapBehindTarget() {
     if (!t)
         return;
     smoothedFlatForward_ = flatForward(t->transform());
-    const glm::vec3 car = t->transform().position();
-    const glm::vec3 eye = car - smoothedFlatForward_ * distance + glm::vec3(0, height, 0);
-    transform().setPositionAndRotation(eye, lookRotation(car + glm::vec3(0, lookHeight, 0) - eye));
+    placeBehind(t->transform().position() - smoothedFlatForward_ * distance + glm::vec3(0, height, 0));
 }
 
 GameObject* FollowCamera::mountOf(FollowView view) const {
@@ -78,8 +84,19 @@ GameObject* FollowCamera::mountOf(FollowView view) const {
     return nullptr;
 }
 
+void FollowCamera::findMount() {
+    GameObject* mount = mountOf(view_);
+    mount_ = mount ? mount->getComponent<CameraMount>() : nullptr;
+    if (!mount_)
+        view_ = FollowView::Chase;
+    useLens(mount_.get());
+}
+
 void FollowCamera::setView(FollowView view) {
-    view_ = view == FollowView::Chase || mountOf(view) ? view : FollowView::Chase;
+    view_ = view;
+    findMount();
+    if (MotionBlur* blur = blurEffect())
+        blur->cut();  // the old view's trail does not belong to the new one
     if (view_ == FollowView::Chase)
         snapBehindTarget();
 }
@@ -95,28 +112,61 @@ void FollowCamera::nextView() {
     }
 }
 
+void FollowCamera::useLens(const CameraMount* mount) {
+    auto* camera = getComponent<Camera>();
+    if (!camera)
+        return;
+    camera->fieldOfView = mount && mount->fieldOfView > 0 ? mount->fieldOfView : fieldOfView;
+    camera->nearClipPlane = mount ? std::max(mount->nearClipPlane, 0.01f) : chaseNearClip_;
+}
+
+glm::vec3 FollowCamera::keepInSight(const glm::vec3& look, const glm::vec3& eye) const {
+    // What nobody sees needs no clear view: headless runs skip the sweep.
+    const Camera* camera = getComponent<Camera>();
+    if (!camera || !camera->isDrawn())
+        return eye;
+    PhysicsWorld* world = engine().findSubsystem<PhysicsWorld>();
+    const glm::vec3 boom = eye - look;
+    const float length = glm::length(boom);
+    if (!world || !(probeRadius > 0) || length < 1e-3f)
+        return eye;
+    RaycastHit hit;
+    if (!world->sphereCast(look, probeRadius, boom, hit, length, obstacleMask, targetBody_.get()))
+        return eye;
+    return look + boom / length * std::max(hit.distance, std::min(closestDistance, length));
+}
+
+void FollowCamera::placeBehind(const glm::vec3& eye) {
+    const glm::vec3 look = target_->transform().position() + glm::vec3(0, lookHeight, 0);
+    const glm::vec3 seen = keepInSight(look, eye);
+    transform().setPositionAndRotation(seen, lookRotation(look - seen));
+}
+
 void FollowCamera::chase(float dt) {
     const Transform& car = target_->transform();
     const glm::vec3 wanted = flatForward(car);
     smoothedFlatForward_ =
         glm::normalize(smoothedFlatForward_ + (wanted - smoothedFlatForward_) * follow(rotationDamping, dt) +
                        glm::vec3(1e-6f, 0, 0));
-    const glm::vec3 carPosition = car.position();
-    const glm::vec3 goal = carPosition - smoothedFlatForward_ * distance + glm::vec3(0, height, 0);
-    const glm::vec3 eye = glm::mix(transform().position(), goal, follow(positionDamping, dt));
-    transform().setPositionAndRotation(eye, lookRotation(carPosition + glm::vec3(0, lookHeight, 0) - eye));
+    const glm::vec3 goal = car.position() - smoothedFlatForward_ * distance + glm::vec3(0, height, 0);
+    // In front of an obstacle at once; back out to the goal smoothly once it has passed.
+    placeBehind(glm::mix(transform().position(), goal, follow(positionDamping, dt)));
 }
 
 void FollowCamera::lateUpdate() {
-    if (auto* camera = getComponent<Camera>())
-        camera->fieldOfView = fieldOfView;
     if (!target_)
         return;
-    const float dt = time().deltaTime;
-    if (GameObject* mount = mountOf(view_)) {
-        transform().setPositionAndRotation(mount->transform().position(), mount->transform().rotation());
-        return;
+    if (view_ != FollowView::Chase) {
+        if (const CameraMount* mount = mount_.get()) {
+            const Transform& at = mount->transform();
+            transform().setPositionAndRotation(at.position(), at.rotation());
+            return;
+        }
+        setView(FollowView::Chase);  // the mount went with its car's parts
     }
+    if (auto* camera = getComponent<Camera>())
+        camera->fieldOfView = fieldOfView;
+    const float dt = time().deltaTime;
     if (dt > 0)
         chase(dt);
 }

@@ -7,6 +7,8 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 
@@ -23,6 +25,12 @@ constexpr float kLimiterBand = 0.01f;
 // Share of the top gear's pull that air drag takes at top speed; it also bleeds off speed that
 // came from elsewhere (a push, a slope).
 constexpr float kDragShareAtTopSpeed = 0.3f;
+// Share of the gear's pull that the engine holds the car back with when the throttle is closed.
+constexpr float kEngineBraking = 0.1f;
+// A reset lifts the car this far above where it stands, and it drops onto its wheels.
+constexpr float kResetLift = 3.0f;
+// Higher than this above where it would stand, a car is in the air (scene units).
+constexpr float kAirborne = 1.5f;
 
 }  // namespace
 
@@ -75,6 +83,7 @@ void VehicleController::applyControlScheme(int controls) {
 
 void VehicleController::start() {
     body_ = getComponent<Rigidbody>();
+    lastGround_ = transform().position();
     driving_ = engine().findSubsystem<DrivingInput>();
     findWheels();
 }
@@ -113,8 +122,13 @@ float VehicleController::gearTopSpeed(int gear) const {
 
 void VehicleController::updateGear() {
     const int n = std::clamp(gears, 1, 10);
-    if (forwardSpeed_ < -kStandstill && applied_.brake > applied_.throttle) {
+    const bool standing = std::fabs(forwardSpeed_) <= kStandstill;
+    const bool backingUp = applied_.brake > 0.05f && applied_.throttle < 0.05f;
+    if (forwardSpeed_ < -kStandstill || (standing && backingUp)) {
+        // Rolling backwards, or about to under the held brake: reverse, pedals or not.
         gear_ = -1;
+    } else if (standing && gear_ < 0 && applied_.throttle < 0.05f) {
+        // Stopped in reverse with the pedals let go: it stays selected.
     } else {
         if (gear_ < 1)
             gear_ = 1;
@@ -133,9 +147,10 @@ void VehicleController::updateGear() {
 void VehicleController::drive(const DrivingCommand& c) {
     Rigidbody* rb = body_.get();
     const int n = std::clamp(gears, 1, 10);
+    // Reverse is geared about as low as first.
     const float gearPull =
         gear_ > 0 ? 1.0f - 0.55f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1))
-                  : 0.6f;
+                  : 1.0f;
     const float top = std::max(maxSpeed, 1.0f);
     float motor = 0;
     float brake = 0;
@@ -151,6 +166,10 @@ void VehicleController::drive(const DrivingCommand& c) {
         motor = engineTorque * gearPull * c.throttle * limiter;
         brake = brakeTorque * c.brake;
     }
+    // A closed throttle in gear holds the car back, forwards or in reverse alike.
+    const float engineBrake = c.throttle < 0.05f && std::fabs(forwardSpeed_) > kStandstill
+                                  ? engineTorque * gearPull * kEngineBraking
+                                  : 0.0f;
     if (!canControl && speed_ < kStandstill * 2)
         brake = std::max(brake, handbrakeTorque);
 
@@ -163,7 +182,7 @@ void VehicleController::drive(const DrivingCommand& c) {
         const bool powered =
             driveWheels == DriveWheels::All || (front == (driveWheels == DriveWheels::Front));
         w->motorTorque = powered ? motor / static_cast<float>(driven) : 0.0f;
-        w->brakeTorque = brake;
+        w->brakeTorque = brake + (powered && motor == 0 ? engineBrake / static_cast<float>(driven) : 0.0f);
         if (c.handbrake && !front) {
             w->brakeTorque = std::max(brake, handbrakeTorque);
             w->motorTorque = 0;
@@ -196,11 +215,62 @@ void VehicleController::steer(float input) {
 void VehicleController::watchForRollover() {
     const bool capsized = transform().up().y < 0.3f && speed_ < 10;
     resetTimer_ = capsized ? resetTimer_ + time().fixedDeltaTime : 0.0f;
-    if (resetTimer_ > autoResetDelay) {
+    const bool fallenOff = transform().position().y < lastGround_.y - std::max(fallResetDepth, 1.0f);
+    if (resetTimer_ > autoResetDelay || fallenOff) {
         resetCar();
         if (Rigidbody* rb = body_.get())
             rb->setVelocity(glm::vec3(0));
     }
+}
+
+void VehicleController::rememberGround() {
+    // A car asleep stands where it was last remembered.
+    if (body_->isSleeping() || transform().up().y < 0.8f)
+        return;
+    float ground = 0;
+    for (const Ref<WheelCollider>& w : wheels) {
+        WheelHit hit;
+        if (!w || !w->getGroundHit(hit))
+            return;
+        ground += hit.point.y * 0.25f;
+    }
+    lastGround_ = transform().position();
+    rideHeight_ = lastGround_.y - ground;
+}
+
+bool VehicleController::groundBelow(const glm::vec3& from, float& groundHeight) const {
+    PhysicsWorld* physics = engine().findSubsystem<PhysicsWorld>();
+    if (!physics)
+        return false;
+    PhysicsWorld& world = *physics;
+    const int layer = gameObject().layer();
+    unsigned mask = 0;
+    for (int other = 0; other < layers::Count; ++other)
+        if (world.layersCollide(layer, other))
+            mask |= layerMask(other);
+    // Straight down from the car, past its own body and any other car it may lie on.
+    glm::vec3 origin = from;
+    for (int tries = 0; tries < 4; ++tries) {
+        RaycastHit hit;
+        if (!world.raycast(origin, {0, -1, 0}, hit, 1000.0f, mask & layers::kDefaultRayMask))
+            return false;
+        const Rigidbody* body = hit.rigidbody;
+        if (!body || body->isKinematic()) {
+            groundHeight = hit.point.y;
+            return true;
+        }
+        origin = hit.point - glm::vec3(0, 0.01f, 0);
+    }
+    return false;
+}
+
+glm::vec3 VehicleController::resetPosition() const {
+    const glm::vec3 here = transform().position();
+    float ground = 0;
+    if (!groundBelow(here, ground))
+        return lastGround_ + glm::vec3(0, kResetLift, 0);
+    const float standing = ground + rideHeight_;
+    return {here.x, (here.y > standing + kAirborne ? standing : here.y) + kResetLift, here.z};
 }
 
 void VehicleController::fixedUpdate() {
@@ -214,6 +284,7 @@ void VehicleController::fixedUpdate() {
     updateGear();
     drive(applied_);
     steer(applied_.steer);
+    rememberGround();
     watchForRollover();
 }
 
@@ -226,7 +297,7 @@ void VehicleController::resetCar() {
 
 void VehicleController::resetCar(const glm::quat& rotation) {
     Transform& t = transform();
-    const glm::vec3 position = t.position() + glm::vec3(0, 3, 0);
+    const glm::vec3 position = resetPosition();
     if (Rigidbody* rb = body_.get()) {
         rb->teleport(position, rotation);
         rb->setAngularVelocity(glm::vec3(0));

@@ -59,6 +59,9 @@ class VehicleController : public Behaviour<VehicleController> {
 
     /// Seconds spent upside down or stuck on a side before the car puts itself back on its wheels.
     float autoResetDelay = 4;
+    /// Scene units below the last place it drove on at which a falling car has left the world's
+    /// ground: it is put back where it last drove.
+    float fallResetDepth = 30;
 
     /// The object whose rotation a reset gives the car (a direction marker along the road); empty:
     /// a reset keeps the car's heading. The game sets it; automatic resets use it too.
@@ -73,6 +76,9 @@ class VehicleController : public Behaviour<VehicleController> {
     /// Signed speed along the car's nose, km/h (negative backing up).
     float forwardSpeed() const { return forwardSpeed_; }
     float engineRPM() const { return engineRPM_; }
+    /// How far the steering is turned now, -1 (full left) .. 1 (full right); it follows the input
+    /// at steerSpeed.
+    float steering() const { return steerInput_; }
     /// -1 reverse, 1.. forward gears.
     int currentGear() const { return gear_; }
     /// The command applied in the last step (zero while the car cannot be controlled).
@@ -86,9 +92,14 @@ class VehicleController : public Behaviour<VehicleController> {
     /// Puts the car back on the road: upright, 3 units higher at the same ground position, turned
     /// as `resetFacing` is, or keeping its heading when that is empty. Spin stops; the
     /// automatic-reset timer is cleared. The car's speed is the caller's business.
+    /// In mid-air the ground position is the ground beneath the car, 3 units above where the car
+    /// would stand on it; with no ground beneath it (off the edge of the world) it is the last
+    /// place the car stood on all four wheels.
     void resetCar();
     /// The same, turned to `rotation` (world).
     void resetCar(const glm::quat& rotation);
+    /// Where the car last stood upright on all four wheels (its start position until then).
+    glm::vec3 lastGroundPosition() const { return lastGround_; }
     /// Called by slow-down zones. Deliberately leaves the car as it is: the circuit tracks are
     /// tuned for zones that change nothing.
     void increaseSpeed();
@@ -109,6 +120,9 @@ class VehicleController : public Behaviour<VehicleController> {
     void drive(const DrivingCommand& command);
     void steer(float input);
     void watchForRollover();
+    void rememberGround();
+    bool groundBelow(const glm::vec3& from, float& groundHeight) const;
+    glm::vec3 resetPosition() const;
     float gearTopSpeed(int gear) const;
 
     float speed_ = 0;
@@ -117,6 +131,8 @@ class VehicleController : public Behaviour<VehicleController> {
     int gear_ = 1;
     float steerInput_ = 0;
     float resetTimer_ = 0;
+    glm::vec3 lastGround_{0};
+    float rideHeight_ = 0.5f;  ///< the origin's height above the ground when standing on its wheels
     bool computerDriven_ = false;
     DrivingCommand computer_;
     DrivingCommand applied_;

@@ -144,6 +144,10 @@ void SdlEventPump::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SHOWN:
             setWindowState(minimised_, false);
             break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (input_)
+                input_->setHoverPoint(std::nullopt);
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -188,10 +192,13 @@ void SdlEventPump::handleMouseButton(const SDL_MouseButtonEvent& event) {
 }
 
 void SdlEventPump::handleMouseMotion(const SDL_MouseMotionEvent& event) {
-    // A mouse that is not pressed is no finger: the game has no hover.
-    if (event.which == SDL_TOUCH_MOUSEID || !mouseHeld_ || !input_)
+    if (event.which == SDL_TOUCH_MOUSEID || !input_)
         return;
-    input_->pointerMove(Input::kMousePointerId, fromWindowPoint(event.x, event.y));
+    const glm::vec2 point = fromWindowPoint(event.x, event.y);
+    input_->setHoverPoint(point);
+    // A mouse that is not pressed is no finger: it only hovers.
+    if (mouseHeld_)
+        input_->pointerMove(Input::kMousePointerId, point);
 }
 
 void SdlEventPump::handleFinger(const SDL_TouchFingerEvent& event) {
@@ -213,6 +220,7 @@ void SdlEventPump::handleFinger(const SDL_TouchFingerEvent& event) {
         fingers_[static_cast<std::size_t>(slot)].down = false;
     if (!input_)
         return;
+    input_->setHoverPoint(std::nullopt);  // a finger hovers over nothing
     if (event.type == SDL_FINGERDOWN)
         input_->pointerDown(id, point);
     else if (event.type == SDL_FINGERMOTION)

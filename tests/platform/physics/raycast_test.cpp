@@ -163,5 +163,27 @@ TEST_F(RaycastTest, HitsEveryStillColliderOfALongRowAfterTheWorldHasSettled) {
     EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.05f) << "resting on post 50";
 }
 
+TEST_F(RaycastTest, ASphereCastMeetsWhatARayWouldSlipPast) {
+    GameObject& post = box("Post", {0.8f, 0, 10}, {0.4f, 4, 0.4f});
+    box("Zone", {0, 0, 5}, {4, 4, 1}, true);
+    GameObject& car = box("Car", {0, 0, 0}, {2, 1, 4});
+    body(car, 1000).setUseGravity(false);
+    steps(1);
+    const glm::vec3 from{0, 0, 0};
+    EXPECT_FALSE(world->raycast(from + glm::vec3(0, 0, 3), {0, 0, 1}, 20)) << "the ray passes the post";
+
+    RaycastHit hit;
+    // From inside the car, passing through it, through the trigger zone, and onto the post.
+    ASSERT_TRUE(world->sphereCast(from, 1.0f, {0, 0, 1}, hit, 20, layers::kDefaultRayMask,
+                                  car.getComponent<Rigidbody>()));
+    EXPECT_EQ(hit.gameObject, &post);
+    // The sphere touches the post's corner when its centre is sqrt(1 - 0.6²) = 0.8 short of it.
+    EXPECT_NEAR(hit.distance, 9.8f - 0.8f, 0.1f);
+    EXPECT_FALSE(world->sphereCast(from + glm::vec3(0, 0, 3), 0.3f, {0, 0, 1}, hit, 20))
+        << "a thin one slips by";
+    EXPECT_FALSE(world->sphereCast(from + glm::vec3(0, 0, 3), 1.0f, {0, 0, 1}, hit, 5)) << "out of reach";
+    EXPECT_FALSE(world->sphereCast(from, 1.0f, {0, 0, 0}, hit, 20)) << "no direction";
+}
+
 }  // namespace
 }  // namespace tv::testing

@@ -31,6 +31,8 @@ class WheelColliderTest : public PhysicsTest {
         }
     }
 
+    float c_z() const { return rb->transform().position().z; }
+
     WheelCollider* wheels[4] = {};
     Rigidbody* rb = nullptr;
 };
@@ -155,6 +157,78 @@ TEST_F(WheelColliderTest, WheelsWithoutABodyDoNothingAndJoinWhenOneArrives) {
     seconds(1.0f);
     EXPECT_EQ(wheel.attachedRigidbody(), &body);
     EXPECT_TRUE(wheel.isGrounded());
+}
+
+TEST_F(WheelColliderTest, WheelsReportTheSurfaceAndLoadOfWhatTheyStandOn) {
+    GameObject& field = ground();
+    field.getComponent<BoxCollider>()->setSurface(Surface::grass());
+    // A road strip along the car's right wheels only.
+    box("Strip", {0.8f, 0.05f, 0}, {0.6f, 0.1f, 20});
+    car();
+    seconds(2.0f);
+    float load = 0;
+    for (int i = 0; i < 4; ++i) {
+        WheelHit hit;
+        ASSERT_TRUE(wheels[i]->getGroundHit(hit));
+        const bool right = i % 2 == 1;
+        EXPECT_FLOAT_EQ(hit.surface.grip, right ? Surface::road().grip : Surface::grass().grip) << i;
+        load += hit.force;
+    }
+    EXPECT_NEAR(load, 1000 * 9.81f, 1000 * 9.81f * 0.03f) << "the wheels carry the car";
+}
+
+TEST_F(WheelColliderTest, AFreeRollingCarIsSlowedByItsSurface) {
+    struct Case {
+        const char* name;
+        Surface surface;
+        float lowest, highest;  ///< speed lost over 4 s from 20 m/s, m/s
+    };
+    // Road: about 0.015 g; grass: 0.06 g plus 0.3 g at 100 km/h, so about 0.2 g at 72 km/h.
+    const Case cases[] = {{"road", Surface::road(), 0.4f, 0.8f},
+                          {"grass", Surface::grass(), 5.0f, 9.0f},
+                          {"frictionless", Surface{1, 0, 0}, 0.0f, 0.05f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.loadSceneNow("Roll", [](Scene&) {});
+        ground().getComponent<BoxCollider>()->setSurface(c.surface);
+        car();
+        seconds(1.5f);
+        rb->setVelocity({0, 0, 20});
+        seconds(4.0f);
+        const float lost = 20 - rb->velocity().z;
+        EXPECT_GE(lost, c.lowest);
+        EXPECT_LE(lost, c.highest);
+        EXPECT_GT(rb->velocity().z, 0.0f) << "resistance never pushes it back";
+    }
+}
+
+TEST_F(WheelColliderTest, ResistanceHoldsAStandingCarAndNeverPushesItBack) {
+    ground().getComponent<BoxCollider>()->setSurface(Surface::grass());
+    car();
+    seconds(1.5f);
+    rb->setVelocity({0, 0, 1});
+    seconds(3.0f);
+    EXPECT_NEAR(rb->velocity().z, 0.0f, 0.02f) << "rolled to a stop";
+    const float z = c_z();
+    seconds(2.0f);
+    EXPECT_NEAR(c_z(), z, 0.01f) << "and stays there";
+}
+
+TEST_F(WheelColliderTest, LowGripSurfacesLetTheCarSlideWide) {
+    auto turned = [this](float grip) {
+        engine.loadSceneNow("Turn", [](Scene&) {});
+        ground().getComponent<BoxCollider>()->setSurface(Surface{grip, 0, 0});
+        GameObject& c = car();
+        seconds(1.5f);
+        rb->setVelocity({0, 0, 12});
+        all(0, 0, 25);
+        seconds(1.5f);
+        return c.transform().heading();
+    };
+    const float dry = turned(1.0f);
+    const float icy = turned(0.15f);
+    EXPECT_GT(dry, 45.0f);
+    EXPECT_LT(icy, dry * 0.6f) << "dry " << dry << ", icy " << icy;
 }
 
 }  // namespace

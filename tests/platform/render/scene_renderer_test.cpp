@@ -249,6 +249,45 @@ TEST_F(SceneRendererTest, CanvasesAreDrawnOnTopInTreeOrderWithButtonFeedback) {
     EXPECT_FLOAT_EQ(big.texts()[0].style.fontSize, 60);
 }
 
+TEST_F(SceneRendererTest, ButtonsShowTheirFocusTheirHoverAndAHoldByOtherDevices) {
+    GameObject& canvas = object("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& playObject = object("Play", {}, &canvas);
+    playObject.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {300, 100});
+    playObject.addComponent<Image>().setColor({0.2f, 0.4f, 0.8f, 1});
+    Button& play = playObject.addComponent<Button>();
+    engine_.runFrame(1.0f / 60);
+    ASSERT_EQ(frame().quads().size(), 1u);
+    const UiQuad idle = frame().quads()[0];
+
+    play.setShownHeld(true);
+    EXPECT_LT(frame().quads()[0].color.b, idle.color.b) << "held by a key: as dark as under a finger";
+    play.setShownHeld(false);
+
+    engine_.findSubsystem<Input>()->setHoverPoint(ui_->screenRect(playObject)->center());
+    engine_.runFrame(1.0f / 60);
+    ASSERT_EQ(frame().quads().size(), 1u) << "hover draws no ring";
+    EXPECT_GT(frame().quads()[0].color.r, idle.color.r) << "the mouse over it lightens it";
+    engine_.findSubsystem<Input>()->setHoverPoint(std::nullopt);
+    engine_.runFrame(1.0f / 60);
+
+    ASSERT_TRUE(ui_->setFocus(&play));
+    const DrawList& focused = frame();
+    ASSERT_EQ(focused.quads().size(), 2u);
+    const UiQuad& ring = focused.quads()[0];
+    const UiQuad& face = focused.quads()[1];
+    EXPECT_LT(ring.order, face.order) << "the ring lies under the button";
+    EXPECT_LT(ring.rect.x, face.rect.x);
+    EXPECT_GT(ring.rect.width, face.rect.width);
+    EXPECT_GT(ring.color.r, 0.9f);
+    EXPECT_GT(face.color.r, idle.color.r);
+
+    // A touch puts the focus out of sight.
+    engine_.findSubsystem<Input>()->pointerDown(1, {2, 2});
+    engine_.runFrame(1.0f / 60);
+    EXPECT_EQ(frame().quads().size(), 1u);
+}
+
 TEST_F(SceneRendererTest, LabelsStandInTheWorld) {
     camera();
     GameObject& car = object("Rival", {3, 0, 20});

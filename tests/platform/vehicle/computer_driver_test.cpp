@@ -81,7 +81,8 @@ TEST_F(ComputerDriverTest, SlowsToTheBrakeZonesTargetSpeed) {
     float fastestLate = 0;
     while (car->transform().position().z < 740) {
         seconds(0.1f);
-        if (car->transform().position().z > 560)
+        // From top speed, brakes of about 1 g need some 120 m of the zone's 300.
+        if (car->transform().position().z > 600)
             fastestLate = std::max(fastestLate, car->speed());
     }
     EXPECT_LT(fastestLate, 58.0f);

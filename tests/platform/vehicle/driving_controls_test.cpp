@@ -114,5 +114,59 @@ TEST_F(DrivingControlsTest, WheelTurnsWithTheFingerAndSpringsBack) {
     EXPECT_EQ(wheel->angle(), 0.0f);
 }
 
+TEST_F(DrivingControlsTest, PedalsAndArrowsLightUpForTheKeysAndThePad) {
+    Input& keys = engine.findSubsystem<Input>() ? *engine.findSubsystem<Input>()
+                                                : engine.addSubsystem(std::make_unique<Input>());
+    auto lit = [this]() {
+        std::string names;
+        for (const char* name : {"GasPedal", "BrakePedal", "SteerLeft", "SteerRight"})
+            if (find(name).getComponent<Button>()->looksHeld())
+                names += std::string(names.empty() ? "" : " ") + name;
+        return names;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+        const char* shows;
+    };
+    GamepadState pad;
+    pad.connected = true;
+    const Case cases[] = {
+        {"nothing", [] {}, ""},
+        {"up and left", [&] { keys.setKeyHeld(Key::Up, true), keys.setKeyHeld(Key::Left, true); },
+         "GasPedal SteerLeft"},
+        {"let go", [&] { keys.setKeyHeld(Key::Up, false), keys.setKeyHeld(Key::Left, false); }, ""},
+        {"S and D", [&] { keys.setKeyHeld(Key::S, true), keys.setKeyHeld(Key::D, true); },
+         "BrakePedal SteerRight"},
+        {"let go again", [&] { keys.setKeyHeld(Key::S, false), keys.setKeyHeld(Key::D, false); }, ""},
+        {"pad triggers and stick",
+         [&] {
+             GamepadState p = pad;
+             p.rightTrigger = 0.8f;
+             p.leftX = -0.7f;
+             keys.setGamepad(p);
+         },
+         "GasPedal SteerLeft"},
+        {"a stick just off centre",
+         [&] {
+             GamepadState p = pad;
+             p.leftX = 0.1f;
+             keys.setGamepad(p);
+         },
+         ""},
+        {"a held command", [&] { input().hold(0, 1, 0); }, "BrakePedal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        engine.runFrame(kStep);
+        EXPECT_EQ(lit(), c.shows);
+        // Only shown: the pedals' own values stay with the fingers.
+        EXPECT_EQ(find("GasPedal").getComponent<DrivingControl>()->inputValue(), 0.0f);
+        EXPECT_FALSE(find("GasPedal").getComponent<Button>()->isPressed());
+    }
+    input().release();
+}
+
 }  // namespace
 }  // namespace tv::testing

@@ -11,10 +11,7 @@ class VehicleControllerTest : public VehicleTest {};
 TEST_F(VehicleControllerTest, FullThrottleReachesEachTemplatesTopSpeedAndNeverExceedsIt) {
     for (const CarSpec& model : carModels()) {
         SCOPED_TRACE(model.name);
-        engine.loadSceneNow("Road", [](Scene&) {});
-        road();
-        VehicleController& car = spawn(model);
-        seconds(1.0f);
+        VehicleController& car = onFreshRoad(model);
         input().hold(1, 0, 0);
         float fastest = 0;
         int topGear = 0;
@@ -66,6 +63,77 @@ TEST_F(VehicleControllerTest, BrakingStopsTheCarAndHoldingBrakeThenBacksUp) {
     EXPECT_LT(car.forwardSpeed(), -5.0f) << "the brake held at a standstill reverses";
     EXPECT_EQ(car.currentGear(), -1);
     input().release();
+}
+
+TEST_F(VehicleControllerTest, BrakesStopEveryMakeAtAboutOneG) {
+    for (const CarSpec& model : carModels()) {
+        SCOPED_TRACE(model.name);
+        VehicleController& car = onFreshRoad(model);
+        input().hold(1, 0, 0);
+        for (int i = 0; i < 60 * 50 && car.speed() < 100; ++i)
+            engine.runFrame(kStep);
+        ASSERT_GE(car.speed(), 100.0f);
+        const float before = car.speed();
+        input().hold(0, 1, 0);
+        seconds(1.0f);
+        const float g = (before - car.speed()) / 3.6f / 9.81f;
+        EXPECT_GT(g, 0.85f);
+        EXPECT_LT(g, 1.15f);
+        EXPECT_GT(car.transform().up().y, 0.95f) << "stays on its wheels";
+        input().release();
+    }
+}
+
+TEST_F(VehicleControllerTest, LettingGoWhileReversingCoastsDownAsDrivingForwardDoesAndShowsReverse) {
+    // Reverse up to its top speed under the brake, or forward to the same speed, then let go.
+    struct Run {
+        float start = 0, after5 = 0, after10 = 0;
+        bool gearsRight = true;
+    };
+    auto coast = [this](bool backwards) {
+        engine.loadSceneNow("Road", [](Scene&) {});
+        VehicleController& car = player();
+        input().hold(backwards ? 0 : 1, backwards ? 1 : 0, 0);
+        for (int i = 0; i < 20 * 50 && std::fabs(car.forwardSpeed()) < 29.5f; ++i)
+            engine.runFrame(kStep);
+        input().release();
+        Run run;
+        run.start = car.speed();
+        for (int i = 1; i <= 10 * 50; ++i) {
+            engine.runFrame(kStep);
+            if (car.speed() > 4)
+                run.gearsRight = run.gearsRight && (car.currentGear() < 0) == backwards;
+            if (i == 5 * 50)
+                run.after5 = car.speed();
+        }
+        run.after10 = car.speed();
+        return run;
+    };
+    const Run back = coast(true);
+    const Run ahead = coast(false);
+    ASSERT_GT(back.start, 29.0f);
+    ASSERT_GT(ahead.start, 29.0f);
+    EXPECT_TRUE(back.gearsRight) << "reverse shown all the way down";
+    EXPECT_TRUE(ahead.gearsRight) << "a forward gear shown all the way down";
+    EXPECT_LT(ahead.after5, ahead.start * 0.75f) << "lifting off slows a car noticeably";
+    EXPECT_LT(back.after5, back.start * 0.75f) << "backwards as well";
+    EXPECT_LT(back.after10, back.start * 0.35f);
+    EXPECT_NEAR(back.after5 / back.start, ahead.after5 / ahead.start, 0.15f) << "much as forwards";
+}
+
+TEST_F(VehicleControllerTest, GrassHoldsTheCarBackAndTheRoadDoesNot) {
+    auto topSpeed = [this](const Surface& surface) {
+        VehicleController& car = onFreshRoad(*findCarModel("Sedan"), surface);
+        input().hold(1, 0, 0);
+        seconds(40);
+        input().release();
+        return car.speed();
+    };
+    const float road = topSpeed(Surface::road());
+    const float grass = topSpeed(Surface::grass());
+    EXPECT_GT(road, 165.0f);
+    EXPECT_LT(grass, 115.0f);
+    EXPECT_GT(grass, 60.0f) << "slow going, not a wall";
 }
 
 TEST_F(VehicleControllerTest, SteeringTurnsTheCarBothWays) {
@@ -156,6 +224,53 @@ TEST_F(VehicleControllerTest, ResetWithoutAMarkerKeepsTheHeading) {
     car.resetCar();
     EXPECT_GT(car.transform().up().y, 0.999f);
     EXPECT_NEAR(car.transform().heading(), 135.0f, 0.5f);
+}
+
+TEST_F(VehicleControllerTest, ResetInMidAirPutsTheCarAboveTheGroundBeneathIt) {
+    VehicleController& car = player();
+    const float standing = car.transform().position().y;
+    Transform& t = car.transform();
+    t.setPositionAndRotation({5, 25, 40}, eulerToQuat({30, 70, 0}));
+    car.resetCar();
+    EXPECT_NEAR(t.position().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(t.position().z, 40.0f, 1e-3f);
+    EXPECT_NEAR(t.position().y, standing + 3, 0.05f) << "3 above where it stands, not 3 above the air";
+    EXPECT_GT(t.up().y, 0.999f);
+}
+
+TEST_F(VehicleControllerTest, DrivingOffTheEdgeOfTheGroundBringsTheCarBackToWhereItLastDrove) {
+    GameObject& slab = engine.scene().createObject("Slab");
+    slab.transform().setPosition({0, -0.5f, 60});
+    slab.addComponent<BoxCollider>(glm::vec3(40, 1, 140));  // ends at z = 130
+    VehicleController& car = spawn(*findCarModel("Sedan"));
+    seconds(1);
+    input().hold(1, 0, 0);
+    float fastest = 0, lowest = 0;
+    bool wentOver = false, cameBack = false;
+    for (int i = 0; i < 30 * 50 && !cameBack; ++i) {
+        engine.runFrame(kStep);
+        fastest = std::max(fastest, car.speed());
+        lowest = std::min(lowest, car.transform().position().y);
+        wentOver = wentOver || car.transform().position().z > 135;
+        if (wentOver && car.transform().position().z < 130 && car.transform().position().y > 0)
+            cameBack = true;
+        if (wentOver)
+            input().release();
+    }
+    ASSERT_TRUE(wentOver);
+    EXPECT_TRUE(cameBack) << "put back on the slab";
+    EXPECT_GT(lowest, -40.0f) << "no endless fall";
+    EXPECT_LT(fastest, car.maxSpeed) << "and no speed gained by falling";
+    const glm::vec3 edge = car.lastGroundPosition();
+    EXPECT_GT(edge.z, 100.0f) << "near where it went over";
+    EXPECT_LT(edge.z, 130.0f);
+
+    // Pressed while falling past the edge, the reset brings it back at once.
+    car.transform().setPosition({0, -5, 150});
+    car.resetCar();
+    EXPECT_NEAR(car.transform().position().z, car.lastGroundPosition().z, 1e-3f);
+    EXPECT_NEAR(car.transform().position().y, car.lastGroundPosition().y + 3, 1e-3f);
+    input().release();
 }
 
 TEST_F(VehicleControllerTest, ACapsizedCarPutsItselfBackAfterItsResetDelay) {

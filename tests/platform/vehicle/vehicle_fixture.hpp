@@ -49,6 +49,14 @@ class VehicleTest : public ::testing::Test {
         seconds(1.0f);  // settle on the springs
         return car;
     }
+    /// A new scene with only the road, of `surface`, and a settled car of `model` on it.
+    VehicleController& onFreshRoad(const CarSpec& model, const Surface& surface = Surface::road()) {
+        engine.loadSceneNow("Road", [](Scene&) {});
+        road().getComponent<BoxCollider>()->setSurface(surface);
+        VehicleController& car = spawn(model);
+        seconds(1.0f);
+        return car;
+    }
     void seconds(float s) {
         const int n = static_cast<int>(s / kStep + 0.5f);
         for (int i = 0; i < n; ++i)

@@ -217,6 +217,29 @@ TEST_F(SdlEventPumpTest, TheMouseIsPointerZeroInBottomLeftPixels) {
     EXPECT_TRUE(input_->pointerEvents().empty()) << "only the left button taps";
 }
 
+TEST_F(SdlEventPumpTest, TheMouseHoversWhereverItIsAndNotOnceItLeavesOrAFingerTouches) {
+    EXPECT_FALSE(input_->hoverPoint());
+    mouseMotion(40, 30);
+    frame();
+    ASSERT_TRUE(input_->hoverPoint());
+    EXPECT_EQ(*input_->hoverPoint(), glm::vec2(40, flipped(30)));
+    mouseButton(40, 30, true);
+    mouseMotion(60, 30);
+    frame();
+    EXPECT_EQ(*input_->hoverPoint(), glm::vec2(60, flipped(30))) << "held or not";
+    mouseButton(60, 30, false);
+    windowEvent(SDL_WINDOWEVENT_LEAVE);
+    frame();
+    EXPECT_FALSE(input_->hoverPoint());
+    mouseMotion(10, 10);
+    mouseMotion(20, 20, SDL_TOUCH_MOUSEID);  // SDL's mouse copy of a finger
+    frame();
+    EXPECT_EQ(*input_->hoverPoint(), glm::vec2(10, flipped(10)));
+    finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    frame();
+    EXPECT_FALSE(input_->hoverPoint()) << "a finger hovers over nothing";
+}
+
 TEST_F(SdlEventPumpTest, TwoFingersAreTwoPointersAndTheMouseSdlMakesOfThemIsDropped) {
     finger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f);
     mouseButton(200, 300, true, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // SDL's copy of that touch

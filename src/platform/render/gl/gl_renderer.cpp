@@ -357,7 +357,7 @@ void GlRenderer::Impl::accumulate(const DrawList& list, RenderStats& stats) {
     // same time whatever the frame rate.
     const float perFrame = std::clamp(list.motionBlur.strength, 0.0f, 0.95f);
     const float frames = std::clamp(list.motionBlur.frameSeconds * 60.0f, 0.25f, 4.0f);
-    const float keep = accumulationValid ? std::pow(perFrame, frames) : 0.0f;
+    const float keep = accumulationValid && !list.motionBlur.cut ? std::pow(perFrame, frames) : 0.0f;
     const int previous = blendCurrent, next = 1 - blendCurrent;
     glBindFramebuffer(GL_FRAMEBUFFER, blendFramebuffers[next]);
     glViewport(0, 0, frame.size().x, frame.size().y);

@@ -102,6 +102,17 @@ Window::~Window() {
     // pay for loading it all again.
 }
 
+int Window::refreshRate() const {
+    constexpr int kUnknownRate = 60;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return kUnknownRate;
+}
+
 glm::ivec2 Window::drawableSize() const {
     glm::ivec2 size{0};
     SDL_GL_GetDrawableSize(window_, &size.x, &size.y);

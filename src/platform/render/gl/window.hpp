@@ -30,6 +30,8 @@ class Window {
     bool fullscreen() const { return fullscreen_; }
     /// True when the display honours vsync.
     bool vsync() const { return vsync_; }
+    /// Refresh rate of the display the window is on, frames per second (60 when it does not say).
+    int refreshRate() const;
     void setTitle(const std::string& title);
     /// For the input module, which reads this window's events.
     SDL_Window* sdlWindow() const { return window_; }

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+
+namespace tv {
+
+class VehicleController;
+
+/// The steering wheel drawn in a car's cockpit: turns its object in its own plane (about its
+/// local z axis) as the car's steering turns, after each frame's updates. `tilt` is the wheel's
+/// lean back toward the driver, degrees about its local x axis.
+class CockpitSteeringWheel final : public Behaviour<CockpitSteeringWheel> {
+  public:
+    static constexpr const char* kTypeName = "CockpitSteeringWheel";
+
+    explicit CockpitSteeringWheel(VehicleController* car = nullptr, float tilt = 0)
+        : car_(car), tilt_(tilt) {}
+
+    /// Degrees the wheel turns at full lock, > 0.
+    float turnAtFullLock = 120;
+
+    void lateUpdate() override;
+
+  private:
+    Ref<VehicleController> car_;
+    float tilt_;
+    float shownTurn_ = 1e9f;  ///< the turn last written, degrees; none yet
+};
+
+}  // namespace tv
