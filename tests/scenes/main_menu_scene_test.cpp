@@ -6,6 +6,7 @@
 #include "frontend/levelLoadingPanel.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/game_mode.hpp"
 #include "state/game_statics.hpp"
@@ -220,6 +221,50 @@ TEST_F(MenuScene, TheCircuitRaceButtonLeadsToItsMenuAndBackBehindALoadingBar) {
     EXPECT_EQ(scene().name(), scenes::MainMenuScene);
     EXPECT_NEAR(engine.time().time, 2.1 + 40 * levelLoadingPanel::kTickSeconds, 0.5)
         << "the bar began at 0.6";
+}
+
+// Keys and a pad walk the same screens: the focus steps between buttons, Enter or the pad's bottom
+// button presses, the back key opens the way out.
+TEST_F(MenuScene, TheScreensAreWalkedWithTheKeyboardAndWithAGamepad) {
+    platform().store.setInt(keys::blinkbtnOff, 1);
+    openMenu();
+    auto key = [this](Key k) {
+        platform().input.pressKey(k);
+        step(0.05f);
+    };
+    key(Key::Down);  // nothing focused yet: the first button takes the focus
+    ASSERT_NE(platform().ui.focused(), nullptr);
+    EXPECT_EQ(platform().ui.focused()->gameObject().name(), "PlayButton");
+    key(Key::Down);
+    EXPECT_EQ(platform().ui.focused()->gameObject().name(), "GarageButton");
+    key(Key::Return);
+    EXPECT_TRUE(shown("Garage"));
+    // The garage's buttons take the focus in turn: the arrows step through the cars.
+    Button* next = at("Garage/NextCar").getComponent<Button>();
+    ASSERT_TRUE(platform().ui.setFocus(next));
+    key(Key::Return);
+    EXPECT_EQ(scene().findObjectOfType<MenuManagerScippt>()->currentVehicle, 1);
+    key(Key::Escape);
+    EXPECT_TRUE(shown("ExitPanel"));
+
+    // A gamepad: the d-pad moves the focus within the dialog, the bottom button presses.
+    GamepadState pad;
+    pad.connected = true;
+    auto padPress = [this, &pad](GamepadButton button) {
+        pad.setHeld(button, true);
+        platform().input.setGamepad(pad);
+        step(0.05f);
+        pad.setHeld(button, false);
+        platform().input.setGamepad(pad);
+        step(0.05f);
+    };
+    ASSERT_TRUE(platform().ui.setFocus(at("ExitPanel/Card/QuitButton").getComponent<Button>()));
+    padPress(GamepadButton::DpadLeft);
+    EXPECT_EQ(platform().ui.focused()->gameObject().name(), "MainMenuButton");
+    padPress(GamepadButton::South);
+    EXPECT_TRUE(shown("MainPanel"));
+    EXPECT_FALSE(shown("Garage"));
+    EXPECT_FALSE(shown("ExitPanel"));
 }
 
 TEST_F(MenuScene, TheStartSceneOpensTheMenuOnItsMainPanel) {
