@@ -92,6 +92,12 @@ void addPlayerCar(Engine& engine, nlohmann::json& snapshot) {
                           {"heading", s.heading},
                           {"speed", s.speed},
                           {"gear", s.gear}};
+    // The public fields of every component on the car that has any (the level's car rules too).
+    nlohmann::json components = nlohmann::json::object();
+    for (const auto& component : car->gameObject().components())
+        if (!component->destroyed() && !component->type().fields().empty())
+            components[component->type().name()] = fieldsToJson(*component);
+    snapshot["player"]["components"] = std::move(components);
 }
 
 // What the player sees: every drawn interface object, every text on screen and every 3D label.

@@ -8,6 +8,7 @@
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/placeholder_flow.hpp"
 #include "scenes/sandbox_scene.hpp"
+#include "scenes/traffic_level_scene.hpp"
 #include "scenes/traffic_test_road.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
@@ -40,10 +41,10 @@ SceneBuilder placeholder(const char* title, const char* next, const char* button
 void registerGameScenes(BuildList& list) {
     list.add(scenes::Splash, buildSplashScene);
     list.add(scenes::MainMenuScene, buildMainMenuScene);
-    list.add(scenes::Level1, placeholder("One-way traffic", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::TwoWayLevel1, placeholder("Two-way traffic", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::RaceLevel1, placeholder("Race", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::TimeLevel1, placeholder("Against the clock", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::Level1, trafficLevelScene(GameMode::OneWay));
+    list.add(scenes::TwoWayLevel1, trafficLevelScene(GameMode::TwoWay));
+    list.add(scenes::RaceLevel1, trafficLevelScene(GameMode::Race));
+    list.add(scenes::TimeLevel1, trafficLevelScene(GameMode::TimeLeft));
     list.add(scenes::MenuLive, buildCircuitMenuPlaceholder);
     list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
     list.add(scenes::Sandbox, buildSandboxScene);
