@@ -9,16 +9,8 @@ namespace tv {
 
 using frontend::setShown;
 
-namespace {
-
-// The level controller's class and its field holding the player's car.
-constexpr const char* kLevelController = "GameMangerScript";
-constexpr const char* kPlayerCarField = "PlayerCarrrrr";
-
-}  // namespace
-
 void PauseSettingScript::start() {
-    ManagerScript = scene().findComponentByTypeName(kLevelController);
+    ManagerScript = scene().findObjectOfType<GameMangerScript>();
     BackGroundMusic = scene().findObjectOfType<BackgroundMusic>();
     const PrefStore& store = platform().store;
     // Any stored value but 0 counts as off here.
@@ -31,15 +23,8 @@ void PauseSettingScript::start() {
 }
 
 VehicleController* PauseSettingScript::runningCar() const {
-    Component* controller = ManagerScript.get();
-    if (!controller)
-        return nullptr;
-    const FieldInfo* field = controller->type().field(kPlayerCarField);
-    if (!field)
-        return nullptr;
-    const Value car = field->read(*controller);
-    Component* const* held = std::get_if<Component*>(&car);
-    return held && *held ? dynamic_cast<VehicleController*>(*held) : nullptr;
+    const GameMangerScript* controller = ManagerScript.get();
+    return controller ? controller->PlayerCarrrrr.get() : nullptr;
 }
 
 // The panel stays open; the car already driving changes scheme at once.

@@ -1,5 +1,6 @@
 #pragma once
 #include "frontend/BackgroundMusic.hpp"
+#include "level/GameMangerScript.hpp"
 #include "platform/core/component.hpp"
 
 namespace tv {
@@ -52,7 +53,7 @@ class PauseSettingScript : public Behaviour<PauseSettingScript> {
     Ref<GameObject> VibrationOnButton;
     Ref<GameObject> VibrationOffButton;
     Ref<BackgroundMusic> BackGroundMusic;  ///< found in the scene at start
-    Ref<Component> ManagerScript;          ///< the level controller, found in the scene at start
+    Ref<GameMangerScript> ManagerScript;   ///< the level controller, found in the scene at start
 
   private:
     void chooseControls(int mode);

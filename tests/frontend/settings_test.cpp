@@ -3,6 +3,7 @@
 #include "frontend/BackgroundMusic.hpp"
 #include "frontend/PauseSettingScript.hpp"
 #include "frontend/crash_vibration.hpp"
+#include "level/GameMangerScript.hpp"
 #include "menu_fixture.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 
@@ -108,17 +109,6 @@ TEST_F(MenuSettingsTest, ACrashBuzzesOnlyWhileVibrationIsSwitchedOn) {
 
 // ---- a level scene in miniature ----------------------------------------------------------
 
-/// Stands in for the level controller: the pause panel reaches the player's car through its
-/// field of that name.
-class GameMangerScript : public Behaviour<GameMangerScript> {
-  public:
-    static constexpr const char* kTypeName = "GameMangerScript";
-    static void describe(TypeBuilder<GameMangerScript>& t) {
-        t.field("PlayerCarrrrr", &GameMangerScript::PlayerCarrrrr);
-    }
-    Ref<VehicleController> PlayerCarrrrr;
-};
-
 class LevelSettingsTest : public GameTest {
   protected:
     void loadLevel() {
@@ -133,9 +123,11 @@ class LevelSettingsTest : public GameTest {
             music->otherClip3 = "music3";
             music->A1 = source;
 
-            GameObject& carObject = s.createObject("Player");
-            car = &carObject.addComponent<VehicleController>();
-            s.createObject("Controller").addComponent<GameMangerScript>().PlayerCarrrrr = car;
+            // The level controller drives the player's car from its list of cars.
+            auto& controller = s.createObject("Controller").addComponent<GameMangerScript>();
+            controller.PlayerVehicles = {
+                Prefab{"TestCar", [](GameObject& root) { root.addComponent<VehicleController>(); }}};
+            gm = &controller;
 
             GameObject& panel = s.createObject("PauseMenu");
             pause = &panel.addComponent<PauseSettingScript>();
@@ -152,7 +144,10 @@ class LevelSettingsTest : public GameTest {
             pause->VibrationOffButton = &s.createObject("VibrationOff", &panel);
         });
         step(0.05f);
+        car = gm->PlayerCarrrrr.get();
+        ASSERT_NE(car, nullptr);
     }
+    GameMangerScript* gm = nullptr;
     AudioSource* source = nullptr;
     BackgroundMusic* music = nullptr;
     VehicleController* car = nullptr;
