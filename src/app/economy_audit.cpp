@@ -6,8 +6,8 @@
 
 #include "app/data_dir.hpp"
 #include "content/garage_lineup.hpp"
-#include "content/menu_texts.hpp"
 #include "platform/vehicle/car_template.hpp"
+#include "scenes/traffic_level_table.hpp"
 
 namespace tv {
 namespace {
@@ -153,16 +153,12 @@ std::string formatEconomyAudit(const EconomyAudit& audit, const std::vector<Audi
 namespace tv {
 namespace {
 
-// The levels of the game's four level scenes, by mode.
-std::vector<AuditLevel> gameLevels(const MenuTexts& texts) {
-    // Until the level scenes carry their own table, each mode's levels as the menu lists them, the
-    // first 1100 m long and each further one 100 m longer.
+// The levels of the game's four level scenes, by mode, as the level table builds them.
+std::vector<AuditLevel> gameLevels() {
     std::vector<AuditLevel> levels;
-    for (const GameModeInfo& info : gameModes()) {
-        const int count = texts.modes[static_cast<std::size_t>(info.mode)].levels;
-        for (int i = 0; i < count; ++i)
-            levels.push_back({info.mode, info.firstLockIndex + i, 1100.0f + 100.0f * static_cast<float>(i)});
-    }
+    for (const GameModeInfo& info : gameModes())
+        for (const TrafficLevelSpec& level : trafficSceneSpec(info.mode).levels)
+            levels.push_back({info.mode, level.levelNus, level.length});
     return levels;
 }
 
@@ -170,15 +166,12 @@ std::vector<AuditLevel> gameLevels(const MenuTexts& texts) {
 
 int runEconomyAudit() {
     const GarageLineupLoad garage = loadGarageLineup(assetsDir() / "garage.json");
-    const MenuTextsLoad texts = loadMenuTexts(assetsDir() / "menu.json");
     for (const std::string& problem : garage.problems)
-        std::fprintf(stderr, "torvanta: %s\n", problem.c_str());
-    for (const std::string& problem : texts.problems)
         std::fprintf(stderr, "torvanta: %s\n", problem.c_str());
     // The audit drives the second free car, a middling saloon: buying faster cars only earns more.
     const GarageCar& driven = garage.lineup.cars[std::min<std::size_t>(1, garage.lineup.cars.size() - 1)];
     const AuditDriving driving = autopilotIn(*driven.model);
-    const std::vector<AuditLevel> levels = reachableInUnlockOrder(gameLevels(texts.texts));
+    const std::vector<AuditLevel> levels = reachableInUnlockOrder(gameLevels());
     const EconomyAudit audit = auditEconomy(levels, garage.lineup, driving);
     std::fputs(formatEconomyAudit(audit, levels, driving, driven.title).c_str(), stdout);
     return audit.everyCarReachable ? 0 : 1;

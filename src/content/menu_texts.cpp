@@ -8,7 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxLevels = 40;
 constexpr std::size_t kMaxText = 200;
 constexpr std::size_t kMaxTips = 40;
 
@@ -32,11 +31,6 @@ std::string readMode(const json& entry, std::size_t index, ModeTexts& mode) {
           readText(entry, "info", false, mode.info), readText(entry, "locked", false, mode.locked)})
         if (!problem.empty())
             return where + problem;
-    const auto levels = entry.find("levels");
-    if (levels == entry.end() || !levels->is_number_integer() || levels->get<long long>() < 1 ||
-        levels->get<long long>() > kMaxLevels)
-        return where + "\"levels\" must be a whole number from 1 to " + std::to_string(kMaxLevels);
-    mode.levels = static_cast<int>(levels->get<long long>());
     return {};
 }
 

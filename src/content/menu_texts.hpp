@@ -15,7 +15,6 @@ struct ModeTexts {
     std::string tagline;  ///< a few words under the title
     std::string info;     ///< the mode information panel's text
     std::string locked;   ///< what opens the mode, shown while it is closed
-    int levels = 1;       ///< levels the mode's level scene holds, 1..40
 };
 
 /// The menu's words: per mode in the mode order (one-way, two-way, time-left, race), the tips,
@@ -36,8 +35,7 @@ struct MenuTextsLoad {
 MenuTextsLoad parseMenuTexts(std::string_view text);
 /// The same from a file; a missing or unreadable file is a problem like any other.
 MenuTextsLoad loadMenuTexts(const std::filesystem::path& file);
-/// The words used without the file: the modes' plain names and one level each, no tips, the
-/// other games by number.
+/// The words used without the file: the modes' plain names, no tips, the other games by number.
 MenuTexts fallbackMenuTexts();
 
 /// This engine's menu texts (kept in the engine's record): what useMenuTexts set, else the fallback.

@@ -1,5 +1,7 @@
 // The play screen: the four modes down the left, each closed one behind its lock until the
 // previous mode's fifth level is cleared, and the level list of the picked mode on the right.
+#include <algorithm>
+
 #include "content/menu_texts.hpp"
 #include "frontend/LevelListSwitch.hpp"
 #include "frontend/MenuManagerScippt.hpp"
@@ -11,6 +13,7 @@
 #include "platform/ui/ui_animation.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "scenes/traffic_level_table.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/game_mode.hpp"
 
@@ -19,7 +22,6 @@ namespace {
 
 constexpr glm::vec2 kModeCard{330, 110};
 constexpr glm::vec2 kTile{132, 100};
-constexpr int kColumns = 5;
 
 /// How each mode's lists and start operation are named on the menu manager.
 struct ModeWiring {
@@ -97,38 +99,46 @@ void buildModeCard(MenuBuild& build, GameObject& column, const ModeWiring& wirin
     locks[0] = &lock;
 }
 
-// One mode's level list: a tile per level passing its level number, each after the first behind
-// the lock that the level before it clears. Lock entry N covers the tile of level N + 1; the
-// list holds an entry for every level number, the last one with nothing left to cover.
+// One mode's level list: a tile per level of the mode's scene passing its level number, each
+// after the first behind the lock that the level before it clears. Lock entry N covers the tile of
+// the level that opens when level N is cleared; the list holds an entry for every level number, the
+// last one with nothing left to cover.
 GameObject& buildLevelList(MenuBuild& build, GameObject& area, const ModeWiring& wiring,
                            const ModeTexts& words) {
     Scene& s = build.scene;
     MenuManagerScippt& m = build.menu;
+    const std::vector<TrafficLevelSpec>& levels = trafficSceneSpec(wiring.mode).levels;
+    const int count = static_cast<int>(levels.size());
     GameObject& list = ui::box(s, area, std::string(wiring.key) + "Levels", {0.5f, 0.5f}, {0, 0}, {840, 560});
-    text(s, list, "Heading", words.title + " - " + std::to_string(words.levels) + " levels", {0, 1},
-         {300, -30}, {580, 44}, 30, colors::kWhite, 3);
+    text(s, list, "Heading", words.title + " - " + std::to_string(count) + " levels", {0, 1}, {300, -30},
+         {580, 44}, 30, colors::kWhite, 3);
     text(s, list, "Tagline", words.tagline, {1, 1}, {-200, -30}, {380, 40}, 22, kMuted, 5);
 
-    const int first = infoOf(wiring.mode).firstLockIndex;
-    const int last = first + words.levels - 1;
+    // A few levels get big tiles in rows of three, many get smaller ones in rows of five.
+    const int columns = count <= 9 ? 3 : 5;
+    const glm::vec2 tile = columns == 3 ? glm::vec2(220, 150) : kTile;
+    const glm::vec2 pitch = columns == 3 ? glm::vec2(250, 176) : glm::vec2(150, 118);
+    int last = 0;
+    for (const TrafficLevelSpec& level : levels)
+        last = std::max(last, level.levelNus);
     std::vector<Ref<GameObject>>& buttons = m.*wiring.buttons;
     std::vector<Ref<GameObject>>& locks = m.*wiring.locks;
     buttons.resize(static_cast<std::size_t>(last) + 1, nullptr);
     locks.resize(static_cast<std::size_t>(last) + 1, nullptr);
-    for (int i = 0; i < words.levels; ++i) {
-        const int levelNumber = first + i;
-        const glm::vec2 at{-4 * 75.0f + static_cast<float>(i % kColumns) * 150.0f,
-                           150 - static_cast<float>(i / kColumns) * 118.0f};
+    for (int i = 0; i < count; ++i) {
+        const int levelNumber = levels[static_cast<std::size_t>(i)].levelNus;
+        const glm::vec2 at{(static_cast<float>(i % columns) - (columns - 1) * 0.5f) * pitch.x,
+                           150 - static_cast<float>(i / columns) * pitch.y};
         if (wiring.mode == GameMode::OneWay && i == 0)
-            build.hints.BtnLvlBklink = &glowBehind(s, list, "LevelHint", {0.5f, 0.5f}, at, kTile);
-        Button& tile = button(s, list, "Level" + std::to_string(i + 1), std::to_string(i + 1), {0.5f, 0.5f},
-                              at, kTile, kCardLight, "level");
-        tile.addBinding(m, wiring.startOp, Value(levelNumber));
-        clickForward(build, tile);
-        buttons[static_cast<std::size_t>(levelNumber)] = &tile.gameObject();
+            build.hints.BtnLvlBklink = &glowBehind(s, list, "LevelHint", {0.5f, 0.5f}, at, tile);
+        Button& button = menu::button(s, list, "Level" + std::to_string(i + 1), std::to_string(i + 1),
+                                      {0.5f, 0.5f}, at, tile, kCardLight, "level");
+        button.addBinding(m, wiring.startOp, Value(levelNumber));
+        clickForward(build, button);
+        buttons[static_cast<std::size_t>(levelNumber)] = &button.gameObject();
         if (i > 0)
-            locks[static_cast<std::size_t>(levelNumber - 1)] =
-                &lockOverlay(s, list, "Lock" + std::to_string(i + 1), {0.5f, 0.5f}, at, kTile);
+            locks[static_cast<std::size_t>(levels[static_cast<std::size_t>(i - 1)].levelNus)] =
+                &lockOverlay(s, list, "Lock" + std::to_string(i + 1), {0.5f, 0.5f}, at, tile);
     }
     list.setActive(false);
     return list;

@@ -75,15 +75,13 @@ TEST(MenuTexts, TheShippedTextsNameEveryModeAndADamagedFileFallsBackToPlainNames
     for (const ModeTexts& mode : shipped.texts.modes) {
         EXPECT_FALSE(mode.title.empty());
         EXPECT_FALSE(mode.info.empty());
-        EXPECT_GE(mode.levels, 5) << "every mode holds at least the five levels that open the next";
     }
     for (std::size_t i = 1; i < shipped.texts.modes.size(); ++i)
         EXPECT_FALSE(shipped.texts.modes[i].locked.empty()) << "a closed mode says what opens it";
     EXPECT_FALSE(shipped.texts.tips.empty());
 
     for (const char* bad : {R"({"modes": []})", R"({"modes": [{}, {}, {}, {}]})",
-                            R"({"modes": [{"title": "a", "levels": 0}, {"title": "b", "levels": 1},
-                                          {"title": "c", "levels": 1}, {"title": "d", "levels": 1}]})"}) {
+                            R"({"modes": [{"title": "a"}, {"title": "b"}, {"title": "c"}, {"title": 4}]})"}) {
         SCOPED_TRACE(bad);
         const MenuTextsLoad load = parseMenuTexts(bad);
         EXPECT_EQ(load.problems.size(), 1u);

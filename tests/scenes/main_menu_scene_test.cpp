@@ -8,6 +8,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/scene_list.hpp"
+#include "scenes/traffic_level_table.hpp"
 #include "state/game_mode.hpp"
 #include "state/game_statics.hpp"
 #include "state/scene_names.hpp"
@@ -68,8 +69,7 @@ TEST_F(MenuScene, EveryObjectTheMenuWorksOnIsThereAndTheListsCoverEveryLevel) {
     for (int mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(kModeKeys[mode]);
         const GameModeInfo& info = gameModes()[static_cast<std::size_t>(mode)];
-        const int last =
-            info.firstLockIndex + menuTexts(engine).modes[static_cast<std::size_t>(mode)].levels - 1;
+        const int last = trafficSceneSpec(info.mode).levels.back().levelNus;
         // An entry for every number a won level can store, up to the last level's.
         EXPECT_EQ(lockLists[mode]->size(), static_cast<std::size_t>(last) + 1);
         for (int n = info.firstLockIndex; n < last; ++n)
@@ -82,8 +82,8 @@ TEST_F(MenuScene, EveryLevelButtonStartsItsModesSceneWithItsLevelNumberOnceOpen)
         platform().store.setInt(info.unlockKey, 99);
     for (int mode = 0; mode < 4; ++mode) {
         const GameModeInfo& info = gameModes()[static_cast<std::size_t>(mode)];
-        const int levels = menuTexts(engine).modes[static_cast<std::size_t>(mode)].levels;
-        for (int i = 1; i <= levels; ++i) {
+        const std::vector<TrafficLevelSpec>& levels = trafficSceneSpec(info.mode).levels;
+        for (int i = 1; i <= static_cast<int>(levels.size()); ++i) {
             SCOPED_TRACE(::testing::Message() << kModeKeys[mode] << " level " << i);
             openMenu();
             ASSERT_TRUE(tap("MainPanel/PlayButton"));
@@ -91,7 +91,8 @@ TEST_F(MenuScene, EveryLevelButtonStartsItsModesSceneWithItsLevelNumberOnceOpen)
             ASSERT_TRUE(tap(std::string("LevelSelection/LevelArea/") + kModeKeys[mode] + "Levels/Level" +
                             std::to_string(i)));
             EXPECT_EQ(scene().name(), kModeScenes[mode]);
-            EXPECT_EQ(engine.statics<GameStatics>().LevelNus, info.firstLockIndex + i - 1);
+            EXPECT_EQ(engine.statics<GameStatics>().LevelNus,
+                      levels[static_cast<std::size_t>(i - 1)].levelNus);
             EXPECT_EQ(modesWithFlagSet(platform().store), std::vector<GameMode>{info.mode});
         }
     }
