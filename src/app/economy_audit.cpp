@@ -6,29 +6,13 @@
 
 #include "app/data_dir.hpp"
 #include "content/garage_lineup.hpp"
+#include "level/score_rate.hpp"
+#include "platform/core/math.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "scenes/traffic_level_table.hpp"
 
 namespace tv {
 namespace {
-
-// The level controller's running score: points per second at a speed in km/h.
-float pointsPerSecond(float kmh) {
-    if (kmh >= 200)
-        return 25;
-    if (kmh >= 150)
-        return 20;
-    if (kmh >= 100)
-        return 12;
-    if (kmh >= 50)
-        return 8;
-    return 0;
-}
-
-// Completion rounds the score to the nearest coin, halves to the even neighbour.
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 // The unlock rule: the highest level number cleared in each mode opens the next one past its gate.
 bool modeOpen(GameMode mode, const std::map<GameMode, int>& cleared) {
@@ -52,9 +36,10 @@ int autopilotScore(float lengthMetres, const AuditDriving& driving) {
     while (distance < lengthMetres) {
         speed = std::min(cruise, speed + driving.acceleration * kStep);
         distance += speed * kStep;
-        score += pointsPerSecond(static_cast<float>(speed * 3.6)) * kStep;
+        score += scoreRate(static_cast<float>(speed * 3.6)) * kStep;
     }
-    return roundHalfEven(score);
+    // Completion rounds the score to the nearest coin, halves to the even neighbour.
+    return roundHalfToEven(score);
 }
 
 AuditDriving autopilotIn(const CarSpec& car) {

@@ -1,7 +1,5 @@
 // The whole road of a level from a fresh install, through the real binary: the start scene, the
 // menu, the one-way mode, level 1 won, the coins, Home, and the menu with level 2 open.
-#include <map>
-
 #include "headless_run.hpp"
 
 namespace tv::testing {
@@ -17,16 +15,11 @@ bool drawn(const json& snapshot, const std::string& path) {
 }
 
 TEST_F(FreshInstall, AFirstLevelIsReachedFromTheStartSceneWonAndTheMenuShowsWhatItEarned) {
-    std::ifstream file(std::string(TV_SOURCE_DIR) + "/tests/app/scenarios/fresh_install_road.json");
-    ASSERT_TRUE(file) << "the scenario file";
-    const std::string scenario((std::istreambuf_iterator<char>(file)), {});
-    RunResult r = run(scenario);
+    RunResult r = run(scenarioFile("fresh_install_road.json"));
     ASSERT_EQ(r.code, 0) << r.err;
     const json report = json::parse(r.out);
     ASSERT_TRUE(report["ok"].get<bool>()) << report["errors"].dump();
-    std::map<std::string, json> shot;
-    for (const json& s : report["snapshots"])
-        shot[s["label"].get<std::string>()] = s;
+    std::map<std::string, json> shot = snapshotsOf(report);
     const std::string menu = "MenuCanvas/", list = "MenuCanvas/LevelSelection/LevelArea/OneWayLevels/";
 
     EXPECT_EQ(shot["splash"]["scene"], "SplashScene");
