@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "app/data_dir.hpp"
+#include "app/shipped_data.hpp"
 #include "content/player_car.hpp"
 #include "content/prop_meshes.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -10,7 +11,6 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_label_3d.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
-#include "scenes/circuit_track_table.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/pref_keys.hpp"
 
@@ -31,10 +31,10 @@ RewardPolicy policyFor(const GameSetup& setup) {
     return RewardPolicy::Earn;
 }
 
-PlatformOptions platformOptionsFor(const GameSetup& setup) {
+PlatformOptions platformOptionsFor(const GameSetup& setup, LinkSettings links) {
     PlatformOptions options;
     options.headless = setup.headless;
-    options.assetsDir = assetsDir();
+    options.linkDefaults = std::move(links);
     options.adsMailbox = {keys::RewardAdCallDB, keys::RewardWacthed, keys::playServicescheck};
     options.rewardPolicy = policyFor(setup);
     options.adsAvailable = setup.adsAvailable;
@@ -118,15 +118,6 @@ void addScreenState(Engine& engine, nlohmann::json& snapshot) {
     addPlayerCar(engine, snapshot);
 }
 
-// The circuit race's tracks; a damaged or missing table is named in the log and plain tracks race
-// in place of what cannot be read.
-void loadCircuitTracks(Engine& engine) {
-    TrackTableLoad tracks = loadTrackTable(assetsDir() / "circuit_tracks.json");
-    for (const std::string& problem : tracks.problems)
-        engine.log().warning(problem);
-    useCircuitTrackTable(engine, std::move(tracks.table));
-}
-
 }  // namespace
 
 std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
@@ -135,8 +126,11 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     config.seed = setup.seed;
     config.echoLog = !setup.headless;
     auto engine = std::make_unique<Engine>(config);
-    installPlatform(*engine, platformOptionsFor(setup));
-    loadCircuitTracks(*engine);
+    LinkSettingsLoad links = shippedLinkSettings(assetsDir());
+    for (const std::string& problem : links.problems)
+        engine->log().warning(problem);
+    installPlatform(*engine, platformOptionsFor(setup, std::move(links.settings)));
+    loadShippedContent(*engine, assetsDir());
     registerPropMeshes();
     registerGameScenes(engine->buildList());
     return engine;

@@ -2,10 +2,6 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/surface/platform.hpp"
-#include "scenes/traffic_level_table.hpp"
-#include "state/game_statics.hpp"
-#include "state/scene_names.hpp"
 
 namespace tv {
 
@@ -21,21 +17,6 @@ void PlaceholderFlow::MoveOn() {
 
 void PlaceholderFlow::Open(const std::string& sceneName) {
     engine().loadScene(sceneName);
-}
-
-void PlaceholderFlow::Play(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(gameModes().size()))
-        return;
-    const GameModeInfo& chosen = gameModes()[static_cast<std::size_t>(mode)];
-    for (const GameModeInfo& info : gameModes())
-        platform().store.setInt(info.flagKey, info.mode == chosen.mode ? 1 : 0);
-    const TrafficSceneSpec& spec = trafficSceneSpec(chosen.mode);
-    if (spec.levels.empty())
-        return;
-    statics<GameStatics>().LevelNus = spec.levels.front().levelNus;
-    static constexpr const char* kScenes[] = {scenes::Level1, scenes::TwoWayLevel1, scenes::TimeLevel1,
-                                              scenes::RaceLevel1};
-    engine().loadScene(kScenes[mode]);
 }
 
 }  // namespace tv

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "content/car_models.hpp"
+#include "content/garage_lineup.hpp"
 #include "content/prop_meshes.hpp"
 #include "content/sky_presets.hpp"
 #include "level/GameMangerScript.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -15,6 +16,7 @@
 #include "player/player_car_template.hpp"
 #include "scenes/level_hud.hpp"
 #include "scenes/level_keys.hpp"
+#include "scenes/level_pause_settings.hpp"
 #include "scenes/level_road.hpp"
 #include "scenes/level_traffic.hpp"
 #include "scenes/traffic_level_settings.hpp"
@@ -54,13 +56,17 @@ void buildLook(Scene& scene, GameMangerScript& gm, const TrafficSceneSpec& spec)
     sun.addComponent<Light>();
 }
 
-// The cars of the garage, in its order, as the player drives them in a level.
-void offerCars(GameMangerScript& gm, GameObject& roadDirection, const RoadLayout& road) {
+// The cars of the garage, in its order ("SelectedVehicle" indexes both), as the player drives
+// them in a level, in the paint the garage gave them.
+void offerCars(Engine& engine, GameMangerScript& gm, GameObject& roadDirection, const RoadLayout& road) {
     PlayerCarSetup setup;
     setup.roadDirection = &roadDirection;
     setup.checkpointReach = road.halfWidth() + 1.5f;
-    for (const CarSpec& model : carModels())
-        gm.PlayerVehicles.push_back(playerCarPrefab(model, setup));
+    const GarageLineup& garage = garageLineup(engine);
+    for (std::size_t car = 0; car < garage.cars.size(); ++car) {
+        setup.paint = garageBodyPaint(engine, static_cast<int>(car));
+        gm.PlayerVehicles.push_back(playerCarPrefab(*garage.cars[car].model, setup));
+    }
 }
 
 GameObject& gate(Scene& scene, GameObject& parent, const char* name, PropMesh mesh, const RoadLayout& road,
@@ -165,7 +171,7 @@ void buildTrafficLevelScene(Scene& scene, const TrafficSceneSpec& spec) {
 
     GameObject& roadDirection = scene.createObject("RoadDirection");
     roadDirection.transform().setRotation(road.frame.facing());
-    offerCars(gm, roadDirection, road);
+    offerCars(scene.engine(), gm, roadDirection, road);
     GameObject& spawn = scene.createObject("SpawnPosition");
     spawn.transform().setPositionAndRotation(
         road.frame.at(0, road.laneCentre(playerLane(road)), kCarStartHeight), road.frame.facing());
@@ -175,6 +181,7 @@ void buildTrafficLevelScene(Scene& scene, const TrafficSceneSpec& spec) {
     buildLevels(scene, gm, road, spec);
     const bool timed = spec.mode == GameMode::TimeLeft;
     buildLevelHud(scene, gm, {timed, timed});
+    addLevelMusic(scene);
     scene.createObject("LevelKeys").addComponent<LevelKeys>();
 }
 

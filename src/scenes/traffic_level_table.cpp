@@ -1,12 +1,15 @@
 #include "scenes/traffic_level_table.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 namespace {
 
-// The first levels of each mode; the full sets and their tuning come later. Level numbers are
-// those the menu hands over: one-way from 1, two-way from 3, race from 4, time-left from 5.
+// Six levels a mode, so that clearing a mode's fifth level opens the next mode in the menu. Level
+// numbers are those the menu hands over: one-way from 1, two-way from 3, race from 4, time-left
+// from 5. Each level is a little longer and busier than the one before.
+constexpr int kLevelsPerMode = 6;
 
 TrafficSceneSpec oneWay() {
     TrafficSceneSpec s;
@@ -32,6 +35,18 @@ TrafficSceneSpec oneWay() {
     third.roadWorks = {500, 980, 1400};
     third.jumpRampAt = 760;
     s.levels = {first, second, third};
+    // Then longer roads, more traffic, a lane closed every 450 m or so, and a ramp now and then.
+    for (int i = 3; i < kLevelsPerMode; ++i) {
+        TrafficLevelSpec level = third;
+        level.levelNus = 1 + i;
+        level.length = 1700 + 200.0f * static_cast<float>(i - 2);
+        level.trafficCars = 30 + 2 * (i - 2);
+        level.roadWorks.clear();
+        for (float at = 480; at < level.length - 250; at += 450)
+            level.roadWorks.push_back(at);
+        level.jumpRampAt = i % 2 == 1 ? 0 : 760;
+        s.levels.push_back(level);
+    }
     return s;
 }
 
@@ -42,12 +57,12 @@ TrafficSceneSpec twoWay() {
     s.twoWay = true;
     s.sky = "sky_day";
     s.skies = {"sky_evening", "sky_dusk", "sky_night", "sky_overcast", "sky_dawn"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kLevelsPerMode; ++i) {
         TrafficLevelSpec level;
         level.levelNus = 3 + i;
-        level.length = 1200 + 250.0f * i;
-        level.trafficCars = 14 + 4 * i;
-        level.oncomingCars = 16 + 4 * i;
+        level.length = 1200 + 200.0f * i;
+        level.trafficCars = 14 + 3 * i;
+        level.oncomingCars = 16 + 3 * i;
         level.roadWorks = {700.0f + 100 * i};
         s.levels.push_back(level);
     }
@@ -59,12 +74,13 @@ TrafficSceneSpec timeLeft() {
     s.mode = GameMode::TimeLeft;
     s.lanes = 3;
     s.sky = "sky_evening";
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kLevelsPerMode; ++i) {
         TrafficLevelSpec level;
         level.levelNus = 5 + i;
-        level.length = 1300 + 250.0f * i;
-        level.trafficCars = 22 + 4 * i;
-        level.timeLimit = 32 - 2.0f * i;
+        level.length = i < 3 ? 1300 + 250.0f * i : 1800 + 120.0f * static_cast<float>(i - 2);
+        level.trafficCars = 22 + 3 * i;
+        // The later, longer roads ask the same pace of the player, about 105 km/h with the bonuses.
+        level.timeLimit = i < 3 ? 32 - 2.0f * i : std::floor(level.length / 30) - 28;
         level.checkpoints = true;
         level.bonusPerCheckpoint = 10;
         s.levels.push_back(level);
@@ -77,13 +93,13 @@ TrafficSceneSpec race() {
     s.mode = GameMode::Race;
     s.lanes = 3;
     s.sky = "sky_overcast";
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kLevelsPerMode; ++i) {
         TrafficLevelSpec level;
         level.levelNus = 4 + i;
         level.length = 1300 + 200.0f * i;
-        level.trafficCars = 16 + 4 * i;
+        level.trafficCars = 16 + 3 * i;
         level.rivals = 2 + (i > 0 ? 1 : 0);
-        level.rivalTopSpeed = 44 + 2.0f * i;
+        level.rivalTopSpeed = 44 + (i < 3 ? 2.0f * i : 4 + 0.5f * (i - 2));
         s.levels.push_back(level);
     }
     return s;
