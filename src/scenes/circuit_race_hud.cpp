@@ -14,6 +14,7 @@
 #include "platform/ui/ui_animation.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "scenes/circuit_race_view.hpp"
+#include "scenes/menu_widgets.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/object_names.hpp"
@@ -36,7 +37,7 @@ constexpr Color kWarning{0.92f, 0.42f, 0.08f, 0.92f};
 // A card with a small caption over a big value; returns the value's text.
 Text& readout(Scene& scene, GameObject& canvas, const char* name, const char* caption, const char* value,
               glm::vec2 anchor, glm::vec2 at, glm::vec2 size, const Color& valueColour = colors::kWhite) {
-    GameObject& card = ui::card(scene, canvas, name, anchor, at, size, kCard);
+    GameObject& card = menu::card(scene, canvas, name, anchor, at, size, kCard);
     ui::label(scene, card, "Label", caption, {0.5f, 1}, {0, -16}, {size.x - 10, 24}, 19, kMuted);
     return ui::label(scene, card, "Value", value, {0.5f, 0}, {0, size.y * 0.36f}, {size.x - 10, 46}, 40,
                      valueColour);
@@ -46,31 +47,31 @@ void buildTopBar(Scene& scene, GameObject& canvas, GamePlay& gp, FollowCamera& c
     scene.createObject("Rank", &canvas).addComponent<RankReadout>().rankText =
         &readout(scene, canvas, "RankCard", "POSITION", "--", {0, 1}, {120, -52}, {200, 80}, kAccent);
     // Shown on lap circuits only (the race does that).
-    GameObject& laps = ui::card(scene, canvas, "LapCard", {0, 1}, {120, -142}, {200, 70}, kCard);
+    GameObject& laps = menu::card(scene, canvas, "LapCard", {0, 1}, {120, -142}, {200, 70}, kCard);
     gp.LapInfoTxt = &laps;
     gp.LapInfoText = &ui::label(scene, laps, "Lap", "Lap : 1/4", {0.5f, 0.5f}, {0, 0}, {190, 50}, 32);
     Text& clock = readout(scene, canvas, "TimerCard", "PAR TIME", "--:--:--", {0.5f, 1}, {0, -52}, {240, 80});
     clock.gameObject().addComponent<UiAnimation>().setEnabled(false);
     gp.TimeShow = &clock;
-    GameObject& speed = ui::card(scene, canvas, "SpeedCard", {0.5f, 0}, {0, 64}, {220, 64}, kCard);
+    GameObject& speed = menu::card(scene, canvas, "SpeedCard", {0.5f, 0}, {0, 64}, {220, 64}, kCard);
     speed.addComponent<SpeedReadout>().speedText =
         &ui::label(scene, speed, "Speed", "0 km/h", {0.5f, 0.5f}, {0, 0}, {210, 50}, 36);
 
-    Button& pause = ui::roundedButton(scene, canvas, "PauseButton", "II", {1, 1}, {-66, -52}, {80, 80},
-                                      {0.1f, 0.12f, 0.16f, 0.8f}, 36);
+    Button& pause = menu::button(scene, canvas, "PauseButton", "II", {1, 1}, {-66, -52}, {80, 80},
+                                 {0.1f, 0.12f, 0.16f, 0.8f});
     gp.PauseBtn = &pause.gameObject();
-    Button& view = ui::roundedButton(scene, canvas, "CameraButton", "VIEW", {1, 1}, {-166, -52}, {100, 80},
-                                     {0.1f, 0.12f, 0.16f, 0.8f}, 24);
+    Button& view = menu::button(scene, canvas, "CameraButton", "VIEW", {1, 1}, {-166, -52}, {100, 80},
+                                {0.1f, 0.12f, 0.16f, 0.8f});
     view.addBinding(camera, "NextView");
     gp.Camraoption = &view.gameObject();
 }
 
 void buildMessages(Scene& scene, GameObject& canvas, GamePlay& gp) {
     gp.RaceInfo = &ui::label(scene, canvas, "Countdown", "", {0.5f, 0.6f}, {0, 0}, {1000, 200}, 150, kAccent);
-    GameObject& right = ui::card(scene, canvas, "RightArrow", {0.5f, 0.76f}, {0, 0}, {420, 80}, kWarning);
+    GameObject& right = menu::card(scene, canvas, "RightArrow", {0.5f, 0.76f}, {0, 0}, {420, 80}, kWarning);
     ui::label(scene, right, "Text", "SHARP RIGHT  >>", {0.5f, 0.5f}, {0, 0}, {400, 64}, 40);
     gp.RightArrow = &right;
-    GameObject& left = ui::card(scene, canvas, "LeftArrow", {0.5f, 0.76f}, {0, 0}, {420, 80}, kWarning);
+    GameObject& left = menu::card(scene, canvas, "LeftArrow", {0.5f, 0.76f}, {0, 0}, {420, 80}, kWarning);
     ui::label(scene, left, "Text", "<<  SHARP LEFT", {0.5f, 0.5f}, {0, 0}, {400, 64}, 40);
     gp.LeftArrow = &left;
     Text& banner =
@@ -81,16 +82,16 @@ void buildMessages(Scene& scene, GameObject& canvas, GamePlay& gp) {
 GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, const char* title,
                         const Color& titleColour, glm::vec2 size) {
     GameObject& panel = ui::panel(scene, canvas, name, kDim);
-    ui::card(scene, panel, "Card", {0.5f, 0.5f}, {0, 0}, size, kPanelCard);
+    menu::card(scene, panel, "Card", {0.5f, 0.5f}, {0, 0}, size, kPanelCard);
     ui::label(scene, panel, "Title", title, {0.5f, 0.5f}, {0, size.y * 0.5f - 62}, {size.x - 40, 72}, 54,
               titleColour);
     return panel;
 }
 
 void homeAndRestart(Scene& scene, GameObject& panel, GamePlay& gp, float y, float homeX, float restartX) {
-    ui::roundedButton(scene, panel, "HomeBtn", "MENU", {0.5f, 0.5f}, {homeX, y}, {180, 68}, kGrey)
+    menu::button(scene, panel, "HomeBtn", "MENU", {0.5f, 0.5f}, {homeX, y}, {180, 68}, kGrey)
         .addBinding(gp, "LoadScene", Value(std::string(scenes::MenuLive)));
-    ui::roundedButton(scene, panel, "RestartBtn", "RACE AGAIN", {0.5f, 0.5f}, {restartX, y}, {240, 68}, kBlue)
+    menu::button(scene, panel, "RestartBtn", "RACE AGAIN", {0.5f, 0.5f}, {restartX, y}, {240, 68}, kBlue)
         .addBinding(gp, "RestartLevel");
 }
 
@@ -103,11 +104,11 @@ void resultLines(Scene& scene, GameObject& panel, RaceStopwatch& watch) {
 
 void buildPanels(Scene& scene, GameObject& canvas, GamePlay& gp) {
     GameObject& pause = resultPanel(scene, canvas, "LevelPaused", "PAUSED", colors::kWhite, {560, 420});
-    ui::roundedButton(scene, pause, "ResumeBtn", "RESUME", {0.5f, 0.5f}, {0, 60}, {300, 72}, kGreen, 32)
+    menu::button(scene, pause, "ResumeBtn", "RESUME", {0.5f, 0.5f}, {0, 60}, {300, 72}, kGreen)
         .addBinding(gp, "ResumeButton", Value(&pause));
-    ui::roundedButton(scene, pause, "RestartBtn", "RESTART", {0.5f, 0.5f}, {0, -24}, {300, 64}, kBlue)
+    menu::button(scene, pause, "RestartBtn", "RESTART", {0.5f, 0.5f}, {0, -24}, {300, 64}, kBlue)
         .addBinding(gp, "RestartLevel");
-    ui::roundedButton(scene, pause, "HomeBtn", "MENU", {0.5f, 0.5f}, {0, -102}, {300, 64}, kGrey)
+    menu::button(scene, pause, "HomeBtn", "MENU", {0.5f, 0.5f}, {0, -102}, {300, 64}, kGrey)
         .addBinding(gp, "LoadScene", Value(std::string(scenes::MenuLive)));
     gp.LevelPaused = &pause;
     gp.PauseBtn->getComponent<Button>()->addBinding(gp, "Pausebutton", Value(&pause));
@@ -117,7 +118,7 @@ void buildPanels(Scene& scene, GameObject& canvas, GamePlay& gp) {
     GameObject& win = resultPanel(scene, canvas, "LevelComplete", "YOU WIN!", kAccent, {640, 420});
     resultLines(scene, win, watch);
     homeAndRestart(scene, win, gp, -120, -210, 0);
-    ui::roundedButton(scene, win, "NextBtn", "NEXT", {0.5f, 0.5f}, {220, -120}, {170, 68}, kGreen, 32)
+    menu::button(scene, win, "NextBtn", "NEXT", {0.5f, 0.5f}, {220, -120}, {170, 68}, kGreen)
         .addBinding(gp, "NextBtn");
     gp.LevelComplete = &win;
 
@@ -133,7 +134,7 @@ void buildLoading(Scene& scene, GameObject& canvas, GamePlay& gp) {
     GameObject& loading = ui::panel(scene, canvas, "Loading", {0.02f, 0.03f, 0.05f, 0.96f});
     ui::label(scene, loading, "Text", "LOADING", {0.5f, 0.5f}, {0, 70}, {600, 80}, 52, kAccent);
     GameObject& track =
-        ui::card(scene, loading, "Bar", {0.5f, 0.5f}, {0, -10}, {640, 28}, {0.2f, 0.22f, 0.26f, 1});
+        menu::card(scene, loading, "Bar", {0.5f, 0.5f}, {0, -10}, {640, 28}, {0.2f, 0.22f, 0.26f, 1});
     GameObject& fill = ui::panel(scene, track, "Fill", kAccent, 3);
     Image& fillImage = *fill.getComponent<Image>();
     fillImage.setFillMethod(FillMethod::Horizontal);

@@ -2,6 +2,7 @@
 
 #include "platform/core/build_list.hpp"
 #include "platform/core/scene.hpp"
+#include "scenes/circuit_menu_scene.hpp"
 #include "scenes/circuit_race_scene.hpp"
 #include "scenes/front_scenes.hpp"
 #include "scenes/main_menu_scene.hpp"
@@ -18,7 +19,7 @@ void registerGameScenes(BuildList& list) {
     list.add(scenes::TwoWayLevel1, trafficLevelScene(GameMode::TwoWay));
     list.add(scenes::RaceLevel1, trafficLevelScene(GameMode::Race));
     list.add(scenes::TimeLevel1, trafficLevelScene(GameMode::TimeLeft));
-    list.add(scenes::MenuLive, buildCircuitMenuPlaceholder);
+    list.add(scenes::MenuLive, buildCircuitMenuScene);
     list.add(scenes::MyScene, buildCircuitRaceScene);
     list.add(scenes::Sandbox, buildSandboxScene);
     list.add(scenes::TrafficTestRoad, buildTrafficTestRoad);

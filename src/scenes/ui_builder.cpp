@@ -59,23 +59,4 @@ Button& button(Scene& scene, GameObject& parent, const std::string& name, const 
     return b;
 }
 
-GameObject& card(Scene& scene, GameObject& parent, const std::string& name, glm::vec2 anchor,
-                 glm::vec2 position, glm::vec2 size, const Color& color) {
-    GameObject& object = box(scene, parent, name, anchor, position, size);
-    Image& image = object.addComponent<Image>();
-    image.setColor(color);
-    image.setSprite("rounded");
-    return object;
-}
-
-Button& roundedButton(Scene& scene, GameObject& parent, const std::string& name, const std::string& caption,
-                      glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const Color& color,
-                      float fontSize, const char* sprite) {
-    Button& b = button(scene, parent, name, caption, anchor, position, size, color);
-    b.targetImage()->setSprite(sprite);
-    if (Text* text = b.gameObject().getComponentInChildren<Text>())
-        text->setFontSize(fontSize);
-    return b;
-}
-
 }  // namespace tv::ui

@@ -35,13 +35,5 @@ Button& button(Scene& scene, GameObject& parent, const std::string& name, const 
                glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                const Color& color = {0.15f, 0.45f, 0.85f, 1});
 
-/// A rounded card: a box with a tinted rounded image.
-GameObject& card(Scene& scene, GameObject& parent, const std::string& name, glm::vec2 anchor,
-                 glm::vec2 position, glm::vec2 size, const Color& color);
-/// A button drawn with `sprite` ("rounded", "circle"...), its caption at `fontSize` reference pixels.
-Button& roundedButton(Scene& scene, GameObject& parent, const std::string& name, const std::string& caption,
-                      glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const Color& color,
-                      float fontSize = 30, const char* sprite = "rounded");
-
 }  // namespace ui
 }  // namespace tv
