@@ -52,6 +52,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir") {
@@ -92,8 +94,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (o.help)
         return result;
-    if (o.headless && !o.scenario)
-        return fail("--headless needs --scenario FILE");
+    if (o.headless && !o.scenario && !o.autopilot)
+        return fail("--headless needs --scenario FILE (or --autopilot)");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
     return result;
@@ -107,6 +109,9 @@ std::string usageText() {
            "      run a scenario without a window and print its JSON report (or write it to OUT)\n"
            "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH] [--fps N]\n"
            "      run a scenario in a window, drawing every frame (its screenshot steps save PNGs)\n"
+           "  torvanta --headless --autopilot [--scene NAME] [--level N] [--report OUT] [--seed N]\n"
+           "      the autopilot plays a traffic-racer level (default Level1, its first level) to its end\n"
+           "      and the run's JSON report is printed\n"
            "  torvanta --help\n"
            "\n"
            "Options:\n"
@@ -115,6 +120,8 @@ std::string usageText() {
            "  --seed N         random seed of the run (default: the scenario's, else 1)\n"
            "  --scene NAME     start in this scene instead of the start scene\n"
            "  --level N        the level number handed to the first scene\n"
+           "  --autopilot      the autopilot drives the player's car (in a window, headless, or with a\n"
+           "                   scenario from its start)\n"
            "  --fps N          frames drawn per second at most (default: the display's refresh rate;\n"
            "                   0: no cap; a scenario in the window runs uncapped unless given)\n"
            "\n"

@@ -10,6 +10,7 @@ namespace tv {
 struct AppOptions {
     bool help = false;
     bool headless = false;
+    bool autopilot = false;  ///< the autopilot drives the player's car
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> dataDir;

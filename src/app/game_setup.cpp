@@ -1,5 +1,6 @@
 #include "app/game_setup.hpp"
 
+#include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
 #include "content/player_car.hpp"
 #include "content/prop_meshes.hpp"
@@ -140,6 +141,7 @@ ScenarioHooks makeScenarioHooks() {
     hooks.textOf = textOf;
     hooks.snapshot = addScreenState;
     hooks.report = addReportRecords;
+    hooks.autopilot = [](Engine& engine, bool on) { AutopilotSwitch::of(engine).setOn(engine, on); };
     return hooks;
 }
 

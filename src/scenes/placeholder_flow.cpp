@@ -5,6 +5,7 @@
 #include "platform/surface/platform.hpp"
 #include "scenes/traffic_level_table.hpp"
 #include "state/game_statics.hpp"
+#include "state/level_scenes.hpp"
 #include "state/scene_names.hpp"
 
 namespace tv {
@@ -33,9 +34,7 @@ void PlaceholderFlow::Play(int mode) {
     if (spec.levels.empty())
         return;
     statics<GameStatics>().LevelNus = spec.levels.front().levelNus;
-    static constexpr const char* kScenes[] = {scenes::Level1, scenes::TwoWayLevel1, scenes::TimeLevel1,
-                                              scenes::RaceLevel1};
-    engine().loadScene(kScenes[mode]);
+    engine().loadScene(levelSceneOf(chosen.mode));
 }
 
 }  // namespace tv

@@ -13,6 +13,7 @@
 #include "platform/render/light.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "player/player_car_template.hpp"
+#include "player/road_guide.hpp"
 #include "scenes/level_hud.hpp"
 #include "scenes/level_keys.hpp"
 #include "scenes/level_road.hpp"
@@ -80,24 +81,26 @@ void buildDestination(Scene& scene, GameObject& level, const RoadLayout& road, f
 
 // Four points down the middle of the road: gates mark the first three, the finish the last.
 void buildCheckpoints(Scene& scene, GameObject& level, TrafficLevelSettings& settings, const RoadLayout& road,
-                      const TrafficLevelSpec& spec) {
+                      const TrafficLevelSpec& spec, RoadGuide& guide) {
     GameObject& path = scene.createObject("CheckpointPath", &level);
     for (int i = 0; i < kCheckpointPoints; ++i) {
         const float s = spec.length * static_cast<float>(i + 1) / kCheckpointPoints;
         scene.createObject("Point" + std::to_string(i), &path)
             .transform()
             .setPosition(road.frame.at(s, 0, kCarStartHeight));
-        if (i + 1 < kCheckpointPoints)
-            settings.CheckPointDetector.emplace_back(&gate(scene, level, "CheckpointGate",
-                                                           PropMesh::CheckpointGate, road, s, 14,
-                                                           {0.2f, 0.75f, 0.35f, 1}));
+        if (i + 1 < kCheckpointPoints) {
+            GameObject& marker = gate(scene, level, "CheckpointGate", PropMesh::CheckpointGate, road, s, 14,
+                                      {0.2f, 0.75f, 0.35f, 1});
+            settings.CheckPointDetector.emplace_back(&marker);
+            guide.gates.emplace_back(&marker);
+        }
     }
     settings.checkpoints = &path;
     settings.UseCheckPoints = true;
     settings.AddBonusTime = spec.bonusPerCheckpoint;
 }
 
-GameObject& buildLevel(Scene& scene, const RoadLayout& road, const TrafficLevelSpec& spec,
+GameObject& buildLevel(Scene& scene, const RoadLayout& road, const TrafficLevelSpec& spec, RoadGuide& guide,
                        GameObject*& start) {
     GameObject& level = scene.createObject("Level" + std::to_string(spec.levelNus));
     level.setActive(false);
@@ -118,12 +121,30 @@ GameObject& buildLevel(Scene& scene, const RoadLayout& road, const TrafficLevelS
         for (AICarStraightScript* rival : buildRivals(scene, level, road, spec, rivalLane))
             settings.AiScript.emplace_back(rival);
     if (spec.checkpoints)
-        buildCheckpoints(scene, level, settings, road, spec);
+        buildCheckpoints(scene, level, settings, road, spec, guide);
     return level;
 }
 
+// The road as a driver reads it: the centre line, the lanes of the player's side and the
+// checkpoint gates to pass through.
+RoadGuide& buildRoadGuide(Scene& scene, const RoadLayout& road) {
+    GameObject& guideObject = scene.createObject("RoadGuide");
+    GameObject& line = scene.createObject("CentreLine", &guideObject);
+    for (const float s : {road.from, road.to})
+        scene.createObject("Point", &line).transform().setPosition(road.frame.at(s, 0, 0));
+    auto& guide = guideObject.addComponent<RoadGuide>();
+    guide.PathGroup = &line;
+    guide.laneWidth = road.laneWidth;
+    guide.laneOffsets.clear();
+    for (int lane = road.firstOwnLane(); lane < road.lanes; ++lane)
+        guide.laneOffsets.push_back(road.laneCentre(lane));
+    guide.gateHalfWidth = road.halfWidth();
+    return guide;
+}
+
 // The controller reads the lists of its own mode; entry n is level n, entry 0 never a level.
-void buildLevels(Scene& scene, GameMangerScript& gm, const RoadLayout& road, const TrafficSceneSpec& spec) {
+void buildLevels(Scene& scene, GameMangerScript& gm, const RoadLayout& road, const TrafficSceneSpec& spec,
+                 RoadGuide& guide) {
     int highest = 0;
     for (const TrafficLevelSpec& level : spec.levels)
         highest = std::max(highest, level.levelNus);
@@ -131,7 +152,7 @@ void buildLevels(Scene& scene, GameMangerScript& gm, const RoadLayout& road, con
     std::vector<Ref<GameObject>> starts(levels.size());
     for (const TrafficLevelSpec& level : spec.levels) {
         GameObject* start = nullptr;
-        levels[static_cast<std::size_t>(level.levelNus)] = &buildLevel(scene, road, level, start);
+        levels[static_cast<std::size_t>(level.levelNus)] = &buildLevel(scene, road, level, guide, start);
         starts[static_cast<std::size_t>(level.levelNus)] = start;
     }
     switch (spec.mode) {
@@ -172,7 +193,8 @@ void buildTrafficLevelScene(Scene& scene, const TrafficSceneSpec& spec) {
     gm.SpawnPosition = &spawn;
     gm.PlayerCamera = &scene.createObject("PlayerCamera").addComponent<FollowCamera>();
 
-    buildLevels(scene, gm, road, spec);
+    RoadGuide& guide = buildRoadGuide(scene, road);
+    buildLevels(scene, gm, road, spec, guide);
     const bool timed = spec.mode == GameMode::TimeLeft;
     buildLevelHud(scene, gm, {timed, timed});
     scene.createObject("LevelKeys").addComponent<LevelKeys>();

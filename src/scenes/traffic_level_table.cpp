@@ -83,7 +83,7 @@ TrafficSceneSpec race() {
         level.length = 1300 + 200.0f * i;
         level.trafficCars = 16 + 4 * i;
         level.rivals = 2 + (i > 0 ? 1 : 0);
-        level.rivalTopSpeed = 44 + 2.0f * i;
+        level.rivalTopSpeed = 41 + 1.0f * i;
         s.levels.push_back(level);
     }
     return s;

@@ -1,10 +1,10 @@
 #include "content/player_car.hpp"
-#include "lane_autopilot.hpp"
 #include "level/GameMangerScript.hpp"
 #include "platform/core/math.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "player/autopilot.hpp"
 #include "scenes/road_frame.hpp"
 #include "scenes/scene_list.hpp"
 #include "scenes/traffic_level_table.hpp"
@@ -86,18 +86,14 @@ TEST_F(LevelScenes, OnlyTheLastLevelOfAModeHasNoNext) {
     }
 }
 
-// Every level can be won: driven flat out, changing lanes round the traffic, the road works and
-// the rivals, the car reaches the destination (in time, and before the rivals).
+// Every level can be won: driven by the autopilot, changing lanes round the traffic, the road
+// works and the rivals, the car reaches the destination (in time, and before the rivals).
 TEST_F(LevelScenes, EveryLevelCanBeCompletedByADriverWhoChangesLanes) {
     for (const ModeScene& m : kScenes) {
-        const TrafficSceneSpec& spec = trafficSceneSpec(m.mode);
-        for (const TrafficLevelSpec& level : spec.levels) {
+        for (const TrafficLevelSpec& level : trafficSceneSpec(m.mode).levels) {
             SCOPED_TRACE(std::string(m.scene) + " level " + std::to_string(level.levelNus));
             play(m, level.levelNus);
-            auto& pilot = gm().CurrentPlayerVehicle->addComponent<LaneAutopilot>();
-            pilot.road.lanes = spec.lanes;
-            pilot.road.twoWay = spec.twoWay;
-            pilot.lane = spec.twoWay ? spec.lanes - 1 : spec.lanes / 2;
+            gm().CurrentPlayerVehicle->addComponent<Autopilot>();
             for (int i = 0; i < 50 * 120 && gm().LevelCompleteCallOnce && gm().LevelFailedCallOnce; ++i)
                 engine.runFrame(0.02f);
             platform().driving.hold(0, 0, 0);
