@@ -30,6 +30,16 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+// A number from `lo` to 1: a share, or a frame step.
+bool parseShare(std::string_view text, double& out, double lo = 0.05) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= lo && value <= 1))
+        return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -54,6 +64,32 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.headless = true;
         } else if (arg == "--autopilot") {
             o.autopilot = true;
+        } else if (arg == "--audit-levels") {
+            o.auditLevels = true;
+        } else if (arg == "--jobs") {
+            long long jobs = 0;
+            if (!value(v) || !parseInt(v, 1, 64, jobs))
+                return fail("--jobs needs a whole number of processes from 1 to 64");
+            o.jobs = static_cast<int>(jobs);
+        } else if (arg == "--only") {
+            if (!value(v) || v.empty())
+                return fail("--only needs levels as SCENE:LEVEL,... (such as Level1:3,RaceLevel1:4)");
+            o.auditOnly = std::string(v);
+        } else if (arg == "--car") {
+            long long car = 0;
+            if (!value(v) || !parseInt(v, 0, 999, car))
+                return fail("--car needs the number of a car of the garage, from 0");
+            o.auditCar = static_cast<int>(car);
+        } else if (arg == "--frame-step") {
+            double step = 0;
+            if (!value(v) || !parseShare(v, step, 0.005) || step > 0.05)
+                return fail("--frame-step needs seconds of game time per frame from 0.05 down to 0.005");
+            o.frameStep = static_cast<float>(step);
+        } else if (arg == "--car-speed") {
+            double share = 0;
+            if (!value(v) || !parseShare(v, share))
+                return fail("--car-speed needs a share of the car's top speed from 0.05 to 1");
+            o.carSpeedShare = static_cast<float>(share);
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir") {
@@ -94,8 +130,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (o.help)
         return result;
-    if (o.headless && !o.scenario && !o.autopilot)
-        return fail("--headless needs --scenario FILE (or --autopilot)");
+    const bool auditing = o.auditLevels;
+    if ((o.jobs != 1 || o.auditOnly || o.carSpeedShare != 1 || o.auditCar != 0 || o.frameStep != 0.02f) &&
+        !auditing)
+        return fail("--jobs, --only, --car, --car-speed and --frame-step go with --audit-levels");
+    if (auditing && (o.scenario || o.autopilot))
+        return fail("--audit-levels runs on its own, without --scenario or --autopilot");
+    if (o.headless && !o.scenario && !o.autopilot && !auditing)
+        return fail("--headless needs --scenario FILE (or --autopilot, or --audit-levels)");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
     return result;
@@ -112,6 +154,11 @@ std::string usageText() {
            "  torvanta --headless --autopilot [--scene NAME] [--level N] [--report OUT] [--seed N]\n"
            "      the autopilot plays a traffic-racer level (default Level1, its first level) to its end\n"
            "      and the run's JSON report is printed\n"
+           "  torvanta --headless --audit-levels [--jobs N] [--only SCENE:LEVEL,...] [--car N] [--car-speed "
+           "S]\n"
+           "                                     [--frame-step SECONDS]\n"
+           "      the autopilot plays every level of every mode and a table says how each went; exit\n"
+           "      code 1 when one was not won (--car-speed 0.33: its car held to a third of its top speed)\n"
            "  torvanta --help\n"
            "\n"
            "Options:\n"

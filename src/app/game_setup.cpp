@@ -2,6 +2,7 @@
 
 #include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
+#include "app/shipped_levels.hpp"
 #include "content/player_car.hpp"
 #include "content/prop_meshes.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -127,6 +128,7 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     config.echoLog = !setup.headless;
     auto engine = std::make_unique<Engine>(config);
     installPlatform(*engine, platformOptionsFor(setup));
+    useShippedTrafficLevels(*engine);
     registerPropMeshes();
     registerGameScenes(engine->buildList());
     return engine;

@@ -1,9 +1,9 @@
 #include "scenes/placeholder_flow.hpp"
 
+#include "content/traffic_levels.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/surface/platform.hpp"
-#include "scenes/traffic_level_table.hpp"
 #include "state/game_statics.hpp"
 #include "state/level_scenes.hpp"
 #include "state/scene_names.hpp"
@@ -30,7 +30,7 @@ void PlaceholderFlow::Play(int mode) {
     const GameModeInfo& chosen = gameModes()[static_cast<std::size_t>(mode)];
     for (const GameModeInfo& info : gameModes())
         platform().store.setInt(info.flagKey, info.mode == chosen.mode ? 1 : 0);
-    const TrafficSceneSpec& spec = trafficSceneSpec(chosen.mode);
+    const TrafficSceneSpec& spec = trafficLevels(engine()).of(chosen.mode);
     if (spec.levels.empty())
         return;
     statics<GameStatics>().LevelNus = spec.levels.front().levelNus;

@@ -16,18 +16,22 @@
 #include "player/road_guide.hpp"
 #include "scenes/level_hud.hpp"
 #include "scenes/level_keys.hpp"
+#include "scenes/level_land.hpp"
 #include "scenes/level_road.hpp"
 #include "scenes/level_traffic.hpp"
+#include "scenes/sky_lighting.hpp"
 #include "scenes/traffic_level_settings.hpp"
 #include "state/tags.hpp"
 #include "traffic/AICarStraightScript.hpp"
+#include "traffic/TunnelTrafficControl.hpp"
 
 namespace tv {
 namespace {
 
 constexpr float kCarStartHeight = 0.6f;
 constexpr int kCheckpointPoints = 4;  ///< three time bonuses, then the finish
-constexpr float kSkyTurn = 0.5f;      ///< degrees per second
+/// The sun shines from behind and to the left of the player, so the cars ahead show their lit backs.
+constexpr float kSunHeading = RoadFrame::kHeading + 35;
 
 RoadLayout roadFor(const TrafficSceneSpec& spec) {
     RoadLayout road;
@@ -38,30 +42,39 @@ RoadLayout roadFor(const TrafficSceneSpec& spec) {
 }
 
 // The player starts in the middle of a one-way road and in the outer lane of their side of a
-// two-way road.
-int playerLane(const RoadLayout& road) {
+// two-way road, unless the level says otherwise.
+int playerLane(const RoadLayout& road, int levelLane = -1) {
+    if (levelLane >= 0)
+        return std::min(road.firstOwnLane() + levelLane, road.lanes - 1);
     return road.twoWay ? road.lanes - 1 : road.lanes / 2;
 }
 
 void buildLook(Scene& scene, GameMangerScript& gm, const TrafficSceneSpec& spec) {
-    scene.look.skybox = makeSkyMaterial(spec.sky);
+    scene.look.skybox = makeSkyMaterial(spec.look.sky);
     for (const std::string& sky : spec.skies)
         gm.Skyboxes_level2.push_back(makeSkyMaterial(sky));
-    gm.RotateSkybox = true;
-    gm.skyboxRotationSpeed = kSkyTurn;
+    gm.RotateSkybox = spec.look.skyTurn > 0;
+    gm.skyboxRotationSpeed = spec.look.skyTurn;
     GameObject& sun = scene.createObject("Sun");
-    // From behind and to the left of the player, so the cars ahead show their lit backs.
-    sun.transform().setEulerAngles({42, RoadFrame::kHeading + 35, 0});
-    sun.addComponent<Light>();
+    sun.transform().setEulerAngles({42, kSunHeading, 0});
+    auto& lighting = scene.createObject("SkyLighting").addComponent<SkyLighting>();
+    lighting.sun = &sun.addComponent<Light>();
+    lighting.sunHeading = kSunHeading;
 }
 
-// The cars of the garage, in its order, as the player drives them in a level.
+// The cars of the garage, in its order, as the player drives them in a level; through a tunnel
+// they hide the scenery outside it.
 void offerCars(GameMangerScript& gm, GameObject& roadDirection, const RoadLayout& road) {
     PlayerCarSetup setup;
     setup.roadDirection = &roadDirection;
     setup.checkpointReach = road.halfWidth() + 1.5f;
-    for (const CarSpec& model : carModels())
-        gm.PlayerVehicles.push_back(playerCarPrefab(model, setup));
+    for (const CarSpec& model : carModels()) {
+        const Prefab car = playerCarPrefab(model, setup);
+        gm.PlayerVehicles.push_back({car.name, [car](GameObject& root) {
+                                         car.build(root);
+                                         root.addComponent<TunnelTrafficControl>();
+                                     }});
+    }
 }
 
 GameObject& gate(Scene& scene, GameObject& parent, const char* name, PropMesh mesh, const RoadLayout& road,
@@ -100,23 +113,29 @@ void buildCheckpoints(Scene& scene, GameObject& level, TrafficLevelSettings& set
     settings.AddBonusTime = spec.bonusPerCheckpoint;
 }
 
-GameObject& buildLevel(Scene& scene, const RoadLayout& road, const TrafficLevelSpec& spec, RoadGuide& guide,
-                       GameObject*& start) {
+GameObject& buildLevel(Scene& scene, const RoadLayout& road, const TrafficSceneSpec& sceneSpec,
+                       const TrafficLevelSpec& spec, RoadGuide& guide, GameObject*& start) {
     GameObject& level = scene.createObject("Level" + std::to_string(spec.levelNus));
     level.setActive(false);
     auto& settings = level.addComponent<TrafficLevelSettings>();
     settings.useTimer = spec.timeLimit > 0;
     settings.timer = spec.timeLimit;
+    if (!spec.sky.empty())
+        settings.sky = makeSkyMaterial(spec.sky);
 
     start = &scene.createObject("Start" + std::to_string(spec.levelNus), &level);
     start->transform().setPositionAndRotation(
-        road.frame.at(0, road.laneCentre(playerLane(road)), kCarStartHeight), road.frame.facing());
+        road.frame.at(0, road.laneCentre(playerLane(road, spec.startLane)), kCarStartHeight),
+        road.frame.facing());
+    const LevelLand land = buildLevelLand(scene, level, road, spec, sceneSpec.look);
+    settings.scenery = land.scenery;
+    settings.tunnelHill = land.tunnelHill;
     buildDestination(scene, level, road, spec.length);
-    const std::vector<RoadWorks> works = roadWorksOf(road, spec);
-    for (const RoadWorks& w : works)
-        buildRoadWorks(scene, level, road, w);
+    const std::vector<LaneClosure> closures = closuresOf(road, spec);
+    for (const LaneClosure& c : closures)
+        buildClosure(scene, level, road, c);
     const int rivalLane = spec.rivals > 0 ? road.firstOwnLane() : -1;
-    buildTraffic(scene, level, road, spec, works, rivalLane);
+    buildTraffic(scene, level, road, spec, closures, rivalLane);
     if (spec.rivals > 0)
         for (AICarStraightScript* rival : buildRivals(scene, level, road, spec, rivalLane))
             settings.AiScript.emplace_back(rival);
@@ -152,7 +171,8 @@ void buildLevels(Scene& scene, GameMangerScript& gm, const RoadLayout& road, con
     std::vector<Ref<GameObject>> starts(levels.size());
     for (const TrafficLevelSpec& level : spec.levels) {
         GameObject* start = nullptr;
-        levels[static_cast<std::size_t>(level.levelNus)] = &buildLevel(scene, road, level, guide, start);
+        levels[static_cast<std::size_t>(level.levelNus)] =
+            &buildLevel(scene, road, spec, level, guide, start);
         starts[static_cast<std::size_t>(level.levelNus)] = start;
     }
     switch (spec.mode) {
@@ -201,7 +221,7 @@ void buildTrafficLevelScene(Scene& scene, const TrafficSceneSpec& spec) {
 }
 
 SceneBuilder trafficLevelScene(GameMode mode) {
-    return [mode](Scene& scene) { buildTrafficLevelScene(scene, trafficSceneSpec(mode)); };
+    return [mode](Scene& scene) { buildTrafficLevelScene(scene, trafficLevels(scene.engine()).of(mode)); };
 }
 
 }  // namespace tv

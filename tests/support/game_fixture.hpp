@@ -1,12 +1,14 @@
 #pragma once
 // A headless game engine for tests of game components and scenes: the whole platform (an
-// in-memory store, silent audio, simulated adverts and device), the game's meshes, and a scene.
+// in-memory store, silent audio, simulated adverts and device), the game's meshes, its shipped level
+// table, and a scene.
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "content/prop_meshes.hpp"
+#include "content/traffic_levels.hpp"
 #include "platform/surface/platform.hpp"
 #include "platform/surface/platform_setup.hpp"
 #include "state/pref_keys.hpp"
@@ -29,6 +31,8 @@ class GameTest : public ::testing::Test {
   protected:
     GameTest() {
         installPlatform(engine, testPlatformOptions());
+        useTrafficLevels(engine,
+                         loadTrafficLevels(std::string(TV_SOURCE_DIR) + "/assets/traffic_levels.json").table);
         registerPropMeshes();
     }
 
