@@ -90,6 +90,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (!value(v) || !parseShare(v, share))
                 return fail("--car-speed needs a share of the car's top speed from 0.05 to 1");
             o.carSpeedShare = static_cast<float>(share);
+        } else if (arg == "--audit-economy") {
+            o.auditEconomy = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir") {
@@ -134,10 +136,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if ((o.jobs != 1 || o.auditOnly || o.carSpeedShare != 1 || o.auditCar != 0 || o.frameStep != 0.02f) &&
         !auditing)
         return fail("--jobs, --only, --car, --car-speed and --frame-step go with --audit-levels");
-    if (auditing && (o.scenario || o.autopilot))
-        return fail("--audit-levels runs on its own, without --scenario or --autopilot");
-    if (o.headless && !o.scenario && !o.autopilot && !auditing)
-        return fail("--headless needs --scenario FILE (or --autopilot, or --audit-levels)");
+    if (auditing && (o.scenario || o.autopilot || o.auditEconomy))
+        return fail("--audit-levels runs on its own, without --scenario, --autopilot or --audit-economy");
+    if (o.auditEconomy && (!o.headless || o.scenario))
+        return fail("--audit-economy goes with --headless alone");
+    if (o.headless && !o.scenario && !o.autopilot && !auditing && !o.auditEconomy)
+        return fail("--headless needs --scenario FILE (or --autopilot, --audit-levels, --audit-economy)");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
     return result;
@@ -159,6 +163,8 @@ std::string usageText() {
            "                                     [--frame-step SECONDS]\n"
            "      the autopilot plays every level of every mode and a table says how each went; exit\n"
            "      code 1 when one was not won (--car-speed 0.33: its car held to a third of its top speed)\n"
+           "  torvanta --headless --audit-economy\n"
+           "      print each garage car's price and how many levels must be won to buy it\n"
            "  torvanta --help\n"
            "\n"
            "Options:\n"

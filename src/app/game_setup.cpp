@@ -2,7 +2,7 @@
 
 #include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
-#include "app/shipped_levels.hpp"
+#include "app/shipped_data.hpp"
 #include "content/player_car.hpp"
 #include "content/prop_meshes.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -32,10 +32,10 @@ RewardPolicy policyFor(const GameSetup& setup) {
     return RewardPolicy::Earn;
 }
 
-PlatformOptions platformOptionsFor(const GameSetup& setup) {
+PlatformOptions platformOptionsFor(const GameSetup& setup, LinkSettings links) {
     PlatformOptions options;
     options.headless = setup.headless;
-    options.assetsDir = assetsDir();
+    options.linkDefaults = std::move(links);
     options.adsMailbox = {keys::RewardAdCallDB, keys::RewardWacthed, keys::playServicescheck};
     options.rewardPolicy = policyFor(setup);
     options.adsAvailable = setup.adsAvailable;
@@ -127,8 +127,11 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     config.seed = setup.seed;
     config.echoLog = !setup.headless;
     auto engine = std::make_unique<Engine>(config);
-    installPlatform(*engine, platformOptionsFor(setup));
-    useShippedTrafficLevels(*engine);
+    LinkSettingsLoad links = shippedLinkSettings(assetsDir());
+    for (const std::string& problem : links.problems)
+        engine->log().warning(problem);
+    installPlatform(*engine, platformOptionsFor(setup, std::move(links.settings)));
+    loadShippedContent(*engine, assetsDir());
     registerPropMeshes();
     registerGameScenes(engine->buildList());
     return engine;

@@ -16,7 +16,7 @@
 #include "app/command_line.hpp"
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
-#include "app/shipped_levels.hpp"
+#include "app/shipped_data.hpp"
 #include "content/car_models.hpp"
 #include "level/GameMangerScript.hpp"
 #include "platform/core/engine.hpp"
@@ -314,7 +314,7 @@ AuditRow auditLevel(const AuditTarget& target, const AuditOptions& options) {
 }
 
 std::vector<AuditTarget> everyLevel() {
-    const TrafficLevelTable table = loadShippedTrafficLevels().table;
+    const TrafficLevelTable table = shippedTrafficLevels(assetsDir()).table;
     std::vector<AuditTarget> targets;
     for (const GameModeInfo& info : gameModes())
         for (const TrafficLevelSpec& level : table.of(info.mode).levels)
@@ -382,7 +382,7 @@ int runLevelAudit(const AppOptions& app) {
     if (app.auditOnly) {
         std::string problem;
         const std::optional<std::vector<AuditTarget>> only =
-            parseOnly(*app.auditOnly, loadShippedTrafficLevels().table, problem);
+            parseOnly(*app.auditOnly, shippedTrafficLevels(assetsDir()).table, problem);
         if (!only) {
             std::fprintf(stderr, "torvanta: %s\n", problem.c_str());
             return 2;

@@ -3,6 +3,7 @@
 
 #include "app/command_line.hpp"
 #include "app/level_audit.hpp"
+#include "app/economy_audit.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_app.hpp"
 #include "platform/core/utf8.hpp"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     }
     if (line.options.auditLevels)
         return tv::runLevelAudit(line.options);
+    if (line.options.auditEconomy)
+        return tv::runEconomyAudit();
     if (line.options.headless)
         return tv::runHeadless(line.options);
     return tv::runWindow(line.options);

@@ -13,7 +13,7 @@
 #include "app/game_setup.hpp"
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
-#include "app/shipped_levels.hpp"
+#include "app/shipped_data.hpp"
 #include "app/stop_signals.hpp"
 #include "platform/core/build_list.hpp"
 #include "platform/core/utf8.hpp"
@@ -167,7 +167,7 @@ ScenarioPlan planAutopilotRun(const AppOptions& options) {
     sc.seed = options.seed.value_or(1);
     for (const GameModeInfo& info : gameModes())
         sc.prefs.emplace_back(info.flagKey, info.mode == *mode ? 1 : 0);
-    const TrafficSceneSpec& levels = loadShippedTrafficLevels().table.of(*mode);
+    const TrafficSceneSpec& levels = shippedTrafficLevels(assetsDir()).table.of(*mode);
     sc.level = options.level.value_or(levels.levels.empty() ? 1 : levels.firstLevel());
     sc.scene = scene;
     // No adverts: a time that runs out ends the level instead of waiting on a video.

@@ -4,6 +4,7 @@
 
 #include "level/GameMangerScript.hpp"
 #include "level/level_objects.hpp"
+#include "level/score_rate.hpp"
 #include "platform/core/math.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -11,19 +12,6 @@
 
 namespace tv {
 namespace {
-
-// Points per second at a speed in km/h, testing from the highest tier down; 0 below 50.
-float scoreRate(float kmh) {
-    if (kmh >= 200)
-        return 25;
-    if (kmh >= 150)
-        return 20;
-    if (kmh >= 100)
-        return 12;
-    if (kmh >= 50)
-        return 8;
-    return 0;
-}
 
 std::string firstAttemptKey(int modeLevel) {
     return keys::FirstAttempt + std::to_string(modeLevel);

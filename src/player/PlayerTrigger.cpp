@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/crash_vibration.hpp"
 #include "level/GameMangerScript.hpp"
 #include "level/level_objects.hpp"
 #include "platform/core/math.hpp"
@@ -168,8 +169,11 @@ void PlayerTrigger::startAirRoll(bool& flag) {
 void PlayerTrigger::onTriggerEnter(Collider& other) {
     GameObject& volume = other.gameObject();
     GameMangerScript* level = GameMangerScriptss.get();
-    if (volume.compareTag(tags::Crash) && level)
-        level->LevelFailedcall();
+    if (volume.compareTag(tags::Crash)) {
+        vibrateOnCrash(platform());
+        if (level)
+            level->LevelFailedcall();
+    }
     if (volume.compareTag(tags::Destination))
         invoke(&PlayerTrigger::CompleteCall, kDestinationDelay);
     if (volume.compareTag(tags::Spawn) && level)
@@ -242,6 +246,7 @@ bool PlayerTrigger::countsOnce(GameObject& car) {
 }
 
 void PlayerTrigger::hitTraffic() {
+    vibrateOnCrash(platform());
     GameMangerScript* level = GameMangerScriptss.get();
     if (!level)
         return;

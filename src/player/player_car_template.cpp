@@ -50,7 +50,7 @@ Prefab sparksPrefab() {
 }
 
 Prefab playerCarPrefab(const CarSpec& model, const PlayerCarSetup& setup) {
-    Prefab dressed = dressedCarPrefab(model);
+    Prefab dressed = dressedCarPrefab(model, setup.paint);
     return {dressed.name, [dressed, model, setup](GameObject& root) {
                 dressed.build(root);
                 addNitroFlames(root, model);

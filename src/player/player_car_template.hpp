@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/handle.hpp"
+#include "platform/core/material.hpp"
 #include "platform/core/scene.hpp"
 
 namespace tv {
@@ -13,6 +14,9 @@ struct PlayerCarSetup {
     /// Distance, scene units, at which a checkpoint counts as reached (the car's origin to the
     /// point): a road is wider than a car, so a level sets it to cover the lanes.
     float checkpointReach = 1;
+    /// The body's paint, shared with the garage so that a car repainted there drives in its new
+    /// colour; null for the make's own colour.
+    MaterialPtr paint;
 };
 
 /// The player's car of a traffic-racer level: the dressed car of `model` with the components the

@@ -14,6 +14,7 @@
 #include "platform/ui/text.hpp"
 #include "player/Horn_script.hpp"
 #include "scenes/hide_after_seconds.hpp"
+#include "scenes/level_pause_settings.hpp"
 #include "scenes/panel_switch.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
@@ -190,15 +191,15 @@ void buildFailure(Scene& scene, GameObject& canvas, GameMangerScript& gm) {
 }
 
 void buildPause(Scene& scene, GameObject& canvas, GameMangerScript& gm) {
-    GameObject& panel = resultPanel(scene, canvas, "LevelPaused", "PAUSED", colors::kWhite, {560, 480});
-    roundedButton(scene, panel, "ResumeBtn", "RESUME", {0, 70}, {300, 72}, kGreen, 32)
+    GameObject& panel = resultPanel(scene, canvas, "LevelPaused", "PAUSED", colors::kWhite, {620, 540});
+    roundedButton(scene, panel, "ResumeBtn", "RESUME", {0, 116}, {300, 70}, kGreen, 32)
         .addBinding(gm, "ResumeButton");
-    roundedButton(scene, panel, "RestartBtn", "RESTART", {0, -14}, {300, 64}, kBlue)
+    roundedButton(scene, panel, "RestartBtn", "RESTART", {0, 38}, {300, 62}, kBlue)
         .addBinding(gm, "RestartLevel");
-    roundedButton(scene, panel, "HomeBtn", "HOME", {0, -92}, {300, 64}, kGrey)
+    roundedButton(scene, panel, "HomeBtn", "HOME", {0, -36}, {300, 62}, kGrey)
         .addBinding(gm, "LoadScene", Value(std::string(scenes::MainMenuScene)));
-    // Room for the in-level settings (controls, sound, vibration).
-    ui::box(scene, panel, "Settings", {0.5f, 0.5f}, {0, -176}, {520, 70});
+    // The in-level settings: steering, sound and vibration.
+    buildPauseSettings(scene, panel, ui::box(scene, panel, "Settings", {0.5f, 0.5f}, {0, -162}, {560, 150}));
     gm.LevelPaused = &panel;
 }
 

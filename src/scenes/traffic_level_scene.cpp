@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "content/car_models.hpp"
+#include "content/garage_lineup.hpp"
 #include "content/prop_meshes.hpp"
 #include "content/sky_presets.hpp"
 #include "level/GameMangerScript.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -17,6 +18,7 @@
 #include "scenes/level_hud.hpp"
 #include "scenes/level_keys.hpp"
 #include "scenes/level_land.hpp"
+#include "scenes/level_pause_settings.hpp"
 #include "scenes/level_road.hpp"
 #include "scenes/level_traffic.hpp"
 #include "scenes/sky_lighting.hpp"
@@ -62,16 +64,19 @@ void buildLook(Scene& scene, GameMangerScript& gm, const TrafficSceneSpec& spec)
     lighting.sunHeading = kSunHeading;
 }
 
-// The cars of the garage, in its order, as the player drives them in a level; through a tunnel
-// they hide the scenery outside it.
-void offerCars(GameMangerScript& gm, GameObject& roadDirection, const RoadLayout& road) {
+// The cars of the garage, in its order ("SelectedVehicle" indexes both), as the player drives
+// them in a level, in the paint the garage gave them; through a tunnel they hide the scenery
+// outside it.
+void offerCars(Engine& engine, GameMangerScript& gm, GameObject& roadDirection, const RoadLayout& road) {
     PlayerCarSetup setup;
     setup.roadDirection = &roadDirection;
     setup.checkpointReach = road.halfWidth() + 1.5f;
-    for (const CarSpec& model : carModels()) {
-        const Prefab car = playerCarPrefab(model, setup);
-        gm.PlayerVehicles.push_back({car.name, [car](GameObject& root) {
-                                         car.build(root);
+    const GarageLineup& garage = garageLineup(engine);
+    for (std::size_t car = 0; car < garage.cars.size(); ++car) {
+        setup.paint = garageBodyPaint(engine, static_cast<int>(car));
+        const Prefab prefab = playerCarPrefab(*garage.cars[car].model, setup);
+        gm.PlayerVehicles.push_back({prefab.name, [prefab](GameObject& root) {
+                                         prefab.build(root);
                                          root.addComponent<TunnelTrafficControl>();
                                      }});
     }
@@ -206,7 +211,7 @@ void buildTrafficLevelScene(Scene& scene, const TrafficSceneSpec& spec) {
 
     GameObject& roadDirection = scene.createObject("RoadDirection");
     roadDirection.transform().setRotation(road.frame.facing());
-    offerCars(gm, roadDirection, road);
+    offerCars(scene.engine(), gm, roadDirection, road);
     GameObject& spawn = scene.createObject("SpawnPosition");
     spawn.transform().setPositionAndRotation(
         road.frame.at(0, road.laneCentre(playerLane(road)), kCarStartHeight), road.frame.facing());
@@ -217,6 +222,7 @@ void buildTrafficLevelScene(Scene& scene, const TrafficSceneSpec& spec) {
     buildLevels(scene, gm, road, spec, guide);
     const bool timed = spec.mode == GameMode::TimeLeft;
     buildLevelHud(scene, gm, {timed, timed});
+    addLevelMusic(scene);
     scene.createObject("LevelKeys").addComponent<LevelKeys>();
 }
 

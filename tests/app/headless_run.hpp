@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,21 @@ struct RunResult {
     std::string out;
     std::string err;
 };
+
+/// A run's snapshots by label.
+inline std::map<std::string, json> snapshotsOf(const json& report) {
+    std::map<std::string, json> byLabel;
+    for (const json& s : report["snapshots"])
+        byLabel[s["label"].get<std::string>()] = s;
+    return byLabel;
+}
+
+/// The text of tests/app/scenarios/`name`; empty (and a test failure) when it cannot be read.
+inline std::string scenarioFile(const std::string& name) {
+    std::ifstream file(std::string(TV_SOURCE_DIR) + "/tests/app/scenarios/" + name);
+    EXPECT_TRUE(file) << "the scenario file " << name;
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
 
 class HeadlessRun : public ::testing::Test {
   protected:

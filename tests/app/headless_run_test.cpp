@@ -47,8 +47,8 @@ TEST_F(HeadlessRun, AFailingStepIsReportedWithExitCodeOne) {
         {R"([{"until": {"scene": "Level1"}, "timeout": 0.5}])", "timed out"},
         {R"([{"press": "RCCCanvas/NoSuchButton"}])", "no such object"},
         {R"([{"call": {"component": "GameMangerScript", "op": "Pausebutton"}}])", "GameMangerScript"},
-        {R"([{"call": {"component": "PlaceholderFlow", "op": "Fly"}}])", "Fly"},
-        {R"([{"set": {"component": "PlaceholderFlow", "field": "delay", "value": "soon"}}])", "delay"},
+        {R"([{"call": {"component": "SplashScript", "op": "Fly"}}])", "Fly"},
+        {R"([{"set": {"component": "Canvas", "field": "sortOrder", "value": "soon"}}])", "sortOrder"},
         {R"([{"move": {"object": "tag:Nothing", "to": [0, 0, 0]}}])", "tag:Nothing"},
     };
     for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(HeadlessRun, WindowArgumentsAreCheckedBeforeAnyWindowOrSoundOpens) {
 TEST_F(HeadlessRun, ProgressCarriesOverWithADataDirAndNotWithout) {
     const fs::path data = dir_ / "data";
     const std::string write =
-        R"({"steps": [{"set": {"component": "PlaceholderFlow", "field": "delay", "value": 9}}],
+        R"({"steps": [{"set": {"component": "Canvas", "field": "sortOrder", "value": 9}}],
                                   "prefs": {"TotalScore": 500}})";
     ASSERT_EQ(run(write, "--data-dir " + data.string()).code, 0);
     RunResult again = run(R"({"prefs": {"Controls": 2}})", "--data-dir " + data.string());

@@ -5,14 +5,6 @@
 namespace tv::testing {
 namespace {
 
-/// The scenario's snapshots by label.
-std::map<std::string, json> snapshotsOf(const json& report) {
-    std::map<std::string, json> byLabel;
-    for (const json& s : report["snapshots"])
-        byLabel[s["label"].get<std::string>()] = s;
-    return byLabel;
-}
-
 std::vector<std::string> eventNames(const json& report) {
     std::vector<std::string> names;
     for (const json& e : report["events"])
@@ -23,10 +15,7 @@ std::vector<std::string> eventNames(const json& report) {
 using WholeLevel = HeadlessRun;
 
 TEST_F(WholeLevel, AOneWayLevelIsPlayedFromTheCountdownToTheNextLevel) {
-    std::ifstream file(std::string(TV_SOURCE_DIR) + "/tests/app/scenarios/level1_full_run.json");
-    ASSERT_TRUE(file) << "the scenario file";
-    const std::string scenario((std::istreambuf_iterator<char>(file)), {});
-    RunResult r = run(scenario);
+    RunResult r = run(scenarioFile("level1_full_run.json"));
     ASSERT_EQ(r.code, 0) << r.err;
     const json report = json::parse(r.out);
     ASSERT_TRUE(report["ok"].get<bool>()) << report["errors"].dump();

@@ -102,6 +102,19 @@ TEST_F(PlayerRules, CrashAndOutOfBoundsFailAtOnceAndTheDestinationCompletesHalfA
     }
 }
 
+TEST_F(PlayerRules, ACrashBuzzesTheDeviceWhileVibrationIsOnAndOnlyThen) {
+    loadRunningLevel();
+    rules().onTriggerEnter(volume("Spawn"));
+    EXPECT_TRUE(platform().device.vibrations().empty()) << "leaving the road is no crash";
+    loadRunningLevel();
+    rules().onTriggerEnter(volume("Crash"));
+    EXPECT_EQ(platform().device.vibrations().size(), 1u);
+    platform().store.setInt(keys::VibrationControl, 1);
+    loadRunningLevel();
+    rules().onTriggerEnter(volume("Crash"));
+    EXPECT_EQ(platform().device.vibrations().size(), 1u) << "vibration switched off";
+}
+
 TEST_F(PlayerRules, ACrashJustAfterTheDestinationWinsTheLevel) {
     loadRunningLevel();
     rules().onTriggerEnter(volume("Destination"));

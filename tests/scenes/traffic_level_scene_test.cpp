@@ -102,14 +102,22 @@ TEST_F(LevelScenes, TheFirstLevelOfEachModeIsWonByTheAutopilot) {
     }
 }
 
-TEST_F(LevelScenes, UntilTheMenuIsBuiltItsPlaceholderStartsEachModesFirstLevel) {
+TEST_F(LevelScenes, TheMenuStartsEachModesFirstLevelWithThePlayersCar) {
+    for (const GameModeInfo& info : gameModes())
+        platform().store.setInt(info.unlockKey, 99);
+    const char* modeButtons[] = {"OneWay", "TwoWay", "Time", "Race"};
     for (int mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(engine.loadSceneNow(scenes::MainMenuScene));
         engine.runFrame(0);
-        ASSERT_NE(scene().findPath("PlaceholderCanvas/Mode" + std::to_string(mode)), nullptr);
-        platform().ui.tap(*scene().findPath("PlaceholderCanvas/Mode" + std::to_string(mode)));
-        engine.runFrame(0.02f);
+        for (const std::string& path :
+             {std::string("MenuCanvas/MainPanel/PlayButton"),
+              "MenuCanvas/LevelSelection/Modes/" + std::string(modeButtons[mode]) + "ModeButton",
+              "MenuCanvas/LevelSelection/LevelArea/" + std::string(modeButtons[mode]) + "Levels/Level1"}) {
+            ASSERT_NE(scene().findPath(path), nullptr) << path;
+            ASSERT_NE(platform().ui.tap(*scene().findPath(path)), nullptr) << path;
+            engine.runFrame(0.02f);
+        }
         EXPECT_EQ(scene().name(), kScenes[mode].scene);
         EXPECT_EQ(engine.statics<GameStatics>().LevelNus,
                   trafficLevels(engine).of(kScenes[mode].mode).levels.front().levelNus);
