@@ -18,6 +18,7 @@
 #include "app/game_setup.hpp"
 #include "app/shipped_data.hpp"
 #include "content/car_models.hpp"
+#include "content/garage_lineup.hpp"
 #include "level/GameMangerScript.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -389,9 +390,9 @@ int runLevelAudit(const AppOptions& app) {
         }
         targets = *only;
     }
-    const std::vector<CarSpec>& cars = carModels();
-    if (options.car < 0 || options.car >= static_cast<int>(cars.size())) {
-        std::fprintf(stderr, "torvanta: --car takes 0 to %zu\n", cars.size() - 1);
+    const GarageLineup garage = loadGarageLineup(assetsDir() / "garage.json").lineup;
+    if (options.car < 0 || options.car >= static_cast<int>(garage.cars.size())) {
+        std::fprintf(stderr, "torvanta: --car takes a car of the garage, 0 to %zu\n", garage.cars.size() - 1);
         return 2;
     }
     const std::vector<AuditRow> rows =
@@ -400,7 +401,8 @@ int runLevelAudit(const AppOptions& app) {
                          levelSceneOf(row.target.mode), row.target.levelNus, row.outcome.c_str(),
                          static_cast<double>(row.gameTime));
         });
-    std::fputs(formatAudit(rows, options, cars[static_cast<std::size_t>(options.car)].name).c_str(), stdout);
+    const GarageCar& car = garage.cars[static_cast<std::size_t>(options.car)];
+    std::fputs(formatAudit(rows, options, car.title + " (" + car.model->name + ")").c_str(), stdout);
     return std::all_of(rows.begin(), rows.end(), [](const AuditRow& r) { return r.completed(); }) ? 0 : 1;
 }
 
