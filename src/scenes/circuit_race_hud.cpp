@@ -85,6 +85,8 @@ GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, cons
     menu::card(scene, panel, "Card", {0.5f, 0.5f}, {0, 0}, size, kPanelCard);
     ui::label(scene, panel, "Title", title, {0.5f, 0.5f}, {0, size.y * 0.5f - 62}, {size.x - 40, 72}, 54,
               titleColour);
+    // Up only when the race puts it up (the race hides it at start all the same).
+    panel.setActive(false);
     return panel;
 }
 

@@ -67,7 +67,13 @@ TrackPath::TrackPath(const TrackSpec& track, float spacing)
         along[i] =
             along[i - 1] + glm::length(glm::vec2(dense[i].x - dense[i - 1].x, dense[i].z - dense[i - 1].z));
     length_ = along.back();
-    const int count = std::max(2, static_cast<int>(std::floor(length_ / spacing_)) + (closed_ ? 0 : 1));
+    // A closed track is cut into equal steps all the way round, so its last step joins the first
+    // sample as evenly as the others.
+    int count = std::max(2, static_cast<int>(std::floor(length_ / spacing_)) + 1);
+    if (closed_) {
+        count = std::max(3, static_cast<int>(std::round(length_ / spacing_)));
+        spacing_ = length_ / static_cast<float>(count);
+    }
     samples_.reserve(static_cast<std::size_t>(count));
     std::size_t j = 1;
     for (int k = 0; k < count; ++k) {
@@ -78,6 +84,8 @@ TrackPath::TrackPath(const TrackSpec& track, float spacing)
         const float t = std::clamp((s - along[j - 1]) / span, 0.0f, 1.0f);
         PathSample p;
         p.position = glm::mix(dense[j - 1], dense[j], t);
+        // The curve may dip a little below its lowest points: the ground is at 0.
+        p.position.y = std::max(p.position.y, 0.0f);
         p.s = s;
         samples_.push_back(p);
     }

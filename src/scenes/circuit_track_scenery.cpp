@@ -19,6 +19,7 @@
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/vehicle/brake_zone.hpp"
+#include "player/road_guide.hpp"
 #include "scenes/circuit_track_layout.hpp"
 #include "scenes/circuit_track_mesh.hpp"
 #include "scenes/circuit_track_path.hpp"
@@ -299,6 +300,29 @@ GameObject& prop(Build& b, GameObject& parent, const char* name, MeshAsset mesh,
     return o;
 }
 
+// The road as a driver reads it, in this direction's driving order: the centre line, and the lanes
+// the race is driven in (on a road track the inner two and the outer one of the race's own way).
+void buildRoadGuide(Build& b) {
+    GameObject& guide = b.object("RoadGuide");
+    GameObject& line = b.object("CentreLine", &guide);
+    const float length = b.path.length();
+    constexpr float kEvery = 8;
+    for (float d = 0; d < length - (b.layout.circuit ? kEvery * 0.5f : 0); d += kEvery)
+        b.object("Point", &line).transform().setPosition(b.path.point(b.at(d), 0, 0.5f));
+    if (!b.layout.circuit)
+        b.object("Point", &line).transform().setPosition(b.path.point(b.at(length), 0, 0.5f));
+    auto& road = guide.addComponent<RoadGuide>();
+    road.PathGroup = &line;
+    road.loop = b.layout.circuit;
+    road.laneWidth = b.layout.circuit ? b.track.width / 3 : b.layout.laneWidth;
+    if (b.layout.circuit)
+        road.laneOffsets = b.layout.routes;
+    else
+        road.laneOffsets = {-b.layout.routes[0], b.layout.routes[0], b.layout.trafficLanes[0]};
+    // It woke as it was added, before it had its line: read the line now.
+    road.build();
+}
+
 void buildFinish(Build& b, GameObject& triggers) {
     const float width = b.layout.barrier * 2 + 1;
     if (b.layout.circuit) {
@@ -350,6 +374,7 @@ int buildTrackScenery(GameObject& holder, const TrackSpec& track, const TrackThe
     buildMarkers(b, triggers);
     buildTurnWarnings(b, triggers);
     buildFinish(b, triggers);
+    buildRoadGuide(b);
     return b.made;
 }
 
