@@ -37,6 +37,7 @@
 #include "circuit/GamePlay.hpp"
 #include "circuit/circuit_levels.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
 #include "platform/surface/platform.hpp"
 #include "platform/vehicle/computer_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -197,6 +198,7 @@ struct BareRace {
     btVehicleRaycaster* raycaster = nullptr;
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
     std::vector<std::unique_ptr<btBvhTriangleMeshShape>> shapes;
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<tv::TriangleMeshPtr> keep;  ///< the triangles the shapes point into
     btBoxShape bodyShape{btVector3(0.9f, 0.375f, 2.1f)};
@@ -219,9 +221,11 @@ struct BareRace {
         const tv::TrackLayout layout = tv::TrackLayout::of(spec);
         for (const tv::TrackChunk& chunk : tv::trackChunks(path)) {
             const tv::TrackChunkColliders c = tv::buildTrackChunkColliders(path, layout, chunk);
-            for (const tv::TriangleMeshPtr& m : {c.road, c.verge, c.barrier})
+            for (const tv::TriangleMeshPtr& m : {c.road, c.verge})
                 addStatic(m);
         }
+        for (const tv::BarrierPiece& piece : tv::barrierPieces(path, layout))
+            addBarrier(piece);
         for (float s = 10; s < path.length() + 10; s += 24)
             route.push_back(path.point(s, 0, 0.6f));
         for (int i = 0; i < count; ++i)
@@ -256,6 +260,18 @@ struct BareRace {
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         meshes.push_back(std::move(array));
         shapes.push_back(std::move(shape));
+        statics.push_back(std::move(object));
+    }
+    void addBarrier(const tv::BarrierPiece& piece) {
+        auto shape = std::make_unique<btBoxShape>(btVector3(piece.size.x, piece.size.y, piece.size.z) * 0.5f);
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shape.get());
+        const glm::quat q = tv::eulerToQuat({0, piece.heading, 0});
+        object->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w),
+                                              btVector3(piece.centre.x, piece.centre.y, piece.centre.z)));
+        world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        boxes.push_back(std::move(shape));
         statics.push_back(std::move(object));
     }
     void addCar(const glm::vec3& at, const glm::quat& facing) {

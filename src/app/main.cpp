@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (line.options.auditRaces) {
         tv::RaceAuditOptions races;
         races.seed = line.options.seed.value_or(1);
-        return tv::runRaceAudit(races);
+        return tv::runRaceAudit(races, line.options.auditOnly.value_or(""));
     }
     if (line.options.auditEconomy)
         return tv::runEconomyAudit();

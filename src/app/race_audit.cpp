@@ -1,8 +1,10 @@
 #include "app/race_audit.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <set>
 
 #include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
@@ -30,11 +32,17 @@ bool shown(const Ref<GameObject>& o) {
     return o && o->activeInHierarchy();
 }
 
-// The player's place when the race is decided: on a lap circuit the opponents home before, on a
-// road track first for a win and behind the winner otherwise.
+// The player's place when the race is decided: on a lap circuit one behind each opponent home
+// before (an opponent that drives on reports again each lap: counted once), on a road track first
+// for a win and behind the winner otherwise.
 int finishingPosition(const GamePlay& race, bool won) {
-    if (isLapCircuit(race.SelectedTrackNo))
-        return race.carNo + 1;
+    if (isLapCircuit(race.SelectedTrackNo)) {
+        std::set<const GameObject*> ahead;
+        for (const Ref<GameObject>& slot : race.Carpositions)
+            if (const GameObject* car = slot.get(); car && car != race.CurrentPlayerVehicle.get())
+                ahead.insert(car);
+        return won ? 1 : static_cast<int>(ahead.size()) + 1;
+    }
     if (won)
         return 1;
     const GameObject* car = race.CurrentPlayerVehicle.get();
@@ -146,7 +154,57 @@ std::string formatRaceAudit(const std::vector<RaceAuditRow>& rows, const RaceAud
     return out;
 }
 
-int runRaceAudit(const RaceAuditOptions& options) {
+std::optional<std::vector<int>> parseRaceLevels(const std::string& text, std::string& problem) {
+    std::vector<int> levels;
+    std::size_t at = 0;
+    const auto number = [&](std::size_t& i, int& out) {
+        const std::size_t start = i;
+        long value = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
+               value <= kCircuitLevels)
+            value = value * 10 + (text[i++] - '0');
+        out = static_cast<int>(value);
+        return i > start && value >= 1 && value <= kCircuitLevels;
+    };
+    while (at < text.size()) {
+        int first = 0, last = 0;
+        if (!number(at, first)) {
+            problem = "--only takes levels from 1 to 144, such as 3,25-48";
+            return std::nullopt;
+        }
+        last = first;
+        if (at < text.size() && text[at] == '-' && (!number(++at, last) || last < first)) {
+            problem = "--only takes ranges as FIRST-LAST with FIRST no higher than LAST, from 1 to 144";
+            return std::nullopt;
+        }
+        for (int level = first; level <= last; ++level)
+            levels.push_back(level);
+        if (at < text.size() && text[at++] != ',') {
+            problem = "--only separates levels with commas, such as 3,25-48";
+            return std::nullopt;
+        }
+    }
+    if (levels.empty()) {
+        problem = "--only needs at least one level";
+        return std::nullopt;
+    }
+    return levels;
+}
+
+int runRaceAudit(const RaceAuditOptions& options, const std::string& only) {
+    std::vector<int> levels;
+    if (only.empty()) {
+        for (int level = 1; level <= kCircuitLevels; ++level)
+            levels.push_back(level);
+    } else {
+        std::string problem;
+        const std::optional<std::vector<int>> chosen = parseRaceLevels(only, problem);
+        if (!chosen) {
+            std::fprintf(stderr, "torvanta: %s\n", problem.c_str());
+            return 2;
+        }
+        levels = *chosen;
+    }
     TemporaryDataDir scratch;
     GameSetup setup;
     setup.dataDir = scratch.path();
@@ -155,11 +213,12 @@ int runRaceAudit(const RaceAuditOptions& options) {
     std::unique_ptr<Engine> engine = createGameEngine(setup);
     const TrackTable& tracks = circuitTrackTable(*engine);
     std::vector<RaceAuditRow> rows;
-    for (int level = 1; level <= kCircuitLevels; ++level) {
+    for (const int level : levels) {
         RaceAuditRow row = auditRace(*engine, level, options);
         row.trackName = std::to_string(row.track) + " " + tracks.track(row.track).name;
-        std::fprintf(stderr, "race %d/%d: track %d%s, %s (%.0f s)\n", level, kCircuitLevels, row.track,
-                     row.reverse ? " reversed" : "", row.outcome.c_str(), static_cast<double>(row.raceTime));
+        std::fprintf(stderr, "race %zu/%zu: level %d, track %d%s, %s (%.0f s)\n", rows.size() + 1,
+                     levels.size(), level, row.track, row.reverse ? " reversed" : "", row.outcome.c_str(),
+                     static_cast<double>(row.raceTime));
         rows.push_back(std::move(row));
     }
     std::fputs(formatRaceAudit(rows, options).c_str(), stdout);

@@ -48,8 +48,13 @@ RaceAuditRow auditRace(Engine& engine, int level, const RaceAuditOptions& option
 /// opponents and their engines, outcome, finishing position, race time) and a summary.
 std::string formatRaceAudit(const std::vector<RaceAuditRow>& rows, const RaceAuditOptions& options);
 
-/// `--audit-races`: races the 144 levels, shows progress on stderr, prints the table; exit code 0
-/// when every race came to a result, 1 otherwise.
-int runRaceAudit(const RaceAuditOptions& options);
+/// The levels of "3,25-48,144": nullopt, with `problem` set, for anything else (a number outside
+/// 1..144, a range the wrong way round).
+std::optional<std::vector<int>> parseRaceLevels(const std::string& text, std::string& problem);
+
+/// `--audit-races`: races the 144 levels (or those of `only`, as parseRaceLevels reads it), shows
+/// progress on stderr, prints the table; exit code 0 when every race came to a result, 1 when one
+/// did not, 2 for a bad `only`.
+int runRaceAudit(const RaceAuditOptions& options, const std::string& only = "");
 
 }  // namespace tv

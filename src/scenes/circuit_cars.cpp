@@ -4,6 +4,7 @@
 
 #include "circuit/AiControllerScript.hpp"
 #include "circuit/CarPositioning.hpp"
+#include "circuit/RaceCarRecovery.hpp"
 #include "circuit/RallyController.hpp"
 #include "circuit/playerController.hpp"
 #include "content/car_look.hpp"
@@ -14,12 +15,17 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/ui/text_label_3d.hpp"
 #include "platform/vehicle/computer_driver.hpp"
+#include "player/autopilot.hpp"
 #include "scenes/traffic_cars.hpp"
 #include "state/object_names.hpp"
 #include "state/tags.hpp"
 
 namespace tv {
 namespace {
+
+// Sideways pull the autopilot takes bends at in a race, metres per second squared: about 1 g, within
+// every garage car's grip.
+constexpr float kRacingCornering = 10;
 
 CarSpec variant(const char* make, const glm::vec4& paint, float topSpeed = 0, float torque = 0,
                 float grip = 0) {
@@ -43,6 +49,7 @@ void addRaceComponents(GameObject& car, const CarSpec& model) {
     text.setColor({1, 0.85f, 0.25f, 1});
     car.addComponent<CarPositioning>().postionText = &text;
     car.addComponent<RallyController>();
+    car.addComponent<RaceCarRecovery>();
 }
 
 }  // namespace
@@ -83,6 +90,12 @@ Prefab circuitPlayerCar(const CarSpec& model) {
                 root.setLayer(gameLayers::RacePlayer);
                 addRaceComponents(root, model);
                 root.addComponent<playerController>();
+                // Switched on by the autopilot switch: it races, taking the bends as a racer would.
+                auto& pilot = root.addComponent<Autopilot>();
+                pilot.cornering = kRacingCornering;
+                pilot.useNitro = false;
+                pilot.useHorn = false;
+                pilot.setEnabled(false);
             }};
 }
 

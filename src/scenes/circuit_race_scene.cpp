@@ -36,8 +36,8 @@ void buildCircuitRaceScene(Scene& scene) {
     gp.skyboxRotationSpeed = kSkyTurn;
     gp.useTimer = true;  // the track sets its par time when it is switched on
     gp.UseTraffic = true;
-    // A traffic car every eighth point of a traffic route: one each way every 250 m or so.
-    gp.TrafficDifficulty = 8;
+    // A traffic car every tenth point of a traffic route: one each way every 300 m or so.
+    gp.TrafficDifficulty = 10;
     // Every car is solid: the player races the opponents wheel to wheel and dodges the traffic.
     gp.Usecollision = true;
     scene.look.skybox = makeSkyMaterial("sky_day");  // the chosen track gives it its colours

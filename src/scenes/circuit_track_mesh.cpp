@@ -212,23 +212,47 @@ MeshData buildTrackChunkMesh(const TrackPath& path, const TrackLayout& layout, c
 
 TrackChunkColliders buildTrackChunkColliders(const TrackPath& path, const TrackLayout& layout,
                                              const TrackChunk& chunk) {
-    auto road = emptyMesh(), verge = emptyMesh(), barrier = emptyMesh();
+    auto road = emptyMesh(), verge = emptyMesh();
     forEachStep(path, chunk, [&](int ka, int kb) {
         const Section a = sectionAt(path, ka), b = sectionAt(path, kb);
-        const auto at = [](const Section& c, float x, float y = 0) {
-            return c.centre + c.right * x + glm::vec3(0, y, 0);
-        };
+        const auto at = [](const Section& c, float x) { return c.centre + c.right * x; };
         const float hw = layout.halfWidth, bo = layout.barrier;
         triangleQuad(*road, at(a, -hw), at(a, hw), at(b, hw), at(b, -hw));
         for (const float side : {-1.0f, 1.0f}) {
             triangleQuad(*verge, at(a, side * hw), at(a, side * bo), at(b, side * bo), at(b, side * hw));
             triangleQuad(*verge, at(a, side * bo), bankFoot(path, layout, ka, side),
                          bankFoot(path, layout, kb, side), at(b, side * bo));
-            triangleQuad(*barrier, at(a, side * bo), at(b, side * bo), at(b, side * bo, kBarrierCollider),
-                         at(a, side * bo, kBarrierCollider));
         }
     });
-    return {road, verge, barrier};
+    return {road, verge};
+}
+
+std::vector<BarrierPiece> barrierPieces(const TrackPath& path, const TrackLayout& layout) {
+    std::vector<BarrierPiece> pieces;
+    const float length = path.length();
+    const float end = path.closed() ? length : path.samples().back().s;
+    for (const float side : {-1.0f, 1.0f}) {
+        float s = 0;
+        while (s < end - 0.5f) {
+            // A chord strays from a bend of radius R by about L^2 / 8R: keep that within 20 cm.
+            const float turn = std::fabs(path.turn(s, 20));
+            const float radius = turn > 0.01f ? 20 / glm::radians(turn) : 1e6f;
+            const float offset =
+                std::max(radius - side * (path.turn(s, 20) > 0 ? 1.0f : -1.0f) * layout.barrier, 5.0f);
+            const float step = std::clamp(std::sqrt(8 * offset * 0.2f), 4.0f, 48.0f);
+            const float next = std::min(s + step, end);
+            const glm::vec3 a = path.point(s, side * layout.barrier),
+                            b = path.point(next, side * layout.barrier);
+            const glm::vec3 along = b - a;
+            const float run = glm::length(glm::vec2(along.x, along.z));
+            // Overlapping a little at each end, so no car slips through where two pieces meet.
+            pieces.push_back({(a + b) * 0.5f + glm::vec3(0, kBarrierCollider * 0.5f + kSurfaceLift, 0),
+                              glm::degrees(std::atan2(along.x, along.z)),
+                              {0.5f, kBarrierCollider + std::fabs(along.y), run + 0.6f}});
+            s = next;
+        }
+    }
+    return pieces;
 }
 
 }  // namespace tv

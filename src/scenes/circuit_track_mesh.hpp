@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <glm/glm.hpp>
 
 #include "platform/physics/collider_shape.hpp"
@@ -36,15 +38,26 @@ std::vector<TrackChunk> trackChunks(const TrackPath& path, int samples = 100);
 MeshData buildTrackChunkMesh(const TrackPath& path, const TrackLayout& layout, const TrackLook& look,
                              const TrackChunk& chunk);
 
-/// What cars touch on a stretch: the asphalt, the grass beside it down to the ground, and the
-/// barriers (both faces).
+/// What cars drive on along a stretch: the asphalt, and the grass beside it down to the ground.
 struct TrackChunkColliders {
     TriangleMeshPtr road;
     TriangleMeshPtr verge;
-    TriangleMeshPtr barrier;
 };
 TrackChunkColliders buildTrackChunkColliders(const TrackPath& path, const TrackLayout& layout,
                                              const TrackChunk& chunk);
+
+/// One straight piece of a barrier's collider: a box along the track.
+struct BarrierPiece {
+    glm::vec3 centre{0};  ///< world, metres
+    float heading = 0;    ///< degrees
+    glm::vec3 size{0};    ///< across, up, along; metres
+};
+
+/// The barriers on both sides as straight boxes that follow the bends closely (shorter pieces
+/// where the track turns harder). Boxes rather than triangles: a car meets a box only when it is
+/// at the barrier, while a strip of triangles along a stretch is in the way of every ray and body
+/// on the stretch.
+std::vector<BarrierPiece> barrierPieces(const TrackPath& path, const TrackLayout& layout);
 
 /// How far the bank beside the barrier reaches on `side` (+1 right, -1 left) at sample `k`: twice
 /// the road's height above the ground, kept short of the middle of a tight bend.

@@ -108,6 +108,14 @@ TrackPath::TrackPath(const TrackSpec& track, float spacing)
 }
 
 void TrackPath::index() {
+    // The heading summed step by step, so that a turn between two points is one subtraction.
+    winding_.assign(samples_.size(), 0);
+    for (std::size_t k = 1; k < samples_.size(); ++k)
+        winding_[k] =
+            winding_[k - 1] + (wrapDegrees(samples_[k].heading - samples_[k - 1].heading + 180) - 180);
+    if (closed_)
+        lapWinding_ =
+            winding_.back() + (wrapDegrees(samples_.front().heading - samples_.back().heading + 180) - 180);
     min_ = glm::vec2(1e9f);
     max_ = glm::vec2(-1e9f);
     for (int k = 0; k < static_cast<int>(samples_.size()); ++k) {
@@ -154,17 +162,25 @@ glm::quat TrackPath::facing(float s, bool backwards) const {
     return eulerToQuat({0, heading, 0});
 }
 
-float TrackPath::turn(float s, float ahead) const {
-    // Summed step by step, so that a hairpin reads as the 180 degrees it turns.
-    const int steps = std::max(1, static_cast<int>(std::fabs(ahead) / spacing_));
-    float total = 0;
-    float previous = at(s).heading;
-    for (int i = 1; i <= steps; ++i) {
-        const float h = at(s + ahead * static_cast<float>(i) / steps).heading;
-        total += wrapDegrees(h - previous + 180) - 180;
-        previous = h;
+float TrackPath::winding(float s) const {
+    const int n = static_cast<int>(samples_.size());
+    float laps = 0;
+    if (closed_) {
+        laps = std::floor(s / length_);
+        s -= laps * length_;
+    } else {
+        s = std::clamp(s, 0.0f, samples_.back().s);
     }
-    return ahead < 0 ? -total : total;
+    const int k = std::min(static_cast<int>(s / spacing_), n - 1);
+    const float t = std::clamp((s - samples_[static_cast<std::size_t>(k)].s) / spacing_, 0.0f, 1.0f);
+    const float next =
+        k + 1 < n ? winding_[static_cast<std::size_t>(k + 1)] : (closed_ ? lapWinding_ : winding_.back());
+    return laps * lapWinding_ + winding_[static_cast<std::size_t>(k)] * (1 - t) + next * t;
+}
+
+float TrackPath::turn(float s, float ahead) const {
+    const float t = winding(s + ahead) - winding(s);
+    return ahead < 0 ? -t : t;
 }
 
 float TrackPath::distanceTo(const glm::vec3& p) const {

@@ -48,8 +48,13 @@ class TrackPath {
   private:
     void index();
     float wrap(float s) const;
+    /// Degrees turned from the first sample to `s`, not wrapped: on a closed track one more whole
+    /// lap adds the lap's own turn (360 one way or the other).
+    float winding(float s) const;
 
     std::vector<PathSample> samples_;
+    std::vector<float> winding_;  ///< degrees turned from the first sample to each, rightwards positive
+    float lapWinding_ = 0;        ///< degrees a closed track turns in one lap
     float spacing_ = 2;
     float length_ = 0;
     bool closed_ = false;

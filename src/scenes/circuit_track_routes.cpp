@@ -77,8 +77,10 @@ GamePlay::StartGrid grid(Scene& scene, GameObject& parent, const std::string& na
     return points;
 }
 
-GameObject& sceneryHolder(Scene& scene, GameObject& parent, const char* name, int track, bool opposite) {
-    GameObject& holder = scene.createObject(name, &parent);
+// A top-level object: the colliders of the scenery sit right under it, as shallow as they can be
+// (the physics world looks up each one's placement every step, through every parent it has).
+GameObject& sceneryHolder(Scene& scene, const char* kind, int track, bool opposite) {
+    GameObject& holder = scene.createObject("Track" + std::to_string(track) + kind);
     holder.setActive(false);
     auto& scenery = holder.addComponent<CircuitTrackScenery>();
     scenery.track = track;
@@ -107,8 +109,8 @@ void buildRoadTrack(Scene& scene, GamePlay& race, const TrackSpec& track, const 
     *race.trafficRoute(n, 2, true) = &route(scene, root, "Traffic2Opposite", path, forwards, mine, false);
     *race.startGrid(n, false) = grid(scene, root, "Grid", path, layout, layout.gridFront, false);
     *race.startGrid(n, true) = grid(scene, root, "GridOpposite", path, layout, end - layout.gridFront, true);
-    *race.trackObjects(n, false) = &sceneryHolder(scene, root, "Objects", n, false);
-    *race.trackObjects(n, true) = &sceneryHolder(scene, root, "ObjectsOpposite", n, true);
+    *race.trackObjects(n, false) = &sceneryHolder(scene, "Objects", n, false);
+    *race.trackObjects(n, true) = &sceneryHolder(scene, "ObjectsOpposite", n, true);
 }
 
 void buildLapCircuit(Scene& scene, GamePlay& race, const TrackSpec& track, const TrackPath& path,
@@ -122,7 +124,7 @@ void buildLapCircuit(Scene& scene, GamePlay& race, const TrackSpec& track, const
         routes.emplace_back(
             &route(scene, root, "Route" + std::to_string(r), path, line, layout.routes[r], false));
     *race.startGrid(n, false) = grid(scene, root, "Grid", path, layout, lap - 12, false);
-    GameObject& objects = sceneryHolder(scene, root, "Objects", n, false);
+    GameObject& objects = sceneryHolder(scene, "Objects", n, false);
     *race.trackObjects(n, false) = &objects;
     // The four checkpoints: the start and finish line, then each quarter of the lap, barrier to
     // barrier and tall enough for any crest.

@@ -32,7 +32,7 @@ namespace {
 
 constexpr float kGroundTile = 100;    ///< metres: the ground tile mesh (50) drawn at twice its size
 constexpr float kGroundMargin = 450;  ///< metres of ground drawn beyond the track's box
-constexpr float kMarkerEvery = 40;    ///< metres between progress markers
+constexpr float kMarkerEvery = 50;    ///< metres between progress markers
 constexpr float kSharpTurn = 55;      ///< degrees within 60 m that make a turn worth a warning
 constexpr float kHairpin = 100;       ///< degrees within 60 m that make the computer cars brake
 
@@ -156,26 +156,36 @@ MeshAsset chunkMesh(const std::string& name, std::shared_ptr<const TrackPath> pa
     return catalog.add(std::move(recipe));
 }
 
+// The drawn road in long stretches; what cars drive on in short ones, so that a wheel's ray or a
+// car's body is only ever near the few pieces under it; the barriers as boxes.
 void buildRoad(Build& b) {
     const auto path = std::make_shared<const TrackPath>(b.path);
     const TrackLook look = TrackLook::of(b.theme);
     const std::string prefix = "circuit_track" + std::to_string(b.track.number) + "_" +
                                std::to_string(fingerprint(b.track, b.theme)) + "_";
     int index = 0;
-    for (const TrackChunk& chunk : trackChunks(b.path)) {
-        GameObject& stretch = b.object("Stretch" + std::to_string(index));
-        stretch.setLayer(gameLayers::Ground);
+    GameObject& drawn = b.object("Road");
+    for (const TrackChunk& chunk : trackChunks(b.path, 100)) {
+        b.object("Stretch" + std::to_string(index), &drawn)
+            .addComponent<MeshRenderer>(
+                chunkMesh(prefix + std::to_string(index), path, b.layout, look, chunk));
+        ++index;
+    }
+    // Colliders right under the holder: see sceneryHolder.
+    for (const TrackChunk& chunk : trackChunks(b.path, 30)) {
         const TrackChunkColliders colliders = buildTrackChunkColliders(b.path, b.layout, chunk);
-        stretch.addComponent<MeshCollider>(colliders.road);
-        GameObject& verge = b.object("Verge", &stretch);
+        GameObject& road = b.object("Asphalt");
+        road.setLayer(gameLayers::Ground);
+        road.addComponent<MeshCollider>(colliders.road);
+        GameObject& verge = b.object("Verge");
         verge.setLayer(gameLayers::Ground);
         verge.addComponent<MeshCollider>(colliders.verge).setSurface(Surface::grass());
-        GameObject& barrier = b.object("Barrier", &stretch);
-        barrier.setLayer(gameLayers::Ground);
-        barrier.addComponent<MeshCollider>(colliders.barrier);
-        stretch.addComponent<MeshRenderer>(
-            chunkMesh(prefix + std::to_string(index), path, b.layout, look, chunk));
-        ++index;
+    }
+    for (const BarrierPiece& piece : barrierPieces(b.path, b.layout)) {
+        GameObject& box = b.object("Barrier");
+        box.setLayer(gameLayers::Ground);
+        box.transform().setPositionAndRotation(piece.centre, eulerToQuat({0, piece.heading, 0}));
+        box.addComponent<BoxCollider>(piece.size);
     }
 }
 
@@ -370,10 +380,10 @@ int buildTrackScenery(GameObject& holder, const TrackSpec& track, const TrackThe
     buildGround(b);
     buildRoad(b);
     buildScenery(b);
-    GameObject& triggers = b.object(opposite ? "TriggersOpposite" : "Triggers");
-    buildMarkers(b, triggers);
-    buildTurnWarnings(b, triggers);
-    buildFinish(b, triggers);
+    // Triggers right under the holder too; only the drawn props are grouped.
+    buildMarkers(b, holder);
+    buildTurnWarnings(b, holder);
+    buildFinish(b, holder);
     buildRoadGuide(b);
     return b.made;
 }
