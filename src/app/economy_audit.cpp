@@ -5,12 +5,12 @@
 #include <map>
 
 #include "app/data_dir.hpp"
+#include "app/shipped_data.hpp"
 #include "content/garage_lineup.hpp"
+#include "content/traffic_levels.hpp"
 #include "level/score_rate.hpp"
 #include "platform/core/math.hpp"
 #include "platform/vehicle/car_template.hpp"
-#include "app/shipped_data.hpp"
-#include "content/traffic_levels.hpp"
 
 namespace tv {
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/command_line.hpp"
-#include "app/level_audit.hpp"
 #include "app/economy_audit.hpp"
+#include "app/level_audit.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_app.hpp"
 #include "platform/core/utf8.hpp"
