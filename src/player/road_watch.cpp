@@ -24,6 +24,10 @@ constexpr float kFastestCar = 120;
 constexpr float kRefreshEvery = 1;  ///< seconds of game time between looks at a changed scene
 
 bool isCar(const GameObject& o) {
+    // A driver never stands alone on its object (a car carries its body or collider and its model
+    // beside it): the scenery's props, each a lone model, are passed over without a type test.
+    if (o.components().size() < 2)
+        return false;
     return o.getComponent<TrafficController>() || o.getComponent<AICarStraightScript>() ||
            o.getComponent<AICarScript>() || o.getComponent<VehicleController>();
 }
@@ -77,17 +81,17 @@ void RoadWatch::refresh(Scene& scene, const GameObject& self, float time) {
         return;
     stamp_ = stamp;
     lastRefresh_ = time;
-    std::vector<Tracked> next;
+    std::vector<Tracked>& next = scratch_;
+    next.clear();
     for (const auto& owned : scene.objects()) {
         GameObject* o = owned.get();
-        if (!o || !o->activeInHierarchy() || o->destroyPending() || belongsTo(*o, self))
+        if (!o || !o->activeInHierarchy() || o->destroyPending())
             continue;
-        if (o->compareTag(tags::Crash))
-            track(*o, true, next);
-        else if (isCar(*o))
-            track(*o, false, next);
+        const bool hazard = o->compareTag(tags::Crash);
+        if ((hazard || isCar(*o)) && !belongsTo(*o, self))
+            track(*o, hazard, next);
     }
-    tracked_ = std::move(next);
+    tracked_.swap(next);
 }
 
 void RoadWatch::observe(const RoadGuide& road, float selfS, float time) {

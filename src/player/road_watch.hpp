@@ -61,6 +61,7 @@ class RoadWatch {
     void track(GameObject& object, bool hazard, std::vector<Tracked>& into) const;
 
     std::vector<Tracked> tracked_;
+    std::vector<Tracked> scratch_;  ///< the list a refresh builds, kept for its memory
     std::vector<SeenObstacle> seen_;
     uint64_t stamp_ = 0;
     float lastRefresh_ = -1e9f;
