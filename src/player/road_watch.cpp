@@ -39,7 +39,18 @@ bool belongsTo(const GameObject& o, const GameObject& root) {
     return false;
 }
 
+// Something last placed well beyond what the driver looks at cannot have come into view since,
+// however fast both drive: it is placed again only now and then.
+constexpr float kOutOfViewMargin = 150;  ///< scene units beyond the watched stretch
+constexpr float kOutOfViewLook = 0.5f;   ///< seconds of game time between places of such a thing
+
 }  // namespace
+
+bool RoadWatch::farOff(const Tracked& t, float selfS, float time) {
+    if (t.lastTime < 0 || time < t.lastTime || time - t.lastTime >= kOutOfViewLook)
+        return false;
+    return t.lastS < selfS - kBehind - kOutOfViewMargin || t.lastS > selfS + kAhead + kOutOfViewMargin;
+}
 
 void RoadWatch::track(GameObject& object, bool hazard, std::vector<Tracked>& into) const {
     Tracked t;
@@ -99,6 +110,8 @@ void RoadWatch::observe(const RoadGuide& road, float selfS, float time) {
     for (Tracked& t : tracked_) {
         const GameObject* o = t.object.get();
         if (!o || !o->activeInHierarchy())
+            continue;
+        if (farOff(t, selfS, time))
             continue;
         const Transform& tr = o->transform();
         const glm::vec2 mid = (t.minXZ + t.maxXZ) * 0.5f;
