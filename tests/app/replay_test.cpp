@@ -210,6 +210,15 @@ TEST_F(Replays, RecordingIsRefusedWhereThereIsNoPlayersInputToRecord) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(runBinary(arguments).code, 2);
     }
+    // A recording that could not be written is refused before the run, in one line.
+    const std::string scenario = writeScenario(kDrive);
+    for (const std::string& target : {std::string("/no/such/folder/run.json"), dir_.string()}) {
+        SCOPED_TRACE(target);
+        const RunResult r = runBinary("--headless --scenario " + scenario + " --record " + target);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("cannot record to"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "the run did not start";
+    }
 }
 
 // Every kind of event survives the round trip through its JSON form.
