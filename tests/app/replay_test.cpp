@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <thread>
 
 #include "app/replay_events.hpp"
@@ -196,8 +195,11 @@ TEST_F(Replays, ARecordingHoldsTheStartAndTheInputAndItsPlaybackFailsWhenTheEndD
 
     EXPECT_EQ(runBinary("--headless --scenario " + recording).code, 0);
     // The same file with another ending does not pass: the run no longer ends as recorded.
-    const std::string changed =
-        std::regex_replace(text, std::regex("\"CurrentScore\":[0-9.]+"), "\"CurrentScore\":1");
+    std::string changed = text;
+    const std::size_t score = changed.find("\"CurrentScore\":");
+    ASSERT_NE(score, std::string::npos);
+    const std::size_t value = score + std::string("\"CurrentScore\":").size();
+    changed.replace(value, changed.find_first_of(",}", value) - value, "1");
     const RunResult differs = run(changed);
     EXPECT_EQ(differs.code, 1);
     EXPECT_NE(differs.out.find("not as expected: CurrentScore"), std::string::npos)
