@@ -168,6 +168,8 @@ ScenarioPlan planScenario(const AppOptions& options) {
     }
     plan.scenario = std::move(parsed.scenario);
     plan.sceneIndex = firstSceneIndex(plan.scenario, plan.error);
+    if (plan.error.empty() && options.record)
+        plan.error = RunRecorder::problemWith(*options.record);
     return plan;
 }
 
