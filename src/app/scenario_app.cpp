@@ -187,7 +187,8 @@ ScenarioPlan planAutopilotRun(const AppOptions& options) {
     sc.seed = options.seed.value_or(1);
     for (const GameModeInfo& info : gameModes())
         sc.prefs.emplace_back(info.flagKey, info.mode == *mode ? 1 : 0);
-    const TrafficSceneSpec& levels = shippedTrafficLevels(assetsDir()).table.of(*mode);
+    const TrafficLevelsLoad shipped = shippedTrafficLevels(assetsDir());
+    const TrafficSceneSpec& levels = shipped.table.of(*mode);
     sc.level = options.level.value_or(levels.levels.empty() ? 1 : levels.firstLevel());
     sc.scene = scene;
     // No adverts: a time that runs out ends the level instead of waiting on a video.
