@@ -89,6 +89,8 @@ void GamePlay::SpawnAIVehicles() {
             driver->waypointsContainer = path;
         car->setName(names::OpponentPrefix + std::to_string(i));
         if (driver) {
+            driver->cornerGrip = rivalDriving.cornering;
+            driver->pace = rivalDriving.pace;
             driver->reversePath = UseReverseTrack;
             driver->currentWaypoint = UseReverseTrack && path ? path->count() - 1 : 0;
         }

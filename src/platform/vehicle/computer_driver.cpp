@@ -40,6 +40,7 @@ void ComputerDriver::describe(TypeBuilder<ComputerDriver>& t) {
     t.field("waypointReach", &ComputerDriver::waypointReach)
         .field("cornerSpeed", &ComputerDriver::cornerSpeed)
         .field("cornerGrip", &ComputerDriver::cornerGrip)
+        .field("pace", &ComputerDriver::pace)
         .field("lookAhead", &ComputerDriver::lookAhead);
 }
 
@@ -196,8 +197,8 @@ void ComputerDriver::fixedUpdate() {
 
     // A car pointing well off its line must not run wide while it turns back to it.
     const float steeringLimit = glm::mix(car->maxSpeed, cornerSpeed, clamp01(std::fabs(angle) / 45.0f));
-    targetSpeed_ =
-        std::min({car->maxSpeed, bendLimit(*route, count, car->maxSpeed), steeringLimit, zoneLimit()});
+    const float top = car->maxSpeed * std::clamp(pace, 0.5f, 1.0f);
+    targetSpeed_ = std::min({top, bendLimit(*route, count, top), steeringLimit, zoneLimit()});
 
     DrivingCommand c;
     c.steer = steer;

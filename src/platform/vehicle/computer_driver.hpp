@@ -29,6 +29,7 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     float cornerSpeed = 60;                     ///< km/h: the slowest it takes any bend, and its speed
                                                 ///< when pointing 45 degrees or more off its line
     float cornerGrip = 7;                       ///< m/s², 2..15: sideways pull it takes the bends with
+    float pace = 1;                             ///< 0.5..1: share of the car's top speed it drives at
     float lookAhead = 8;                        ///< metres, 2..40: how far ahead on the route it steers
                                                 ///< at a standstill (more with speed)
 
