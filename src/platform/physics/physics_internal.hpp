@@ -36,6 +36,11 @@ struct ObjectInfo {
     BodyProxy* body = nullptr;          ///< the rigid body this object is (or rides on)
     int layer = 0;
     bool trigger = false;
+    /// A moving collider kept in the world's mover list, and in Bullet's world only while a
+    /// simulated body is near (see MoverSet).
+    bool tracked = false;
+    /// The shape can be tested for overlaps by our own tests (see overlapTestable).
+    bool testable = true;
     Motion motion = Motion::Static;
 };
 
@@ -72,6 +77,10 @@ struct ColliderProxy {
     glm::quat localRotation{1, 0, 0, 0};
     uint32_t seenChange = 0;
     std::size_t slot = 0;  ///< index in the world's collider list
+    // A tracked mover (info.tracked):
+    std::size_t moverSlot = 0;    ///< index in the world's mover list
+    uint64_t syncedStep = ~0ull;  ///< the world's step count when it was last moved
+    uint64_t wantedStep = 0;      ///< ... when a simulated body was last near it
 };
 
 /// The Bullet side of a wheel mounted on a body's vehicle.

@@ -185,6 +185,8 @@ void PhysicsWorld::step(float dt) {
         w.pushWheels(*b, dt);
     }
     w.triggerHits.clear();
+    w.engageMovers(dt);
+    w.testMoverTriggers();
     w.world.stepSimulation(dt, 0, dt);
     w.tidyRestingTree();
     w.lastStep = dt;
@@ -262,7 +264,12 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     BodyProxy& b = *proxy;
     b.owner = &rb;
     b.slot = w.bodies.size();
-    b.info = ObjectInfo{nullptr, &b, rb.gameObject().layer(), false,
+    b.info = ObjectInfo{nullptr,
+                        &b,
+                        rb.gameObject().layer(),
+                        false,
+                        false,
+                        true,
                         rb.isKinematic() ? Motion::Kinematic : Motion::Dynamic};
     b.compound = std::make_unique<btCompoundShape>(true);
     btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic() ? 0 : rb.mass(), nullptr, b.compound.get());
@@ -326,6 +333,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     std::vector<ColliderProxy*> riders = b.solids;
     riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
     std::vector<WheelCollider*> wheels = b.wheels;
+    w.triggersStale = true;
     for (ColliderProxy* p : riders) {
         w.purgeTouches(&p->info, p->owner);
         if (p->object) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/layers.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/mover_set.hpp"
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/resting_tree.hpp"
@@ -17,6 +18,12 @@ class GameObject;
 
 namespace tv::physics_detail {
 
+/// A collision object a query may meet, with the box it was found by.
+struct NearbyObject {
+    btDbvtVolume box;
+    const btCollisionObject* object;
+};
+
 /// Casts the wheel rays of one vehicle: skips the car's own body and every trigger, and honours
 /// the layer matrix of the car's layer.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -24,8 +31,8 @@ class WheelRaycaster : public btVehicleRaycaster {
     WheelRaycaster(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
         nearby_.reserve(16);  // the ground, the car itself and what it drives over or beside
     }
-    /// Gathers, before the vehicle's update, the broadphase leaves its wheel rays could meet:
-    /// each ray then tests those few instead of walking both trees on its own.
+    /// Gathers, before the vehicle's update, the objects its wheel rays could meet: each ray then
+    /// tests those few instead of walking both trees and the mover list on its own.
     void gatherNearby(const btRaycastVehicle& vehicle);
     /// Forgets the gathered leaves; rays walk the trees again.
     void forgetNearby() { nearbyValid_ = false; }
@@ -36,8 +43,8 @@ class WheelRaycaster : public btVehicleRaycaster {
   private:
     WorldImpl& world_;
     BodyProxy& body_;
-    std::vector<const btDbvtNode*> nearby_;
-    btDbvtVolume reach_;  ///< the box the gathered leaves were found in
+    std::vector<NearbyObject> nearby_;
+    btDbvtVolume reach_;  ///< the box the gathered objects were found in
     bool nearbyValid_ = false;
     // Bullet keeps no record of what a wheel's ray met, only that it met something; the vehicle
     // casts its wheels' rays in wheel order, so the n-th ray of an update is wheel n's.
@@ -120,6 +127,10 @@ struct WorldImpl {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
+    MoverSet movers;                       ///< tracked movers, in Bullet's world or not
+    std::vector<ColliderProxy*> engaged;   ///< tracked movers in Bullet's world, near a simulated body
+    std::vector<ColliderProxy*> triggers;  ///< every trigger with its own Bullet object
+    bool triggersStale = true;             ///< colliders came or went since `triggers` was made
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
@@ -159,6 +170,11 @@ struct WorldImpl {
     void removeObject(btRigidBody& object);
     void readdObject(btRigidBody& object);
     void purgeTouches(const ObjectInfo* info, const Collider* collider);
+    /// True for a collider moved by its transform that the mover list can stand in for.
+    bool trackable(const ColliderProxy& proxy) const;
+    void startTracking(ColliderProxy& proxy);
+    void stopTracking(ColliderProxy& proxy);
+    btDbvtVolume worldBox(const ColliderProxy& proxy) const;
     void rebuildVehicle(BodyProxy& body);
     static void beforeSubstep(btDynamicsWorld* world, btScalar dt);
 
@@ -167,6 +183,14 @@ struct WorldImpl {
     void syncBody(BodyProxy& body);
     void syncCollider(ColliderProxy& proxy);
     void placeFollower(ColliderProxy& proxy, const BodyProxy& body);
+    /// Puts into Bullet's world the tracked movers a simulated body could touch this step, and
+    /// takes out those no body has come near for a while.
+    void engageMovers(float dt);
+    void engage(ColliderProxy& mover);
+    /// Trigger overlaps of tracked movers, tested here since Bullet does not see them.
+    void testMoverTriggers();
+    const std::vector<ColliderProxy*>& triggerObjects();
+    void addTriggerHit(ObjectInfo* a, ObjectInfo* b, int childA, int childB);
     void pushWheels(BodyProxy& body, float dt);
     void readBack(float dt);
     void readWheels(BodyProxy& body, float dt);
@@ -181,12 +205,12 @@ struct WorldImpl {
     // Queries.
     /// Closest hit between two points that the mask and trigger rule let through, skipping
     /// `exclude` and whatever the start point lies inside.
-    /// `among`, when given, holds every broadphase leaf the ray can meet (see collectLeaves).
+    /// `among`, when given, holds every object the ray can meet (see collectNearby).
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                  const btCollisionObject* exclude, RayResult& out,
-                 const std::vector<const btDbvtNode*>* among = nullptr);
-    /// Appends the broadphase leaves whose boxes meet `box`.
-    void collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtNode*>& out);
+                 const std::vector<NearbyObject>* among = nullptr);
+    /// Appends the objects whose boxes meet `box`: broadphase leaves and tracked movers.
+    void collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out);
     Collider* colliderOf(const ObjectInfo& info, int child) const;
     bool startsInside(const btCollisionObject& object, int child, const btVector3& point) const;
     uint32_t collisionMaskOf(int layer) const {

@@ -7,6 +7,11 @@
 namespace tv::physics_detail {
 namespace {
 
+bool tracked(const btCollisionObject& object) {
+    const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+    return info && info->tracked;
+}
+
 // Room around the box of a car's wheel rays, for rounding between gathering and casting.
 constexpr btScalar kNearbySlack = 0.01f;
 
@@ -17,10 +22,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         : world_(world), from_(from), mask_(mask), triggers_(triggers), exclude_(exclude) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == exclude_)
+        return accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool accepts(const btCollisionObject& object) const {
+        if (&object == exclude_)
             return false;
-        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
         if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask_ >> info->layer & 1u))
             return false;
         return !(info->trigger && triggers_ == TriggerQuery::Ignore);
@@ -54,10 +61,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const btCollisionObject* exclude_;
 };
 
-/// Walks both broadphase trees along a ray. Boxes are tested exactly: Bullet's iterative convex
-/// cast loses centimetres on a box a few kilometres long, which makes wheels bounce on big ground
-/// slabs. Nodes beyond the closest hit so far are skipped, so a long ray costs little more than
-/// a short one once it has hit something.
+/// Walks both broadphase trees along a ray, and the movers in the box the ray spans. Boxes are
+/// tested exactly: Bullet's iterative convex cast loses centimetres on a box a few kilometres
+/// long, which makes wheels bounce on big ground slabs. Nodes beyond the closest hit so far are
+/// skipped, so a long ray costs little more than a short one once it has hit something.
 class PreciseRay {
   public:
     PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result)
@@ -75,11 +82,14 @@ class PreciseRay {
         toFrame_.setOrigin(to);
     }
 
-    /// Tests one leaf of a broadphase tree.
-    void visit(const btDbvtNode& leaf) {
-        if (result_.m_closestHitFraction > 0 && crosses(leaf.volume))
-            process(*static_cast<const btBroadphaseProxy*>(leaf.data));
+    /// Tests one object found by its box.
+    void visit(const btDbvtVolume& box, const btCollisionObject& object) {
+        if (result_.m_closestHitFraction > 0 && crosses(box) && result_.accepts(object))
+            process(object);
     }
+
+    /// The box the ray spans.
+    btDbvtVolume bounds() const { return btDbvtVolume::FromMM(low_, high_); }
 
     void walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
         if (!root || !crosses(root->volume))
@@ -90,7 +100,11 @@ class PreciseRay {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
             if (node->isleaf()) {
-                process(*static_cast<const btBroadphaseProxy*>(node->data));
+                const auto& object = *static_cast<const btCollisionObject*>(
+                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+                // A tracked mover in the tree is met in the mover list.
+                if (!tracked(object) && result_.accepts(object))
+                    process(object);
                 continue;
             }
             // Children are tested before they are stacked: most are missed and cost only the test.
@@ -119,16 +133,13 @@ class PreciseRay {
         return enter <= leave;
     }
 
-    void process(const btBroadphaseProxy& proxy) {
-        auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle()))
-            return;
-        const btCollisionShape* shape = object->getCollisionShape();
+    void process(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-            testBox(*object, *static_cast<const btBoxShape*>(shape));
+            testBox(object, *static_cast<const btBoxShape*>(shape));
         else
-            btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, object, shape, object->getWorldTransform(),
-                                            result_);
+            btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, const_cast<btCollisionObject*>(&object),
+                                            shape, object.getWorldTransform(), result_);
     }
 
     void testBox(const btCollisionObject& object, const btBoxShape& box) {
@@ -175,15 +186,18 @@ class PreciseRay {
 
 bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                         const btCollisionObject* exclude, RayResult& out,
-                        const std::vector<const btDbvtNode*>* among) {
+                        const std::vector<NearbyObject>* among) {
     RayCallback callback(*this, from, mask, triggers, exclude);
     PreciseRay ray(from, to, callback);
     if (among) {
-        for (const btDbvtNode* leaf : *among)
-            ray.visit(*leaf);
+        for (const NearbyObject& nearby : *among)
+            ray.visit(nearby.box, *nearby.object);
     } else {
         ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
         ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
+        if (!movers.empty())
+            movers.query(ray.bounds(),
+                         [&ray](ColliderProxy& m, const btDbvtVolume& box) { ray.visit(box, *m.object); });
     }
     if (!callback.hasHit())
         return false;
@@ -194,7 +208,7 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     return true;
 }
 
-void WorldImpl::collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
+void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out) {
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root)
             continue;
@@ -206,13 +220,20 @@ void WorldImpl::collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtN
             if (!Intersect(node->volume, box))
                 continue;
             if (node->isleaf()) {
-                out.push_back(node);
+                const auto* object = static_cast<const btCollisionObject*>(
+                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+                if (!tracked(*object))  // met in the mover list below
+                    out.push_back({node->volume, object});
             } else {
                 rayStack.push_back(node->childs[0]);
                 rayStack.push_back(node->childs[1]);
             }
         }
     }
+    if (!movers.empty())
+        movers.query(box, [&out](ColliderProxy& m, const btDbvtVolume& found) {
+            out.push_back({found, m.object.get()});
+        });
 }
 
 bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
@@ -265,7 +286,7 @@ void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
     nearby_.clear();
-    world_.collectLeaves(reach_, nearby_);  // grows only when a car meets more than ever before
+    world_.collectNearby(reach_, nearby_);  // grows only when a car meets more than ever before
     nearbyValid_ = true;
     grounds_.resize(static_cast<std::size_t>(vehicle.getNumWheels()));
     nextWheel_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/trigger_overlap.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/physics/world_impl.hpp"
 
@@ -63,6 +64,14 @@ bool WorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBro
     const auto* b = static_cast<const ObjectInfo*>(o1->getUserPointer());
     if (!a || !b)
         return true;  // objects the world does not own keep Bullet's own rules
+    if (a->tracked || b->tracked) {
+        // A tracked mover meets simulated bodies in Bullet; its trigger overlaps are ours (see
+        // testMoverTriggers), but for the shapes only Bullet can test.
+        const ObjectInfo& other = a->tracked ? *b : *a;
+        const bool inBullet = other.trigger ? !other.testable : other.motion == Motion::Dynamic;
+        if (other.tracked || !inBullet)
+            return false;
+    }
     return owner->pairAllowed(*a, *b);
 }
 
@@ -122,7 +131,7 @@ WorldImpl::~WorldImpl() {
     }
     for (auto& proxy : colliders) {
         if (proxy->object)
-            world.removeRigidBody(proxy->object.get());
+            removeObject(*proxy->object);
         proxy->owner->proxy_ = nullptr;
         proxy->owner->world_ = nullptr;
     }
@@ -142,11 +151,14 @@ void WorldImpl::addObject(btRigidBody& object, const ObjectInfo& info) {
 }
 
 void WorldImpl::removeObject(btRigidBody& object) {
-    world.removeRigidBody(&object);
+    if (object.getBroadphaseHandle())  // a tracked mover may be out of the world
+        world.removeRigidBody(&object);
 }
 
 void WorldImpl::readdObject(btRigidBody& object) {
     // Taking an object out and back in makes the broadphase ask the pair filter again.
+    if (!object.getBroadphaseHandle())
+        return;  // a tracked mover out of the world: asked when it comes in
     world.removeRigidBody(&object);
     world.addRigidBody(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -159,11 +171,39 @@ void WorldImpl::purgeTouches(const ObjectInfo* info, const Collider* collider) {
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(), involved), contacts.end());
 }
 
+bool WorldImpl::trackable(const ColliderProxy& p) const {
+    // Triangle meshes keep Bullet's own tests; a moving trigger stays in Bullet, where it meets
+    // static and tracked colliders alike.
+    return !p.body && !p.info.trigger && p.shape && p.shape->isConvex();
+}
+
+btDbvtVolume WorldImpl::worldBox(const ColliderProxy& p) const {
+    btVector3 low, high;
+    p.shape->getAabb(p.object->getWorldTransform(), low, high);
+    return btDbvtVolume::FromMM(low, high);
+}
+
+void WorldImpl::startTracking(ColliderProxy& p) {
+    removeObject(*p.object);
+    p.info.tracked = true;
+    p.wantedStep = 0;
+    movers.add(p, worldBox(p));
+}
+
+void WorldImpl::stopTracking(ColliderProxy& p) {
+    if (!p.info.tracked)
+        return;
+    movers.remove(p);
+    engaged.erase(std::remove(engaged.begin(), engaged.end(), &p), engaged.end());
+    p.info.tracked = false;
+}
+
 void WorldImpl::makeStandalone(ColliderProxy& p) {
     Collider& c = *p.owner;
     const Transform& t = c.gameObject().transform();
     const ColliderShape desc = c.shape();
-    p.info = ObjectInfo{&p, nullptr, c.gameObject().layer(), c.isTrigger(), Motion::Static};
+    p.info = ObjectInfo{
+        &p, nullptr, c.gameObject().layer(), c.isTrigger(), false, overlapTestable(*p.shape), Motion::Static};
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
     p.object = std::make_unique<btRigidBody>(ci);
     int flags = p.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
@@ -221,6 +261,7 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 
     p.body = body;
     p.childIndex = -1;
+    triggersStale = true;
     if (!body) {
         makeStandalone(p);
         return;
@@ -231,7 +272,8 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
     p.localPosition = inverseBody * (t.transformPoint(desc.center) - bt.position());
     if (c.isTrigger()) {
         // A trigger on a body is its own object that rides along; it must not push its body.
-        p.info = ObjectInfo{&p, body, c.gameObject().layer(), true, body->info.motion};
+        p.info = ObjectInfo{
+            &p, body, c.gameObject().layer(), true, false, overlapTestable(*p.shape), body->info.motion};
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
         p.object = std::make_unique<btRigidBody>(ci);
         p.object->setCollisionFlags(p.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -249,6 +291,8 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 
 void WorldImpl::detachCollider(ColliderProxy& p) {
     purgeTouches(&p.info, p.owner);
+    triggersStale = true;
+    stopTracking(p);
     if (p.object) {
         removeObject(*p.object);
         p.object.reset();

@@ -23,6 +23,11 @@ constexpr int kRestingRegrowth = 8;
 // ... and at least this many steps after the last rebuild even when nothing has joined.
 constexpr int kRestingMinAge = 64;
 
+// A tracked mover joins Bullet's world while within this many units of a simulated body's box
+// (more its step's travel), and leaves it once no body has come that near for this many steps.
+constexpr btScalar kEngageReach = 1.0f;
+constexpr uint64_t kEngageLinger = 25;
+
 // Below this rolling speed (units per second) a driven wheel's resistance fades to nothing.
 constexpr float kResistanceFade = 0.3f;
 
@@ -115,6 +120,12 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
     if (t.changeCount() == p.seenChange)
         return;
     p.seenChange = t.changeCount();
+    if (p.syncedStep != steps) {
+        // The first move since the last step: Bullet measures the speed from where it stood then.
+        // (Bullet does the same for the movers in its world; a tracked one may join it later.)
+        p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
+        p.syncedStep = steps;
+    }
     // Most moving colliders sit on their object's origin; then the position needs no matrix.
     const glm::vec3& centre = c.center();
     const glm::vec3 at = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
@@ -126,10 +137,95 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
         p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object->setActivationState(DISABLE_DEACTIVATION);
-        readdObject(*p.object);
+        if (trackable(p))
+            startTracking(p);
+        else
+            readdObject(*p.object);
+    } else if (p.info.tracked) {
+        movers.update(p, worldBox(p));
+        if (p.object->getBroadphaseHandle())
+            world.updateSingleAabb(p.object.get());
     } else {
         world.updateSingleAabb(p.object.get());
     }
+}
+
+void WorldImpl::engage(ColliderProxy& m) {
+    m.wantedStep = steps;
+    if (m.object->getBroadphaseHandle())
+        return;
+    if (m.syncedStep != steps)  // still where it stood at the last step
+        m.object->setInterpolationWorldTransform(m.object->getWorldTransform());
+    addObject(*m.object, m.info);
+    engaged.push_back(&m);
+}
+
+void WorldImpl::engageMovers(float dt) {
+    if (movers.empty())
+        return;
+    // Bullet finds contacts between the shapes as they stand before the step, so a mover within
+    // reach of a body's box (which covers the body's last move) is all it needs to see.
+    for (auto& b : bodies) {
+        const btBroadphaseProxy* handle = b->body->getBroadphaseHandle();
+        if (b->info.motion != Motion::Dynamic || !handle)
+            continue;
+        const btScalar reach = kEngageReach + b->body->getLinearVelocity().length() * dt;
+        const btVector3 margin(reach, reach, reach);
+        const btDbvtVolume box = btDbvtVolume::FromMM(handle->m_aabbMin - margin, handle->m_aabbMax + margin);
+        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume&) {
+            if (pairAllowed(b->info, m.info))
+                engage(m);
+        });
+    }
+    for (std::size_t i = 0; i < engaged.size();) {
+        ColliderProxy& m = *engaged[i];
+        if (steps - m.wantedStep <= kEngageLinger) {
+            ++i;
+            continue;
+        }
+        removeObject(*m.object);
+        engaged[i] = engaged.back();
+        engaged.pop_back();
+    }
+}
+
+const std::vector<ColliderProxy*>& WorldImpl::triggerObjects() {
+    if (triggersStale) {
+        triggersStale = false;
+        triggers.clear();
+        for (auto& p : colliders)
+            if (p->object && p->info.trigger)
+                triggers.push_back(p.get());
+    }
+    return triggers;
+}
+
+void WorldImpl::testMoverTriggers() {
+    if (movers.empty())
+        return;
+    for (ColliderProxy* t : triggerObjects()) {
+        const btBroadphaseProxy* handle = t->object->getBroadphaseHandle();
+        if (!handle)
+            continue;
+        const btDbvtVolume box = btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax);
+        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume&) {
+            if (!pairAllowed(t->info, m.info))
+                return;
+            if (!t->info.testable) {
+                engage(m);  // a triangle-mesh trigger: Bullet tests the pair
+                return;
+            }
+            int childT = -1, childM = -1;
+            if (objectsOverlap(*t->object, *m.object, childT, childM))
+                addTriggerHit(&t->info, &m.info, childT, childM);
+        });
+    }
+}
+
+void WorldImpl::addTriggerHit(ObjectInfo* i0, ObjectInfo* i1, int child0, int child1) {
+    const bool swapped = i1 < i0;
+    triggerHits.push_back({swapped ? i1 : i0, swapped ? i0 : i1, swapped ? child1 : child0,
+                           swapped ? child0 : child1, nullptr, swapped});
 }
 
 void WorldImpl::sync() {
@@ -310,11 +406,8 @@ bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
     if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
         return true;
     int child0 = -1, child1 = -1;
-    if (!objectsOverlap(o0, o1, child0, child1))
-        return true;
-    const bool swapped = i1 < i0;
-    triggerHits.push_back({swapped ? i1 : i0, swapped ? i0 : i1, swapped ? child1 : child0,
-                           swapped ? child0 : child1, nullptr, swapped});
+    if (objectsOverlap(o0, o1, child0, child1))
+        addTriggerHit(i0, i1, child0, child1);
     return true;
 }
 
