@@ -14,7 +14,8 @@
 
 namespace tv {
 class GameObject;
-}
+class Transform;
+}  // namespace tv
 
 namespace tv::physics_detail {
 
@@ -220,6 +221,8 @@ struct WorldImpl {
 
 /// Poses of a body's object from its Bullet transform and back.
 btTransform bodyTransformOf(const BodyProxy& body);
+/// Where a collider without a body stands: its object's placement with the shape's offset `centre`.
+btTransform colliderPlacement(const Transform& t, const glm::vec3& centre);
 glm::vec3 velocityOf(const ObjectInfo& info);
 
 }  // namespace tv::physics_detail

@@ -179,7 +179,14 @@ bool WorldImpl::trackable(const ColliderProxy& p) const {
 
 btDbvtVolume WorldImpl::worldBox(const ColliderProxy& p) const {
     btVector3 low, high;
-    p.shape->getAabb(p.object->getWorldTransform(), low, high);
+    const btTransform& place = p.object->getWorldTransform();
+    if (p.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        // What the box's own getAabb does, without the virtual call for each of hundreds of movers.
+        const auto& box = static_cast<const btBoxShape&>(*p.shape);
+        btTransformAabb(box.getHalfExtentsWithoutMargin(), box.getMargin(), place, low, high);
+    } else {
+        p.shape->getAabb(place, low, high);
+    }
     return btDbvtVolume::FromMM(low, high);
 }
 
@@ -210,7 +217,7 @@ void WorldImpl::makeStandalone(ColliderProxy& p) {
     if (c.isTrigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.object->setCollisionFlags(flags);
-    p.object->setWorldTransform(toBt(t.transformPoint(desc.center), t.rotation()));
+    p.object->setWorldTransform(colliderPlacement(t, desc.center));
     p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
     p.seenChange = t.changeCount();
     addObject(*p.object, p.info);

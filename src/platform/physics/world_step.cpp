@@ -80,6 +80,20 @@ void SteppingWorld::saveKinematicState(btScalar dt) {
     }
 }
 
+btTransform colliderPlacement(const Transform& t, const glm::vec3& centre) {
+    if (!t.parent()) {
+        // At the top of the hierarchy (as traffic is) the local values are the world's: no need
+        // to bring the object's world matrix up to date for them.
+        const glm::quat& r = t.localRotation();
+        const glm::vec3 at =
+            centre == glm::vec3(0) ? t.localPosition() : t.localPosition() + r * (centre * t.localScale());
+        return toBt(at, r);
+    }
+    // Most moving colliders sit on their object's origin; then the position needs no matrix.
+    const glm::vec3 at = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
+    return toBt(at, t.rotation());
+}
+
 glm::vec3 velocityOf(const ObjectInfo& info) {
     if (info.body && info.body->body)
         return info.body->preStepVelocity;
@@ -126,10 +140,7 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
         p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
         p.syncedStep = steps;
     }
-    // Most moving colliders sit on their object's origin; then the position needs no matrix.
-    const glm::vec3& centre = c.center();
-    const glm::vec3 at = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
-    p.object->setWorldTransform(toBt(at, t.rotation()));
+    p.object->setWorldTransform(colliderPlacement(t, c.center()));
     if (p.info.motion == Motion::Static) {
         // First move: from now on it is a kinematic object whose speed Bullet measures step to step.
         p.info.motion = Motion::Moving;
