@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -83,11 +82,11 @@ struct ColliderProxy {
     uint64_t wantedStep = 0;      ///< ... when a simulated body was last near it
 };
 
-/// The Bullet side of a wheel mounted on a body's vehicle.
-class WheelRaycaster;
+class WheelRays;
+class WheelRig;
 
 /// A registered rigid body: a compound of its solid colliders, the triggers riding on it and, once
-/// it has wheels, a Bullet vehicle.
+/// it has wheels, their rig.
 struct BodyProxy {
     Rigidbody* owner = nullptr;
     ObjectInfo info;
@@ -96,10 +95,10 @@ struct BodyProxy {
     std::vector<ColliderProxy*> solids;
     std::vector<ColliderProxy*> triggers;
     std::vector<WheelCollider*> wheels;
-    std::unique_ptr<WheelRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<WheelRays> wheelRays;
+    std::unique_ptr<WheelRig> rig;
     std::vector<float> wheelSpin;  ///< accumulated spin per wheel, degrees
-    bool vehicleDirty = false;
+    bool rigDirty = false;
     glm::vec3 com{0};              ///< centre of mass in the object's own axes
     glm::vec3 preStepVelocity{0};  ///< for collision reports: the speed before the step's impact
     uint32_t seenChange = 0;

@@ -324,7 +324,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     BodyProxy& b = *bp;
     rb.storedVelocity_ = toGlm(b.body->getLinearVelocity());
     rb.storedAngularVelocity_ = toGlm(b.body->getAngularVelocity());
-    b.vehicle.reset();
+    b.rig.reset();
     w.purgeTouches(&b.info, nullptr);
     w.removeObject(*b.body);
     rb.proxy_ = nullptr;
@@ -375,7 +375,7 @@ void PhysicsWorld::addWheel(WheelCollider& wheel) {
     if (b) {
         if (std::find(b->wheels.begin(), b->wheels.end(), &wheel) == b->wheels.end())
             b->wheels.push_back(&wheel);
-        b->vehicleDirty = true;
+        b->rigDirty = true;
     }
     w.needsSync = true;
 }
@@ -384,7 +384,7 @@ void PhysicsWorld::removeWheel(WheelCollider& wheel) {
     if (Rigidbody* rb = wheel.body_)
         if (BodyProxy* b = rb->proxy_) {
             b->wheels.erase(std::remove(b->wheels.begin(), b->wheels.end(), &wheel), b->wheels.end());
-            b->vehicleDirty = true;
+            b->rigDirty = true;
         }
     wheel.body_ = nullptr;
     wheel.index_ = -1;

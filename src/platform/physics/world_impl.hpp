@@ -11,6 +11,7 @@
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/resting_tree.hpp"
 #include "platform/physics/surface.hpp"
+#include "platform/physics/wheel_rig.hpp"
 
 namespace tv {
 class GameObject;
@@ -25,21 +26,19 @@ struct NearbyObject {
     const btCollisionObject* object;
 };
 
-/// Casts the wheel rays of one vehicle: skips the car's own body and every trigger, and honours
-/// the layer matrix of the car's layer.
-class WheelRaycaster : public btVehicleRaycaster {
+/// Casts the wheel rays of one body's rig: skips the car's own body and every trigger, and
+/// honours the layer matrix of the car's layer.
+class WheelRays : public WheelProbe {
   public:
-    WheelRaycaster(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
+    WheelRays(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
         nearby_.reserve(16);  // the ground, the car itself and what it drives over or beside
     }
-    /// Gathers, before the vehicle's update, the objects its wheel rays could meet: each ray then
-    /// tests those few instead of walking both trees and the mover list on its own.
-    void gatherNearby(const btRaycastVehicle& vehicle);
-    /// Forgets the gathered leaves; rays walk the trees again.
+    /// Gathers, before the rig's step, the objects its wheel rays could meet: each ray then tests
+    /// those few instead of walking both trees and the mover list on its own.
+    void gatherNearby(const WheelRig& rig, const btTransform& chassis);
+    /// Forgets the gathered objects; rays search the world again.
     void forgetNearby() { nearbyValid_ = false; }
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
-    /// The surface wheel `index` stood on in the last vehicle update (road when it met nothing).
-    const Surface& groundSurface(int index) const;
+    bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) override;
 
   private:
     WorldImpl& world_;
@@ -47,10 +46,6 @@ class WheelRaycaster : public btVehicleRaycaster {
     std::vector<NearbyObject> nearby_;
     btDbvtVolume reach_;  ///< the box the gathered objects were found in
     bool nearbyValid_ = false;
-    // Bullet keeps no record of what a wheel's ray met, only that it met something; the vehicle
-    // casts its wheels' rays in wheel order, so the n-th ray of an update is wheel n's.
-    std::vector<Surface> grounds_;
-    std::size_t nextWheel_ = 0;
 };
 
 /// Two Bullet objects touching this step (one record per contact manifold).
@@ -176,7 +171,7 @@ struct WorldImpl {
     void startTracking(ColliderProxy& proxy);
     void stopTracking(ColliderProxy& proxy);
     btDbvtVolume worldBox(const ColliderProxy& proxy) const;
-    void rebuildVehicle(BodyProxy& body);
+    void rebuildRig(BodyProxy& body);
     static void beforeSubstep(btDynamicsWorld* world, btScalar dt);
 
     // Stepping.

@@ -267,17 +267,15 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
     }
 }
 
-void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
-    // The same rays the vehicle is about to cast: from each wheel's mount down by its spring's
+void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
+    // The same rays the rig is about to cast: from each wheel's mount down by its spring's
     // rest length and its radius, with the body where it stands now.
-    const btTransform& chassis = vehicle.getChassisWorldTransform();
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
-        const btWheelInfo& wheel = vehicle.getWheelInfo(i);
-        const btVector3 mount = chassis(wheel.m_chassisConnectionPointCS);
-        const btVector3 end = mount + chassis.getBasis() * wheel.m_wheelDirectionCS *
-                                          (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+    const btVector3 down = chassis.getBasis() * btVector3(0, -1, 0);
+    for (const RigWheel& wheel : rig.wheels) {
+        const btVector3 mount = chassis(wheel.mount);
+        const btVector3 end = mount + down * (wheel.restLength + wheel.radius);
         low.setMin(mount);
         low.setMin(end);
         high.setMax(mount);
@@ -288,38 +286,26 @@ void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
     nearby_.clear();
     world_.collectNearby(reach_, nearby_);  // grows only when a car meets more than ever before
     nearbyValid_ = true;
-    grounds_.resize(static_cast<std::size_t>(vehicle.getNumWheels()));
-    nextWheel_ = 0;
 }
 
-const Surface& WheelRaycaster::groundSurface(int index) const {
-    static const Surface road;
-    const auto i = static_cast<std::size_t>(index);
-    return index >= 0 && i < grounds_.size() ? grounds_[i] : road;
-}
-
-void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    // A ray outside the gathered box (it should not happen) walks the trees like any other.
+bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& ground) {
+    // A ray outside the gathered box (it should not happen) searches the world like any other.
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
     const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
-    const std::size_t wheel = nextWheel_++;
     RayResult hit;
     if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
                         body_.body.get(), hit, gathered ? &nearby_ : nullptr))
-        return nullptr;
+        return false;
     const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
     if (info && info->body == &body_)
-        return nullptr;  // a trigger riding on the car itself
-    if (wheel < grounds_.size()) {
-        const Collider* ground = info ? world_.colliderOf(*info, hit.child) : nullptr;
-        grounds_[wheel] = ground ? ground->surface() : Surface{};
-    }
-    result.m_hitPointInWorld = from.lerp(to, hit.fraction);
-    result.m_hitNormalInWorld = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
-    result.m_distFraction = hit.fraction;
-    return const_cast<btCollisionObject*>(hit.object);
+        return false;  // a trigger riding on the car itself
+    const Collider* collider = info ? world_.colliderOf(*info, hit.child) : nullptr;
+    ground.surface = collider ? collider->surface() : Surface{};
+    ground.normal = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
+    ground.fraction = hit.fraction;
+    return true;
 }
 
 }  // namespace tv::physics_detail

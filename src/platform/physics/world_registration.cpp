@@ -92,10 +92,10 @@ void WorldImpl::beforeSubstep(btDynamicsWorld* dynamics, btScalar dt) {
     // rest then reads a speed of zero instead of the suspension's kick of the moment.
     auto* self = static_cast<WorldImpl*>(dynamics->getWorldUserInfo());
     for (auto& body : self->bodies)
-        if (body->vehicle && body->body->isActive()) {
-            body->raycaster->gatherNearby(*body->vehicle);
-            body->vehicle->updateVehicle(dt);
-            body->raycaster->forgetNearby();
+        if (body->rig && body->body->isActive()) {
+            body->wheelRays->gatherNearby(*body->rig, body->body->getCenterOfMassTransform());
+            body->rig->step(*body->body, dt, *body->wheelRays);
+            body->wheelRays->forgetNearby();
         }
 }
 
@@ -342,7 +342,7 @@ void WorldImpl::rebuildCompound(BodyProxy& body) {
         body.body->setWorldTransform(bodyTransformOf(body));
         world.updateSingleAabb(body.body.get());
     }
-    body.vehicleDirty = !body.wheels.empty();
+    body.rigDirty = !body.wheels.empty();
 }
 
 void WorldImpl::updateMassProperties(BodyProxy& body) {
@@ -369,18 +369,16 @@ btTransform bodyTransformOf(const BodyProxy& body) {
     return toBt(t.position() + r * body.com, r);
 }
 
-void WorldImpl::rebuildVehicle(BodyProxy& body) {
-    body.vehicleDirty = false;
-    body.vehicle.reset();
+void WorldImpl::rebuildRig(BodyProxy& body) {
+    body.rigDirty = false;
+    body.rig.reset();
     for (WheelCollider* wheel : body.wheels)
         wheel->index_ = -1;
     if (body.wheels.empty() || body.owner->isKinematic_)
         return;
-    if (!body.raycaster)
-        body.raycaster = std::make_unique<WheelRaycaster>(*this, body);
-    btRaycastVehicle::btVehicleTuning tuning;
-    body.vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), body.raycaster.get());
-    body.vehicle->setCoordinateSystem(0, 1, 2);
+    if (!body.wheelRays)
+        body.wheelRays = std::make_unique<WheelRays>(*this, body);
+    body.rig = std::make_unique<WheelRig>();
     const Transform& bt = body.owner->gameObject().transform();
     const glm::quat inverseBody = glm::inverse(bt.rotation());
     body.wheelSpin.assign(body.wheels.size(), 0.0f);
@@ -388,14 +386,15 @@ void WorldImpl::rebuildVehicle(BodyProxy& body) {
     for (WheelCollider* wheel : body.wheels) {
         const glm::vec3 local = inverseBody * (wheel->transform().position() - bt.position());
         const float travel = std::max(wheel->suspensionDistance, 0.01f);
-        const glm::vec3 mount = local + glm::vec3(0, travel, 0) - body.com;
-        btWheelInfo& info =
-            body.vehicle->addWheel(toBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), travel,
-                                   std::max(wheel->radius, 0.01f), tuning, local.z > 0);
-        info.m_maxSuspensionForce = 1e9f;
+        RigWheel mounted;
+        mounted.mount = toBt(local + glm::vec3(0, travel, 0) - body.com);
+        mounted.restLength = travel;
+        mounted.travel = travel;
+        mounted.radius = std::max(wheel->radius, 0.01f);
+        body.rig->wheels.push_back(mounted);
         wheel->index_ = index++;
     }
-    body.vehicle->resetSuspension();
+    body.rig->reset();
     // A car at rest may sleep as any body does; its motor wakes it (see pushWheels).
     body.body->forceActivationState(ACTIVE_TAG);
     body.body->activate(true);
