@@ -75,11 +75,23 @@ struct ColliderProxy {
     glm::vec3 localPosition{0};  ///< shape frame relative to the body's object
     glm::quat localRotation{1, 0, 0, 0};
     uint32_t seenChange = 0;
-    std::size_t slot = 0;  ///< index in the world's collider list
-    // A tracked mover (info.tracked):
-    std::size_t moverSlot = 0;    ///< index in the world's mover list
+    std::size_t slot = 0;         ///< index in the world's collider list
     uint64_t syncedStep = ~0ull;  ///< the world's step count when it was last moved
-    uint64_t wantedStep = 0;      ///< ... when a simulated body was last near it
+
+    // A tracked mover (info.tracked) keeps its placement here; its Bullet object is placed only
+    // when something looks at it (see WorldImpl::placeMover), which few do in a step.
+    std::size_t moverSlot = 0;   ///< index in the world's mover list
+    uint64_t wantedStep = 0;     ///< the world's step count when a simulated body was last near it
+    glm::vec3 moverPosition{0};  ///< of the shape
+    glm::quat moverRotation{1, 0, 0, 0};
+    glm::vec3 moverScale{1};    ///< the object's scale the offsets below were worked out for
+    glm::vec3 centreOffset{0};  ///< the shape's offset from a top-level object's origin, turned
+    btVector3 boxLow{0, 0, 0};  ///< the shape's box about moverPosition
+    btVector3 boxHigh{0, 0, 0};
+    glm::vec3 stepPosition{0};  ///< where it stood at the last step, for its speed if it joins Bullet
+    glm::quat stepRotation{1, 0, 0, 0};
+    bool placed = true;       ///< the Bullet object stands where moverPosition says
+    bool basisStale = false;  ///< ... and is turned as moverRotation says
 };
 
 class WheelRays;

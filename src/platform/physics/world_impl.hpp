@@ -170,7 +170,13 @@ struct WorldImpl {
     bool trackable(const ColliderProxy& proxy) const;
     void startTracking(ColliderProxy& proxy);
     void stopTracking(ColliderProxy& proxy);
-    btDbvtVolume worldBox(const ColliderProxy& proxy) const;
+    /// A tracked mover follows its object: the new placement and box, its Bullet object left as it was.
+    void moveMover(ColliderProxy& proxy, const Transform& t);
+    /// The shape's box and offset for a new rotation or scale of a tracked mover.
+    void turnMover(ColliderProxy& proxy, const Transform& t);
+    /// Brings a tracked mover's Bullet object to where the mover stands, for a test against it.
+    void placeMover(ColliderProxy& proxy);
+    btDbvtVolume moverBox(const ColliderProxy& proxy) const;
     void rebuildRig(BodyProxy& body);
     static void beforeSubstep(btDynamicsWorld* world, btScalar dt);
 

@@ -196,8 +196,10 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
         ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
         ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
         if (!movers.empty())
-            movers.query(ray.bounds(),
-                         [&ray](ColliderProxy& m, const btDbvtVolume& box) { ray.visit(box, *m.object); });
+            movers.query(ray.bounds(), [&](ColliderProxy& m, const btDbvtVolume& box) {
+                placeMover(m);
+                ray.visit(box, *m.object);
+            });
     }
     if (!callback.hasHit())
         return false;
@@ -231,7 +233,8 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>
         }
     }
     if (!movers.empty())
-        movers.query(box, [&out](ColliderProxy& m, const btDbvtVolume& found) {
+        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
+            placeMover(m);
             out.push_back({found, m.object.get()});
         });
 }

@@ -177,24 +177,44 @@ bool WorldImpl::trackable(const ColliderProxy& p) const {
     return !p.body && !p.info.trigger && p.shape && p.shape->isConvex();
 }
 
-btDbvtVolume WorldImpl::worldBox(const ColliderProxy& p) const {
-    btVector3 low, high;
-    const btTransform& place = p.object->getWorldTransform();
-    if (p.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        // What the box's own getAabb does, without the virtual call for each of hundreds of movers.
-        const auto& box = static_cast<const btBoxShape&>(*p.shape);
-        btTransformAabb(box.getHalfExtentsWithoutMargin(), box.getMargin(), place, low, high);
-    } else {
-        p.shape->getAabb(place, low, high);
-    }
-    return btDbvtVolume::FromMM(low, high);
-}
-
 void WorldImpl::startTracking(ColliderProxy& p) {
     removeObject(*p.object);
     p.info.tracked = true;
     p.wantedStep = 0;
-    movers.add(p, worldBox(p));
+    // Where it stood until now, as it stood at the last step.
+    const btTransform& standing = p.object->getWorldTransform();
+    p.moverPosition = toGlm(standing.getOrigin());
+    p.moverRotation = glm::normalize(toGlm(standing.getRotation()));
+    p.stepPosition = p.moverPosition;
+    p.stepRotation = p.moverRotation;
+    p.syncedStep = steps;
+    p.placed = true;
+    p.basisStale = false;
+    turnMover(p, p.owner->gameObject().transform());
+    movers.add(p, moverBox(p));
+}
+
+void WorldImpl::turnMover(ColliderProxy& p, const Transform& t) {
+    // The box of the shape turned, about its own centre: Bullet's box of the shape placed at the origin.
+    p.shape->getAabb(btTransform(toBt(p.moverRotation)), p.boxLow, p.boxHigh);
+    p.moverScale = t.localScale();
+    p.centreOffset = p.moverRotation * (p.owner->center() * p.moverScale);
+}
+
+btDbvtVolume WorldImpl::moverBox(const ColliderProxy& p) const {
+    const btVector3 at = toBt(p.moverPosition);
+    return btDbvtVolume::FromMM(at + p.boxLow, at + p.boxHigh);
+}
+
+void WorldImpl::placeMover(ColliderProxy& p) {
+    if (p.placed)
+        return;
+    btTransform& place = p.object->getWorldTransform();
+    if (p.basisStale)
+        place.setRotation(toBt(p.moverRotation));
+    place.setOrigin(toBt(p.moverPosition));
+    p.placed = true;
+    p.basisStale = false;
 }
 
 void WorldImpl::stopTracking(ColliderProxy& p) {

@@ -134,15 +134,8 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
     if (t.changeCount() == p.seenChange)
         return;
     p.seenChange = t.changeCount();
-    if (p.syncedStep != steps) {
-        // The first move since the last step: Bullet measures the speed from where it stood then.
-        // (Bullet does the same for the movers in its world; a tracked one may join it later.)
-        p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
-        p.syncedStep = steps;
-    }
-    p.object->setWorldTransform(colliderPlacement(t, c.center()));
     if (p.info.motion == Motion::Static) {
-        // First move: from now on it is a kinematic object whose speed Bullet measures step to step.
+        // First move: from now on it is a kinematic object whose speed is measured step to step.
         p.info.motion = Motion::Moving;
         ++movingCount;
         p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -152,11 +145,51 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
             startTracking(p);
         else
             readdObject(*p.object);
-    } else if (p.info.tracked) {
-        movers.update(p, worldBox(p));
-        if (p.object->getBroadphaseHandle())
-            world.updateSingleAabb(p.object.get());
+    }
+    if (p.info.tracked) {
+        moveMover(p, t);
+        return;
+    }
+    if (p.syncedStep != steps) {
+        // The first move since the last step: Bullet measures the speed from where it stood then.
+        p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
+        p.syncedStep = steps;
+    }
+    p.object->setWorldTransform(colliderPlacement(t, c.center()));
+    world.updateSingleAabb(p.object.get());
+}
+
+void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
+    if (p.syncedStep != steps) {
+        p.stepPosition = p.moverPosition;
+        p.stepRotation = p.moverRotation;
+        p.syncedStep = steps;
+    }
+    if (!t.parent()) {
+        // At the top of the hierarchy (as traffic is) the local values are the world's, and
+        // most moves are not turns: the box and the offset of the last turn still hold.
+        const glm::quat& r = t.localRotation();
+        if (r != p.moverRotation || t.localScale() != p.moverScale) {
+            p.moverRotation = r;
+            p.basisStale = true;
+            turnMover(p, t);
+        }
+        p.moverPosition = t.localPosition() + p.centreOffset;
     } else {
+        const glm::quat r = t.rotation();
+        if (r != p.moverRotation) {
+            p.moverRotation = r;
+            p.basisStale = true;
+            turnMover(p, t);
+        }
+        const glm::vec3& centre = p.owner->center();
+        p.moverPosition = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
+    }
+    p.placed = false;
+    movers.update(p, moverBox(p));
+    if (p.object->getBroadphaseHandle()) {
+        // In Bullet's world beside a body: Bullet needs it where it is.
+        placeMover(p);
         world.updateSingleAabb(p.object.get());
     }
 }
@@ -165,7 +198,11 @@ void WorldImpl::engage(ColliderProxy& m) {
     m.wantedStep = steps;
     if (m.object->getBroadphaseHandle())
         return;
-    if (m.syncedStep != steps)  // still where it stood at the last step
+    placeMover(m);
+    // Bullet takes its speed from where it stood at the last step.
+    if (m.syncedStep == steps)
+        m.object->setInterpolationWorldTransform(toBt(m.stepPosition, m.stepRotation));
+    else
         m.object->setInterpolationWorldTransform(m.object->getWorldTransform());
     addObject(*m.object, m.info);
     engaged.push_back(&m);
@@ -226,6 +263,7 @@ void WorldImpl::testMoverTriggers() {
                 engage(m);  // a triangle-mesh trigger: Bullet tests the pair
                 return;
             }
+            placeMover(m);
             int childT = -1, childM = -1;
             if (objectsOverlap(*t->object, *m.object, childT, childM))
                 addTriggerHit(&t->info, &m.info, childT, childM);

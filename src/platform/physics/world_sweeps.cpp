@@ -58,6 +58,7 @@ void sweepMovers(WorldImpl& w, const btConvexShape& shape, const btTransform& fr
     const btScalar allowed = 0;  // as convexSweepTest allows by default
     w.movers.query(btDbvtVolume::FromMM(low, high), [&](ColliderProxy& m, const btDbvtVolume&) {
         btCollisionObject& object = *m.object;
+        w.placeMover(m);
         if (callback.accepts(object))
             btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
                                                 object.getWorldTransform(), callback, allowed);
