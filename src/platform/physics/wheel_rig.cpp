@@ -101,7 +101,9 @@ void WheelRig::tyres(btRigidBody& chassis, btScalar dt) {
             continue;
         const btVector3& n = w.contactNormal;
         // The axle, steered about the body's up axis, laid flat on the ground.
-        btVector3 axle = frame.getBasis() * btVector3(-std::cos(w.steering), 0, std::sin(w.steering));
+        const btVector3 steered =
+            w.steering == 0 ? btVector3(-1, 0, 0) : btVector3(-std::cos(w.steering), 0, std::sin(w.steering));
+        btVector3 axle = frame.getBasis() * steered;
         axle -= n * axle.dot(n);
         w.axle = axle.normalize();
         w.heading = n.cross(w.axle).normalize();
@@ -109,7 +111,7 @@ void WheelRig::tyres(btRigidBody& chassis, btScalar dt) {
         const btVector3 velocity = chassis.getVelocityInLocalPoint(at);
 
         // Sideways: a share of what stops the contact point's slip along the axle.
-        const btVector3 turning = frame.getBasis().transpose() * at.cross(w.axle);
+        const btVector3 turning = at.cross(w.axle) * frame.getBasis();  // in the body's own axes
         const btScalar sideMass = chassis.getInvMass() + (inverseInertia * turning).dot(turning);
         w.sideImpulse = -kSideGive * w.axle.dot(velocity) / sideMass;
 

@@ -14,6 +14,11 @@ bool tracked(const btCollisionObject& object) {
 
 // Room around the box of a car's wheel rays, for rounding between gathering and casting.
 constexpr btScalar kNearbySlack = 0.01f;
+// Meshes of up to this many triangles are tested triangle by triangle.
+constexpr std::size_t kFewTriangles = 32;
+// A ray this close to a triangle's edge (a share of the triangle's size) still hits it, so that
+// rays down the seam of two triangles do not slip through.
+constexpr btScalar kEdgeSlack = 1e-4f;
 
 /// Closest hit along a ray, skipping what the world's rules skip.
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -50,6 +55,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 
+    /// A hit found by our own tests, which already leave out a start inside the shape.
+    void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal) {
+        if (fraction >= m_closestHitFraction)
+            return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = &object;
+        hitChild = -1;
+        hitNormal = normal;
+    }
+
     int hitChild = -1;
     btVector3 hitNormal{0, 1, 0};
 
@@ -76,10 +91,6 @@ class PreciseRay {
             low_[i] = std::min(from[i], to[i]);
             high_[i] = std::max(from[i], to[i]);
         }
-        fromFrame_.setIdentity();
-        fromFrame_.setOrigin(from);
-        toFrame_.setIdentity();
-        toFrame_.setOrigin(to);
     }
 
     /// Tests one object found by its box.
@@ -135,11 +146,68 @@ class PreciseRay {
 
     void process(const btCollisionObject& object) {
         const btCollisionShape* shape = object.getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        const int kind = shape->getShapeType();
+        if (kind == BOX_SHAPE_PROXYTYPE) {
             testBox(object, *static_cast<const btBoxShape*>(shape));
-        else
-            btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, const_cast<btCollisionObject*>(&object),
-                                            shape, object.getWorldTransform(), result_);
+            return;
+        }
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+        if (kind == TRIANGLE_MESH_SHAPE_PROXYTYPE && info->collider &&
+            info->collider->meshIndices.size() <= 3 * kFewTriangles) {
+            testTriangles(object, *info->collider);
+            return;
+        }
+        const btTransform fromFrame(btMatrix3x3::getIdentity(), from_),
+            toFrame(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(fromFrame, toFrame, const_cast<btCollisionObject*>(&object), shape,
+                                        object.getWorldTransform(), result_);
+    }
+
+    /// A mesh of a few triangles (a road strip, a ramp), each tested in turn: Bullet's walk of
+    /// its triangle tree costs more than the triangles themselves.
+    void testTriangles(const btCollisionObject& object, const ColliderProxy& mesh) {
+        const btTransform& frame = object.getWorldTransform();
+        const btVector3 a = frame.invXform(from_);
+        const btVector3 b = frame.invXform(to_);
+        const std::vector<float>& v = mesh.meshVertices;
+        auto vertex = [&v](int i) {
+            const auto at = static_cast<std::size_t>(i) * 3;
+            return btVector3(v[at], v[at + 1], v[at + 2]);
+        };
+        btScalar best = result_.m_closestHitFraction;
+        btVector3 bestNormal(0, 0, 0);
+        for (std::size_t t = 0; t + 2 < mesh.meshIndices.size(); t += 3) {
+            const btVector3 p0 = vertex(mesh.meshIndices[t]);
+            const btVector3 p1 = vertex(mesh.meshIndices[t + 1]);
+            const btVector3 p2 = vertex(mesh.meshIndices[t + 2]);
+            btVector3 normal;
+            const btScalar f = crossing(a, b, p0, p1, p2, normal);
+            if (f >= 0 && f < best) {
+                best = f;
+                bestNormal = normal;
+            }
+        }
+        if (best < result_.m_closestHitFraction)
+            result_.take(object, best, frame.getBasis() * bestNormal);
+    }
+
+    /// Where the segment a..b passes through the triangle p0 p1 p2, as a fraction, or -1; `normal`
+    /// is the triangle's, turned to face a. A segment grazing an edge counts as passing through.
+    static btScalar crossing(const btVector3& a, const btVector3& b, const btVector3& p0, const btVector3& p1,
+                             const btVector3& p2, btVector3& normal) {
+        const btVector3 n = (p1 - p0).cross(p2 - p0);
+        const btScalar sideA = n.dot(a - p0);
+        const btScalar sideB = n.dot(b - p0);
+        if (sideA * sideB >= 0)
+            return -1;  // both ends on one side of the plane (or in it)
+        const btScalar f = sideA / (sideA - sideB);
+        const btVector3 at = a.lerp(b, f);
+        const btScalar slack = -kEdgeSlack * n.length2();
+        if ((p0 - at).cross(p1 - at).dot(n) < slack || (p1 - at).cross(p2 - at).dot(n) < slack ||
+            (p2 - at).cross(p0 - at).dot(n) < slack)
+            return -1;
+        normal = (sideA > 0 ? n : -n).normalized();
+        return f;
     }
 
     void testBox(const btCollisionObject& object, const btBoxShape& box) {
@@ -172,13 +240,11 @@ class PreciseRay {
             return;  // starts inside: never reported
         btVector3 normal(0, 0, 0);
         normal[axis] = d[axis] > 0 ? -1 : 1;
-        btCollisionWorld::LocalRayResult r(&object, nullptr, frame.getBasis() * normal, enter);
-        result_.addSingleResult(r, true);
+        result_.take(object, enter, frame.getBasis() * normal);
     }
 
     btVector3 from_, to_;
     btVector3 inverse_, low_, high_;
-    btTransform fromFrame_, toFrame_;
     RayCallback& result_;
 };
 

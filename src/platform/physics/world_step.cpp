@@ -131,9 +131,10 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
         readdObject(*p.object);
     }
     const Transform& t = o.transform();
-    if (t.changeCount() == p.seenChange)
+    const uint32_t change = t.changeCount();
+    if (change == p.seenChange)
         return;
-    p.seenChange = t.changeCount();
+    p.seenChange = change;
     if (p.info.motion == Motion::Static) {
         // First move: from now on it is a kinematic object whose speed is measured step to step.
         p.info.motion = Motion::Moving;
@@ -392,8 +393,11 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
             // Nothing moved: the wheel keeps its hub, ground and spin; only the steering may turn.
             w->rpm_ = 0;
         }
-        w->poseRotation_ = bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) *
-                           glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
+        const glm::quat spun = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
+        w->poseRotation_ =
+            w->steerAngle == 0
+                ? bodyRotation * spun
+                : bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) * spun;
     }
 }
 
