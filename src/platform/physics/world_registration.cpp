@@ -171,60 +171,6 @@ void WorldImpl::purgeTouches(const ObjectInfo* info, const Collider* collider) {
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(), involved), contacts.end());
 }
 
-bool WorldImpl::trackable(const ColliderProxy& p) const {
-    // Triangle meshes keep Bullet's own tests; a moving trigger stays in Bullet, where it meets
-    // static and tracked colliders alike.
-    return !p.body && !p.info.trigger && p.shape && p.shape->isConvex();
-}
-
-void WorldImpl::startTracking(ColliderProxy& p) {
-    removeObject(*p.object);
-    p.info.tracked = true;
-    p.wantedStep = 0;
-    // Where it stood until now, as it stood at the last step.
-    const btTransform& standing = p.object->getWorldTransform();
-    p.moverPosition = toGlm(standing.getOrigin());
-    p.moverRotation = glm::normalize(toGlm(standing.getRotation()));
-    p.stepPosition = p.moverPosition;
-    p.stepRotation = p.moverRotation;
-    p.syncedStep = steps;
-    p.placed = true;
-    p.basisStale = false;
-    turnMover(p, p.owner->gameObject().transform());
-    movers.add(p, moverBox(p));
-}
-
-void WorldImpl::turnMover(ColliderProxy& p, const Transform& t) {
-    // The box of the shape turned, about its own centre: Bullet's box of the shape placed at the origin.
-    p.shape->getAabb(btTransform(toBt(p.moverRotation)), p.boxLow, p.boxHigh);
-    p.moverScale = t.localScale();
-    p.centreOffset = p.moverRotation * (p.owner->center() * p.moverScale);
-}
-
-btDbvtVolume WorldImpl::moverBox(const ColliderProxy& p) const {
-    const btVector3 at = toBt(p.moverPosition);
-    return btDbvtVolume::FromMM(at + p.boxLow, at + p.boxHigh);
-}
-
-void WorldImpl::placeMover(ColliderProxy& p) {
-    if (p.placed)
-        return;
-    btTransform& place = p.object->getWorldTransform();
-    if (p.basisStale)
-        place.setRotation(toBt(p.moverRotation));
-    place.setOrigin(toBt(p.moverPosition));
-    p.placed = true;
-    p.basisStale = false;
-}
-
-void WorldImpl::stopTracking(ColliderProxy& p) {
-    if (!p.info.tracked)
-        return;
-    movers.remove(p);
-    engaged.erase(std::remove(engaged.begin(), engaged.end(), &p), engaged.end());
-    p.info.tracked = false;
-}
-
 void WorldImpl::makeStandalone(ColliderProxy& p) {
     Collider& c = *p.owner;
     const Transform& t = c.gameObject().transform();
