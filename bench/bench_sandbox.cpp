@@ -12,7 +12,6 @@
 // against its target, and the heap after every simulated minute of a 20-minute run with traffic.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -237,21 +236,6 @@ double heapInUse() {
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-/// Pins the process to the first processor it may run on; returns that processor, or -1.
-int pinToOneCore() {
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return -1;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
-        }
-    return -1;
-}
-
 /// Heap after each simulated minute of the sandbox with traffic, and how fast the run went.
 std::vector<double> longRunHeap;
 double longRunRate = 0;
@@ -284,7 +268,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const int cpu = pinToOneCore();
+    const int cpu = tv::bench::pinToOneCore();
     tv::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // A console reporter that also keeps each benchmark's mean time, so a program can print its
 // figures against their targets and baselines once every benchmark has run.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <map>
 #include <string>
@@ -38,6 +39,21 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     std::map<std::string, double> meanNs;
 };
+
+/// Pins the process to the first processor it may run on; returns that processor, or -1.
+inline int pinToOneCore() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
+        }
+    return -1;
+}
 
 inline const char* verdict(bool met) {
     return met ? "meets target" : "MISSES target";

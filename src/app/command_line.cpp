@@ -52,6 +52,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--audit-economy") {
+            o.auditEconomy = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir") {
@@ -92,8 +94,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (o.help)
         return result;
-    if (o.headless && !o.scenario)
-        return fail("--headless needs --scenario FILE");
+    if (o.auditEconomy && (!o.headless || o.scenario))
+        return fail("--audit-economy goes with --headless alone");
+    if (o.headless && !o.scenario && !o.auditEconomy)
+        return fail("--headless needs --scenario FILE (or --audit-economy)");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
     return result;
@@ -107,6 +111,8 @@ std::string usageText() {
            "      run a scenario without a window and print its JSON report (or write it to OUT)\n"
            "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH] [--fps N]\n"
            "      run a scenario in a window, drawing every frame (its screenshot steps save PNGs)\n"
+           "  torvanta --headless --audit-economy\n"
+           "      print each garage car's price and how many levels must be won to buy it\n"
            "  torvanta --help\n"
            "\n"
            "Options:\n"

@@ -10,6 +10,7 @@ namespace tv {
 struct AppOptions {
     bool help = false;
     bool headless = false;
+    bool auditEconomy = false;  ///< print the garage's prices against the coins the levels pay
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> dataDir;

@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "app/data_dir.hpp"
+#include "app/shipped_data.hpp"
 #include "content/player_car.hpp"
 #include "content/prop_meshes.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -30,10 +31,10 @@ RewardPolicy policyFor(const GameSetup& setup) {
     return RewardPolicy::Earn;
 }
 
-PlatformOptions platformOptionsFor(const GameSetup& setup) {
+PlatformOptions platformOptionsFor(const GameSetup& setup, LinkSettings links) {
     PlatformOptions options;
     options.headless = setup.headless;
-    options.assetsDir = assetsDir();
+    options.linkDefaults = std::move(links);
     options.adsMailbox = {keys::RewardAdCallDB, keys::RewardWacthed, keys::playServicescheck};
     options.rewardPolicy = policyFor(setup);
     options.adsAvailable = setup.adsAvailable;
@@ -91,6 +92,12 @@ void addPlayerCar(Engine& engine, nlohmann::json& snapshot) {
                           {"heading", s.heading},
                           {"speed", s.speed},
                           {"gear", s.gear}};
+    // The public fields of every component on the car that has any (the level's car rules too).
+    nlohmann::json components = nlohmann::json::object();
+    for (const auto& component : car->gameObject().components())
+        if (!component->destroyed() && !component->type().fields().empty())
+            components[component->type().name()] = fieldsToJson(*component);
+    snapshot["player"]["components"] = std::move(components);
 }
 
 // What the player sees: every drawn interface object, every text on screen and every 3D label.
@@ -119,7 +126,11 @@ std::unique_ptr<Engine> createGameEngine(const GameSetup& setup) {
     config.seed = setup.seed;
     config.echoLog = !setup.headless;
     auto engine = std::make_unique<Engine>(config);
-    installPlatform(*engine, platformOptionsFor(setup));
+    LinkSettingsLoad links = shippedLinkSettings(assetsDir());
+    for (const std::string& problem : links.problems)
+        engine->log().warning(problem);
+    installPlatform(*engine, platformOptionsFor(setup, std::move(links.settings)));
+    loadShippedContent(*engine, assetsDir());
     registerPropMeshes();
     registerGameScenes(engine->buildList());
     return engine;

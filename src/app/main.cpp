@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/command_line.hpp"
+#include "app/economy_audit.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_app.hpp"
 #include "platform/core/utf8.hpp"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         std::fputs(tv::usageText().c_str(), stdout);
         return 0;
     }
+    if (line.options.auditEconomy)
+        return tv::runEconomyAudit();
     if (line.options.headless)
         return tv::runHeadless(line.options);
     return tv::runWindow(line.options);

@@ -16,6 +16,7 @@
 #include "platform/render/gl/window.hpp"
 #include "platform/render/rgba_image.hpp"
 #include "platform/render/scene_renderer.hpp"
+#include "platform/surface/platform.hpp"
 #include "platform/window/sdl_event_pump.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/game_statics.hpp"
@@ -62,6 +63,11 @@ struct Screen {
         renderer->render(window->drawableSize());
         window->swap();
     }
+    /// Plays on the gamepad what the game asked the device to buzz this frame.
+    void buzz(Engine& engine) {
+        if (const float pulse = engine.platform().device.takePendingVibration(); pulse > 0)
+            pump->rumble(pulse);
+    }
 };
 
 double steadySeconds() {
@@ -103,6 +109,7 @@ int playScenario(const AppOptions& options) {
                 e.requestQuit();
             }
             screen.present();
+            screen.buzz(e);
             waitForNextFrame(pacer);
         };
         hooks.screenshot = [&screen](Engine&, const std::string& path) {
@@ -145,6 +152,7 @@ int runWindow(const AppOptions& options) {
         engine->runFrame(static_cast<float>(now - last));
         last = now;
         screen.present();
+        screen.buzz(*engine);
         waitForNextFrame(pacer);
     }
     return 0;

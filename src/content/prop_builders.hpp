@@ -13,10 +13,13 @@ namespace tv {
 /// the origin. Each builder gives the mesh at the size its arguments ask for; scenes reach the
 /// default sizes through the mesh catalog (see prop_meshes.hpp).
 
-/// The four car bodies.
-enum class CarShape : uint8_t { Hatch, Sedan, Sports, Van };
+/// The car bodies.
+enum class CarShape : uint8_t { Hatch, Sedan, Sports, Van, Pickup, Suv, Muscle, Roadster, Wedge };
+/// Every car body, in enum order.
+inline constexpr std::array<CarShape, 9> kCarShapes{CarShape::Hatch,  CarShape::Sedan,    CarShape::Sports,
+                                                    CarShape::Van,    CarShape::Pickup,   CarShape::Suv,
+                                                    CarShape::Muscle, CarShape::Roadster, CarShape::Wedge};
 
-/// Where a vehicle's wheels go and how big they are, in the body's own space.
 /// Where the driver sits in a body: the windscreen and side windows, in the body's own space.
 struct CabinLayout {
     float belt = 0.9f;             ///< height where the windows start, scene units
@@ -27,6 +30,7 @@ struct CabinLayout {
     float halfWidth = 0.82f;       ///< half the cabin's width at the belt
 };
 
+/// Where a vehicle's wheels go and how big they are, in the body's own space.
 struct VehicleLayout {
     glm::vec3 size{0};          ///< body extent along x (width), y (height) and z (length), scene units
     CabinLayout cabin;          ///< the driver's place

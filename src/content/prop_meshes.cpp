@@ -9,8 +9,10 @@ namespace tv {
 
 namespace {
 constexpr std::array<std::string_view, kPropMeshCount> kNames = {
-    "car_hatch", "car_sedan", "car_sports", "car_van", "wheel",    "truck",           "road",
-    "barrier",   "ramp",      "tunnel",     "tree",    "building", "checkpoint_gate", "destination_gate",
+    "car_hatch",        "car_sedan",    "car_sports", "car_van", "car_pickup", "car_suv",
+    "car_muscle",       "car_roadster", "car_wedge",  "wheel",   "truck",      "road",
+    "barrier",          "ramp",         "tunnel",     "tree",    "building",   "checkpoint_gate",
+    "destination_gate",
 };
 
 std::array<MeshAsset, kPropMeshCount> registeredAssets() {
@@ -36,6 +38,14 @@ const std::array<MeshAsset, kPropMeshCount>& assets() {
 
 }  // namespace
 
+std::optional<CarShape> carShapeOf(PropMesh prop) {
+    // The car bodies come first among the props, in the same order as their shapes.
+    const int offset = static_cast<int>(prop) - static_cast<int>(PropMesh::CarHatch);
+    if (offset < 0 || offset >= static_cast<int>(kCarShapes.size()))
+        return std::nullopt;
+    return kCarShapes[static_cast<std::size_t>(offset)];
+}
+
 std::string_view propMeshName(PropMesh prop) {
     const auto index = static_cast<std::size_t>(prop);
     return index < kNames.size() ? kNames[index] : std::string_view("unknown");
@@ -58,16 +68,10 @@ void registerPropMeshes() {
 }
 
 MeshData buildPropMesh(PropMesh kind) {
+    if (const std::optional<CarShape> shape = carShapeOf(kind))
+        return buildCarBody(*shape);
     MeshData mesh;
     switch (kind) {
-        case PropMesh::CarHatch:
-            return buildCarBody(CarShape::Hatch);
-        case PropMesh::CarSedan:
-            return buildCarBody(CarShape::Sedan);
-        case PropMesh::CarSports:
-            return buildCarBody(CarShape::Sports);
-        case PropMesh::CarVan:
-            return buildCarBody(CarShape::Van);
         case PropMesh::Wheel:
             return buildWheel();
         case PropMesh::Truck:
@@ -88,7 +92,7 @@ MeshData buildPropMesh(PropMesh kind) {
             return buildCheckpointGate();
         case PropMesh::DestinationGate:
             return buildDestinationGate();
-        case PropMesh::Count:
+        default:  // the car bodies above, and Count
             break;
     }
     mesh.computeBounds();
@@ -96,16 +100,10 @@ MeshData buildPropMesh(PropMesh kind) {
 }
 
 std::optional<MeshData> buildPropLowDetail(PropMesh kind) {
+    if (const std::optional<CarShape> shape = carShapeOf(kind))
+        return buildCarBodyLow(*shape);
     MeshData mesh;
     switch (kind) {
-        case PropMesh::CarHatch:
-            return buildCarBodyLow(CarShape::Hatch);
-        case PropMesh::CarSedan:
-            return buildCarBodyLow(CarShape::Sedan);
-        case PropMesh::CarSports:
-            return buildCarBodyLow(CarShape::Sports);
-        case PropMesh::CarVan:
-            return buildCarBodyLow(CarShape::Van);
         case PropMesh::Wheel: {
             // Same size as the detailed wheel, rim discs included, so nothing jumps at the switch.
             const MeshData full = buildWheel();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "content/prop_builders.hpp"
 #include "platform/render/mesh_catalog.hpp"
 
 namespace tv {
@@ -13,6 +14,11 @@ enum class PropMesh : uint8_t {
     CarSedan,
     CarSports,
     CarVan,
+    CarPickup,
+    CarSuv,
+    CarMuscle,
+    CarRoadster,
+    CarWedge,
     Wheel,
     Truck,
     Road,
@@ -31,6 +37,9 @@ inline constexpr int kPropMeshCount = static_cast<int>(PropMesh::Count);
 std::string_view propMeshName(PropMesh prop);
 /// The prop with that name, or nullopt.
 std::optional<PropMesh> propMeshFromName(std::string_view name);
+
+/// The body shape of a car prop, or nullopt for every other prop.
+std::optional<CarShape> carShapeOf(PropMesh prop);
 
 /// The prop's place in the mesh catalog; the game's props are added to it on the first call.
 MeshAsset propMesh(PropMesh prop);

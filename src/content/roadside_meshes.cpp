@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "content/prop_builders.hpp"
 #include "content/mesh_palette.hpp"
+#include "content/prop_builders.hpp"
 
 namespace tv {
 

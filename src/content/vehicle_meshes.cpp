@@ -20,23 +20,49 @@ struct CarProfile {
     float nose, tail;             // how much the lower body's top is shorter than its bottom
     float wheelRadius, wheelWidth;
     float frontAxle, rearAxle;
-    bool spoiler;
+    unsigned features;  // Feature bits
+};
+
+// What sets a body apart beyond its proportions.
+enum Feature : unsigned {
+    kPlain = 0,
+    kSpoiler = 1,     // a small lip spoiler on the boot
+    kWing = 2,        // a tall rear wing on two struts
+    kBed = 4,         // an open load bed behind a short cab
+    kRoofRails = 8,   // rails along the roof
+    kHoodScoop = 16,  // a scoop and twin stripes on the bonnet
+    kOpenTop = 32,    // no roof: a windscreen, seats and a roll bar
 };
 
 CarProfile profileOf(CarShape shape) {
     switch (shape) {
         case CarShape::Hatch:
             return {3.9f,  1.75f, 0.25f, 0.95f, 1.47f, 0.05f, -1.85f, 0.55f, 0.22f,
-                    0.75f, 0.28f, 0.10f, 0.31f, 0.21f, 1.25f, -1.30f, false};
+                    0.75f, 0.28f, 0.10f, 0.31f, 0.21f, 1.25f, -1.30f, kPlain};
         case CarShape::Sedan:
             return {4.6f,  1.80f, 0.25f, 0.90f, 1.40f, 0.05f, -1.25f, 0.75f, 0.48f,
-                    0.70f, 0.30f, 0.20f, 0.33f, 0.22f, 1.45f, -1.40f, false};
+                    0.70f, 0.30f, 0.20f, 0.33f, 0.22f, 1.45f, -1.40f, kPlain};
         case CarShape::Sports:
-            return {4.4f,  1.90f, 0.20f, 0.72f, 1.12f, 0.04f, -1.10f, 0.50f, 0.62f,
-                    0.72f, 0.45f, 0.15f, 0.34f, 0.26f, 1.40f, -1.35f, true};
+            return {4.4f,  1.90f, 0.20f, 0.72f, 1.12f, 0.04f, -1.10f, 0.50f,   0.62f,
+                    0.72f, 0.45f, 0.15f, 0.34f, 0.26f, 1.40f, -1.35f, kSpoiler};
         case CarShape::Van:
             return {4.9f,  1.95f, 0.30f, 1.05f, 1.62f, 0.48f, -2.40f, 1.45f, 0.00f,
-                    0.50f, 0.22f, 0.05f, 0.36f, 0.24f, 1.65f, -1.60f, false};
+                    0.50f, 0.22f, 0.05f, 0.36f, 0.24f, 1.65f, -1.60f, kPlain};
+        case CarShape::Pickup:
+            return {5.2f,  1.95f, 0.38f, 1.08f, 1.72f, 0.05f, -0.55f, 0.95f, 0.04f,
+                    0.40f, 0.40f, 0.04f, 0.40f, 0.26f, 1.75f, -1.65f, kBed};
+        case CarShape::Suv:
+            return {4.7f,  1.95f, 0.40f, 1.12f, 1.78f, 0.05f, -2.05f, 0.95f,     0.10f,
+                    0.55f, 0.50f, 0.12f, 0.38f, 0.26f, 1.50f, -1.45f, kRoofRails};
+        case CarShape::Muscle:
+            return {4.8f,  1.92f, 0.22f, 0.86f, 1.30f, 0.04f, -1.45f, 0.30f,     0.50f,
+                    0.55f, 0.15f, 0.18f, 0.35f, 0.27f, 1.55f, -1.45f, kHoodScoop};
+        case CarShape::Roadster:
+            return {4.0f,  1.78f, 0.20f, 0.78f, 1.14f, 0.00f, -0.95f, 0.25f,   0.00f,
+                    0.30f, 0.40f, 0.22f, 0.32f, 0.24f, 1.30f, -1.25f, kOpenTop};
+        case CarShape::Wedge:
+            return {4.5f,  2.00f, 0.16f, 0.66f, 1.04f, 0.03f, -0.95f, 0.85f, 0.75f,
+                    0.95f, 0.55f, 0.22f, 0.35f, 0.30f, 1.45f, -1.40f, kWing};
     }
     return profileOf(CarShape::Sedan);
 }
@@ -130,6 +156,82 @@ void addSpoiler(MeshData& mesh, const CarProfile& p) {
     mesh.addBox({0, p.belt + 0.26f, z - 0.04f}, {p.width - 0.1f, 0.05f, 0.32f}, palette::kPaint);
 }
 
+void addWing(MeshData& mesh, const CarProfile& p) {
+    const float z = -p.length * 0.5f + p.tail * 0.5f + 0.25f;
+    const float top = p.roof - 0.06f;
+    for (const float side : {-1.f, 1.f})
+        mesh.addBox({side * 0.6f, (p.belt + top) * 0.5f, z}, {0.07f, top - p.belt, 0.14f}, palette::kTrim);
+    mesh.addBox({0, top + 0.025f, z - 0.05f}, {p.width - 0.05f, 0.05f, 0.42f}, palette::kPaint);
+}
+
+// A load bed: floor, side walls and tailgate behind the cab, the walls painted, the floor dark.
+void addBed(MeshData& mesh, const CarProfile& p) {
+    const float hw = p.width * 0.5f;
+    const float rear = -p.length * 0.5f + 0.06f, front = p.cabinRear - 0.05f;
+    const float wall = 0.38f, thickness = 0.08f;
+    const float length = front - rear, mid = (front + rear) * 0.5f;
+    mesh.addBox({0, p.belt + 0.01f, mid}, {p.width - 2 * thickness, 0.02f, length}, palette::kTrim);
+    for (const float side : {-1.f, 1.f})
+        mesh.addBox({side * (hw - thickness * 0.5f), p.belt + wall * 0.5f, mid}, {thickness, wall, length},
+                    palette::kPaint);
+    mesh.addBox({0, p.belt + wall * 0.5f, rear + thickness * 0.5f},
+                {p.width - 2 * thickness, wall, thickness}, palette::kPaint);
+    mesh.addBox({0, p.belt + wall * 0.5f, front - thickness * 0.5f},
+                {p.width - 2 * thickness, wall, thickness}, palette::kTrim);
+}
+
+void addRoofRails(MeshData& mesh, const CarProfile& p) {
+    const float topHw = p.width * 0.5f - 0.2f;
+    const float rear = p.cabinRear + p.rearSlope + 0.1f, front = p.cabinFront - p.frontSlope - 0.1f;
+    const float y = p.roof + p.roofSlab + 0.02f;
+    for (const float side : {-1.f, 1.f})
+        mesh.addBox({side * (topHw - 0.06f), y, (rear + front) * 0.5f}, {0.05f, 0.04f, front - rear},
+                    palette::kTrim);
+}
+
+void addHoodScoop(MeshData& mesh, const CarProfile& p) {
+    const float hoodFront = p.length * 0.5f - p.nose, hoodRear = p.cabinFront;
+    const float mid = (hoodFront + hoodRear) * 0.5f;
+    mesh.addTaperedBox({0, p.belt, mid}, {0.55f, 0.7f}, {0.45f, 0.5f}, 0.1f, -0.05f, palette::kTrim);
+    // Twin stripes along the bonnet, roof and boot.
+    for (const float side : {-1.f, 1.f}) {
+        mesh.addBox({side * 0.42f, p.belt + 0.005f, mid}, {0.16f, 0.01f, hoodFront - hoodRear - 0.1f},
+                    palette::kMarkingWhite);
+        mesh.addBox({side * 0.42f, p.roof + p.roofSlab + 0.005f, (p.cabinRear + p.cabinFront) * 0.5f},
+                    {0.16f, 0.01f, 0.4f}, palette::kMarkingWhite);
+    }
+}
+
+// Open top: a raked windscreen in a painted frame, two seats and a roll bar behind them.
+void addOpenCockpit(MeshData& mesh, const CarProfile& p) {
+    const float hw = p.width * 0.5f - 0.12f;
+    mesh.addTaperedBox({0, p.belt, p.cabinFront}, {hw * 2, 0.06f}, {hw * 2 - 0.1f, 0.05f}, p.roof - p.belt,
+                       -p.frontSlope, palette::kGlass);
+    mesh.addBox({0, p.roof - 0.02f, p.cabinFront - p.frontSlope}, {hw * 2 - 0.06f, 0.05f, 0.07f},
+                palette::kPaint);
+    for (const float side : {-1.f, 1.f}) {
+        mesh.addBox({side * 0.4f, p.belt + 0.06f, p.cabinRear + 0.45f}, {0.5f, 0.12f, 0.5f}, palette::kTrim);
+        mesh.addBox({side * 0.4f, p.belt + 0.17f, p.cabinRear + 0.2f}, {0.48f, 0.3f, 0.12f}, palette::kTrim);
+    }
+    mesh.addBox({0, p.belt + 0.2f, p.cabinRear - 0.05f}, {hw * 2 - 0.3f, 0.06f, 0.06f}, palette::kRimDark);
+    for (const float side : {-1.f, 1.f})
+        mesh.addBox({side * (hw - 0.2f), p.belt + 0.12f, p.cabinRear - 0.05f}, {0.06f, 0.22f, 0.06f},
+                    palette::kRimDark);
+}
+
+void addFeatures(MeshData& mesh, const CarProfile& p) {
+    if (p.features & kSpoiler)
+        addSpoiler(mesh, p);
+    if (p.features & kWing)
+        addWing(mesh, p);
+    if (p.features & kBed)
+        addBed(mesh, p);
+    if (p.features & kRoofRails)
+        addRoofRails(mesh, p);
+    if (p.features & kHoodScoop)
+        addHoodScoop(mesh, p);
+}
+
 }  // namespace
 
 VehicleLayout carLayout(CarShape shape) {
@@ -155,11 +257,13 @@ MeshData buildCarBody(CarShape shape) {
     const CarProfile p = profileOf(shape);
     MeshData mesh;
     addLowerBody(mesh, p);
-    addCabin(mesh, p);
+    if (p.features & kOpenTop)
+        addOpenCockpit(mesh, p);
+    else
+        addCabin(mesh, p);
     addLampsAndBumpers(mesh, p);
     addWheelWells(mesh, p);
-    if (p.spoiler)
-        addSpoiler(mesh, p);
+    addFeatures(mesh, p);
     mesh.computeBounds();
     return mesh;
 }
@@ -168,7 +272,11 @@ MeshData buildCarBodyLow(CarShape shape) {
     const CarProfile p = profileOf(shape);
     MeshData mesh;
     addLowerBody(mesh, p);
-    addCabin(mesh, p, false);
+    if (p.features & kOpenTop)
+        mesh.addTaperedBox({0, p.belt, p.cabinFront}, {p.width - 0.24f, 0.06f}, {p.width - 0.34f, 0.05f},
+                           p.roof - p.belt, -p.frontSlope, palette::kGlass);
+    else
+        addCabin(mesh, p, false);
     mesh.computeBounds();
     return mesh;
 }

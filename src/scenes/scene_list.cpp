@@ -4,8 +4,11 @@
 #include "platform/core/scene.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "scenes/front_scenes.hpp"
+#include "scenes/main_menu_scene.hpp"
 #include "scenes/placeholder_flow.hpp"
 #include "scenes/sandbox_scene.hpp"
+#include "scenes/traffic_level_scene.hpp"
 #include "scenes/traffic_test_road.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
@@ -19,16 +22,6 @@ PlaceholderFlow& flowObject(Scene& scene, const char* next) {
     auto& flow = scene.createObject("SceneFlow").addComponent<PlaceholderFlow>();
     flow.nextScene = next;
     return flow;
-}
-
-// The start scene: the game's name, then on to the menu.
-void buildSplash(Scene& scene) {
-    flowObject(scene, scenes::MainMenuScene);
-    GameObject& canvas = ui::canvas(scene, "SplashCanvas");
-    ui::panel(scene, canvas, "Backdrop", kBackdrop);
-    ui::label(scene, canvas, "Title", "TORVANTA", {0.5f, 0.55f}, {0, 0}, {900, 160}, 120,
-              {1, 0.78f, 0.2f, 1});
-    ui::label(scene, canvas, "Tagline", "highway traffic racing", {0.5f, 0.4f}, {0, 0}, {900, 60}, 36);
 }
 
 // Scenes whose content comes later: their name, and a way on.
@@ -46,13 +39,13 @@ SceneBuilder placeholder(const char* title, const char* next, const char* button
 }  // namespace
 
 void registerGameScenes(BuildList& list) {
-    list.add(scenes::Splash, buildSplash);
-    list.add(scenes::MainMenuScene, placeholder("Torvanta", scenes::Sandbox, "Drive"));
-    list.add(scenes::Level1, placeholder("One-way traffic", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::TwoWayLevel1, placeholder("Two-way traffic", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::RaceLevel1, placeholder("Race", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::TimeLevel1, placeholder("Against the clock", scenes::MainMenuScene, "Menu"));
-    list.add(scenes::MenuLive, placeholder("Circuit race", scenes::MainMenuScene, "Menu"));
+    list.add(scenes::Splash, buildSplashScene);
+    list.add(scenes::MainMenuScene, buildMainMenuScene);
+    list.add(scenes::Level1, trafficLevelScene(GameMode::OneWay));
+    list.add(scenes::TwoWayLevel1, trafficLevelScene(GameMode::TwoWay));
+    list.add(scenes::RaceLevel1, trafficLevelScene(GameMode::Race));
+    list.add(scenes::TimeLevel1, trafficLevelScene(GameMode::TimeLeft));
+    list.add(scenes::MenuLive, buildCircuitMenuPlaceholder);
     list.add(scenes::MyScene, placeholder("Circuit race", scenes::MenuLive, "Back"));
     list.add(scenes::Sandbox, buildSandboxScene);
     list.add(scenes::TrafficTestRoad, buildTrafficTestRoad);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/player_car.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/ui/text.hpp"
@@ -11,6 +12,11 @@
 namespace tv {
 
 void SpeedReadout::update() {
+    // A level creates its car as it loads: the readout takes the player's car once it is there.
+    if (!car && !lookedForCar_) {
+        car = playerCarOf(scene());
+        lookedForCar_ = true;
+    }
     const VehicleController* driven = car.get();
     if (!driven)
         return;

@@ -13,11 +13,12 @@ class SpeedReadout final : public Behaviour<SpeedReadout> {
 
     void update() override;
 
-    Ref<VehicleController> car;
+    Ref<VehicleController> car;  ///< the car shown; when empty at the first frame, the player's
     Text* speedText = nullptr;
     Text* gearText = nullptr;
 
   private:
+    bool lookedForCar_ = false;
     int shownSpeed_ = -1;
     int shownGear_ = -100;
 };

@@ -30,6 +30,9 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     EXPECT_EQ(*window.options.scene, "Sandbox");
     EXPECT_EQ(*window.options.level, 3);
     EXPECT_TRUE(parse({"--help"}).options.help);
+    CommandLine audit = parse({"--headless", "--audit-economy"});
+    ASSERT_TRUE(audit.ok()) << audit.error;
+    EXPECT_TRUE(audit.options.auditEconomy);
     EXPECT_FALSE(window.options.fps) << "the display's rate unless asked";
     EXPECT_EQ(*parse({"--fps", "30"}).options.fps, 30);
     EXPECT_EQ(*parse({"--fps", "0"}).options.fps, 0) << "no cap";
@@ -50,6 +53,8 @@ TEST(CommandLine, NamesTheProblemWithABadLine) {
         {{"--size", "10x10"}, "--size"},
         {{"--level", "-2"}, "--level"},
         {{"--report", "r.json"}, "--report"},
+        {{"--audit-economy"}, "--audit-economy"},
+        {{"--headless", "--audit-economy", "--scenario", "a.json"}, "--audit-economy"},
         {{"--fps"}, "--fps"},
         {{"--fps", "-5"}, "--fps"},
         {{"--fps", "1001"}, "--fps"},

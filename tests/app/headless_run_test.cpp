@@ -18,58 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "headless_run.hpp"
 #include "platform/store/store_test_support.hpp"
 
+namespace tv::testing {
 namespace {
-
-using json = nlohmann::json;
-namespace fs = std::filesystem;
-
-/// Runs the real binary on a scenario text; returns the exit code and fills stdout.
-struct RunResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-class HeadlessRun : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/torvanta-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    RunResult run(const std::string& scenario, const std::string& extra = "") {
-        return runBinary("--headless --scenario " + writeScenario(scenario) + " " + extra);
-    }
-    std::string writeScenario(const std::string& scenario, const std::string& name = "scenario.json") {
-        const fs::path file = dir_ / name;
-        std::ofstream(file) << scenario;
-        return file.string();
-    }
-    /// Runs the binary with `arguments`, and with `environment` (assignments) before it.
-    RunResult runBinary(const std::string& arguments, const std::string& environment = "") {
-        const fs::path errFile = dir_ / "stderr.txt";
-        const std::string command =
-            environment + " " + std::string(TV_TORVANTA_BIN) + " " + arguments + " 2>" + errFile.string();
-        RunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return result;
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            result.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream errIn(errFile);
-        result.err.assign(std::istreambuf_iterator<char>(errIn), {});
-        return result;
-    }
-
-    fs::path dir_;
-};
 
 TEST_F(HeadlessRun, AScenarioThatRanExitsZeroWithAReport) {
     RunResult r = run(R"({"prefs": {"TotalScore": 40}, "steps": [{"frames": 3}, {"snapshot": "early"},
@@ -94,8 +47,8 @@ TEST_F(HeadlessRun, AFailingStepIsReportedWithExitCodeOne) {
         {R"([{"until": {"scene": "Level1"}, "timeout": 0.5}])", "timed out"},
         {R"([{"press": "RCCCanvas/NoSuchButton"}])", "no such object"},
         {R"([{"call": {"component": "GameMangerScript", "op": "Pausebutton"}}])", "GameMangerScript"},
-        {R"([{"call": {"component": "PlaceholderFlow", "op": "Fly"}}])", "Fly"},
-        {R"([{"set": {"component": "PlaceholderFlow", "field": "delay", "value": "soon"}}])", "delay"},
+        {R"([{"call": {"component": "SplashScript", "op": "Fly"}}])", "Fly"},
+        {R"([{"set": {"component": "Canvas", "field": "sortOrder", "value": "soon"}}])", "sortOrder"},
         {R"([{"move": {"object": "tag:Nothing", "to": [0, 0, 0]}}])", "tag:Nothing"},
     };
     for (const Case& c : cases) {
@@ -155,7 +108,7 @@ TEST_F(HeadlessRun, WindowArgumentsAreCheckedBeforeAnyWindowOrSoundOpens) {
 TEST_F(HeadlessRun, ProgressCarriesOverWithADataDirAndNotWithout) {
     const fs::path data = dir_ / "data";
     const std::string write =
-        R"({"steps": [{"set": {"component": "PlaceholderFlow", "field": "delay", "value": 9}}],
+        R"({"steps": [{"set": {"component": "Canvas", "field": "sortOrder", "value": 9}}],
                                   "prefs": {"TotalScore": 500}})";
     ASSERT_EQ(run(write, "--data-dir " + data.string()).code, 0);
     RunResult again = run(R"({"prefs": {"Controls": 2}})", "--data-dir " + data.string());
@@ -331,3 +284,5 @@ TEST_F(HeadlessRun, TheReportGoesToAFileWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace tv::testing

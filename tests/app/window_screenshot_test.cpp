@@ -89,7 +89,8 @@ TEST_F(WindowScreenshots, TheStartSceneAndTheDrivingSandboxAreDrawn) {
         {"frames": 10}, {"screenshot": ")"
                             << (dir_ / "start.ppm").string() << R"("},
         {"until": {"scene": "MainMenuScene"}, "timeout": 5}, {"frames": 3},
-        {"press": "PlaceholderCanvas/GoButton"}, {"until": {"scene": "Sandbox"}, "timeout": 3}, {"frames": 20},
+        {"call": {"component": "SceneOpener", "op": "Open", "arg": "Sandbox"}},
+        {"until": {"scene": "Sandbox"}, "timeout": 3}, {"frames": 20},
         {"hold": {"throttle": 1}}, {"wait": 2}, {"screenshot": ")"
                             << (dir_ / "drive1.ppm").string() << R"("},
         {"wait": 1}, {"screenshot": ")"

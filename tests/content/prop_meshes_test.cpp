@@ -157,7 +157,7 @@ TEST(Wheel, TurnsAboutXWithTheGivenSize) {
 
 TEST(CarBodies, FaceForwardSitOnTheirWheelsAndDifferInShape) {
     std::set<std::tuple<float, float, float>> sizes;
-    for (const CarShape shape : {CarShape::Hatch, CarShape::Sedan, CarShape::Sports, CarShape::Van}) {
+    for (const CarShape shape : kCarShapes) {
         const MeshData body = buildCarBody(shape);
         const VehicleLayout layout = carLayout(shape);
         SCOPED_TRACE(static_cast<int>(shape));
@@ -190,7 +190,7 @@ TEST(CarBodies, FaceForwardSitOnTheirWheelsAndDifferInShape) {
         }
         EXPECT_GT(layout.wheels[0].z, layout.wheels[2].z);
     }
-    EXPECT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes.size(), kCarShapes.size());
 }
 
 struct RoadCase {

@@ -23,7 +23,13 @@ void requireOneLine(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const tv::LinkSettings defaults = tv::LinkSettings::builtIn();
+    // Defaults as a game hands them over: every link openable.
+    tv::LinkSettings defaults;
+    defaults.storePageLink = "https://links.example/store";
+    defaults.webSharePage = "https://links.example/share";
+    defaults.makerStorePage = "https://links.example/maker";
+    defaults.otherGameLinks = {"https://links.example/1", "https://links.example/2",
+                               "https://links.example/3", "https://links.example/4"};
     tv::LinkSettings settings = defaults;
     const std::string problem =
         tv::applyLinkSettings(std::string(reinterpret_cast<const char*>(data), size), settings);

@@ -1,11 +1,14 @@
 #pragma once
 // A headless game engine for tests of game components and scenes: the whole platform (an
-// in-memory store, silent audio, simulated adverts and device), the game's meshes, and a scene.
+// in-memory store, silent audio, simulated adverts and device), the game's meshes, its shipped
+// links, garage and menu texts, and a scene.
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "content/garage_lineup.hpp"
+#include "content/menu_texts.hpp"
 #include "content/prop_meshes.hpp"
 #include "platform/surface/platform.hpp"
 #include "platform/surface/platform_setup.hpp"
@@ -13,10 +16,17 @@
 
 namespace tv::testing {
 
+/// The game's shipped data files (settings.json, garage.json, menu.json).
+inline std::filesystem::path shippedAssets() {
+    return std::filesystem::path(TV_SOURCE_DIR) / "assets";
+}
+
 /// The platform options of a headless test run: nothing on disk, adverts available, rewarded
-/// videos earned, the game's mailbox keys.
+/// videos earned, the game's mailbox keys and its shipped links.
 inline PlatformOptions testPlatformOptions() {
     PlatformOptions options;
+    options.linkDefaults =
+        loadLinkSettingsFile(shippedAssets() / "settings.json", {}, true, "no links").settings;
     options.headless = true;
     options.adsMailbox = {keys::RewardAdCallDB, keys::RewardWacthed, keys::playServicescheck};
     options.adsAvailable = true;
@@ -29,6 +39,8 @@ class GameTest : public ::testing::Test {
   protected:
     GameTest() {
         installPlatform(engine, testPlatformOptions());
+        useGarageLineup(engine, loadGarageLineup(shippedAssets() / "garage.json").lineup);
+        useMenuTexts(engine, loadMenuTexts(shippedAssets() / "menu.json").texts);
         registerPropMeshes();
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -128,8 +130,13 @@ struct FieldTraits<Ref<C>> {
             if (auto* o = std::get_if<GameObject*>(&v)) {
                 if (!*o)
                     return m = nullptr, true;
-                Component* found = detail::firstComponentWhere(
-                    **o, [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; });
+                // A reference to any component takes the object's first one.
+                Component* found = detail::firstComponentWhere(**o, [](const Component& c) {
+                    if constexpr (std::is_same_v<C, Component>)
+                        return (void)c, true;
+                    else
+                        return dynamic_cast<const C*>(&c) != nullptr;
+                });
                 if (!found)
                     return false;
                 return m = static_cast<C*>(found), true;
@@ -139,12 +146,25 @@ struct FieldTraits<Ref<C>> {
     }
 };
 
+/// Assets that scene content hands over in code (object templates, materials): a table shows
+/// them by name and never writes them, since a name alone cannot make one.
+template <class Asset, class NameOf>
+struct NamedAssetTraits {
+    static constexpr bool kSupported = true;
+    static constexpr bool kList = false;
+    static constexpr bool kReadOnly = true;
+    static constexpr ValueKind kKind = ValueKind::String;
+    static Value read(const Asset& asset, std::size_t) { return Value(NameOf{}(asset)); }
+    static bool write(Asset&, std::size_t, const Value&) { return false; }
+};
+
 /// Lists: each element is read and written by index; a list's length is fixed by the scene.
 template <class List, class Element>
 struct ListTraits {
     using Item = FieldTraits<Element>;
     static constexpr bool kSupported = Item::kSupported && !Item::kList;
     static constexpr bool kList = true;
+    static constexpr bool kReadOnly = requires { requires Item::kReadOnly; };
     static constexpr ValueKind kKind = Item::kKind;
     static std::string typeName() { return Item::typeName(); }
     static std::size_t size(const List& list) { return list.size(); }
@@ -160,8 +180,8 @@ struct FieldTraits<std::vector<E>> : ListTraits<std::vector<E>, E> {};
 template <class E, std::size_t N>
 struct FieldTraits<std::array<E, N>> : ListTraits<std::array<E, N>, E> {};
 
-/// Vectors of floats (an offset, a centre of mass, a colour) are fixed lists of their components,
-/// addressed as name[0], name[1]...
+/// Vectors of floats (an offset, a centre of mass) are fixed lists of their components,
+/// addressed as name[0], name[1]...; a vector of four is a colour (below).
 template <glm::length_t L, glm::qualifier Q>
 struct FieldTraits<glm::vec<L, float, Q>> {
     using Vector = glm::vec<L, float, Q>;
@@ -177,6 +197,41 @@ struct FieldTraits<glm::vec<L, float, Q>> {
         if (i >= size(v) || !f)
             return false;
         v[static_cast<glm::length_t>(i)] = *f;
+        return true;
+    }
+};
+
+/// Four floats are a colour (red, green, blue, alpha) and travel as one text of four numbers
+/// separated by blanks or commas ("1 0.5 0 1"), so that a palette can be a list of them. Writing
+/// takes exactly four finite numbers.
+template <>
+struct FieldTraits<glm::vec4> {
+    static constexpr bool kSupported = true;
+    static constexpr bool kList = false;
+    static constexpr ValueKind kKind = ValueKind::String;
+    static Value read(const glm::vec4& c, std::size_t) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%g %g %g %g", c.r, c.g, c.b, c.a);
+        return Value(std::string(text));
+    }
+    static bool write(glm::vec4& c, std::size_t, const Value& v) {
+        const std::string* text = std::get_if<std::string>(&v);
+        if (!text)
+            return false;
+        glm::vec4 parsed;
+        int used = 0;
+        std::string spaced = *text;
+        for (char& ch : spaced)
+            if (ch == ',')
+                ch = ' ';
+        if (std::sscanf(spaced.c_str(), " %f %f %f %f %n", &parsed.r, &parsed.g, &parsed.b, &parsed.a,
+                        &used) != 4 ||
+            used != static_cast<int>(spaced.size()))
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(parsed[i]))
+                return false;
+        c = parsed;
         return true;
     }
 };

@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/field_traits.hpp"
+
 namespace tv {
 
 /// Surface description shared by renderers: data only, the backend decides how to draw it.
@@ -35,5 +37,12 @@ class Material {
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
+
+/// A material field (a level's skies) shows the material's name, "" for none.
+struct MaterialNameOf {
+    std::string operator()(const MaterialPtr& material) const { return material ? material->name : ""; }
+};
+template <>
+struct FieldTraits<MaterialPtr> : NamedAssetTraits<MaterialPtr, MaterialNameOf> {};
 
 }  // namespace tv

@@ -23,6 +23,13 @@ struct Prefab {
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
+/// A template field (the cars a level offers) shows the template's name, "" for an empty one.
+struct PrefabNameOf {
+    std::string operator()(const Prefab& prefab) const { return prefab ? prefab.name : ""; }
+};
+template <>
+struct FieldTraits<Prefab> : NamedAssetTraits<Prefab, PrefabNameOf> {};
+
 /// Look of a scene that the renderer reads: sky material and fog.
 struct SceneLook {
     MaterialPtr skybox;  ///< its "_Rotation" float turns the sky, in degrees

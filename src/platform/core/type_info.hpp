@@ -100,7 +100,8 @@ class TypeInfo {
 ///       t.op("Honk", &Car::Honk).op("ShowPanel", &Car::ShowPanel);
 ///   }
 /// Fields may be int, float, bool, std::string, an enumeration, Ref<GameObject>, Ref<C> for any
-/// component class C, or a std::vector or std::array of any of these.
+/// component class C, a Prefab or MaterialPtr (shown by name, read-only), or a std::vector or
+/// std::array of any of these.
 template <class T>
 class TypeBuilder {
   public:
@@ -124,6 +125,8 @@ class TypeBuilder {
             info.size = [member](const Component& c) {
                 return Traits::size(static_cast<const T&>(c).*member);
             };
+        if constexpr (requires { requires Traits::kReadOnly; })
+            info.set = nullptr;
         info_.addField(std::move(info));
         return *this;
     }

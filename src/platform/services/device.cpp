@@ -1,5 +1,7 @@
 #include "platform/services/device.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/core/engine.hpp"
@@ -64,6 +66,13 @@ void Device::shareLink(std::string_view title, std::string_view link) {
     noticeText_ = std::string(title) + " " + std::string(link);
     engine_.log().info("share: " + noticeText_);
     notice_.start(config_.noticeSeconds);
+}
+
+void Device::vibrate(float seconds) {
+    seconds = std::clamp(std::isfinite(seconds) ? seconds : 0.0f, 0.0f, 2.0f);
+    vibrations_.push_back({seconds, engine_.time().time});
+    if (!config_.headless)
+        pendingVibration_ = std::max(pendingVibration_, seconds);
 }
 
 void Device::applicationPaused(bool paused) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/subsystem.hpp"
@@ -39,13 +40,19 @@ struct ShareRequest {
     double gameTime = 0;  ///< seconds
 };
 
+/// One request to vibrate.
+struct VibrationRequest {
+    float seconds = 0;    ///< how long the pulse lasts
+    double gameTime = 0;  ///< seconds
+};
+
 /// Starts a program from an argument vector; true when it started. Tests replace the real one.
 using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)>;
 
 /// How the device behaves in this run.
 struct DeviceConfig {
-    bool headless = true;  ///< links are recorded, not opened; shares are recorded only
-    LinkSettings links = LinkSettings::builtIn();
+    bool headless = true;      ///< links are recorded, not opened; shares are recorded only
+    LinkSettings links;        ///< the game's links over which the player's settings went
     ProgramLauncher launcher;  ///< empty: posix_spawnp, reaped by the device
     std::string opener = "xdg-open";
     float noticeSeconds = 4;  ///< real seconds a share notice stays on screen
@@ -83,6 +90,14 @@ class Device : public Subsystem {
     /// as a notice in the window; headless runs record it only.
     void shareLink(std::string_view title, std::string_view link);
 
+    /// A short buzz of `seconds` (clamped to 0..2), where the device can buzz: a desktop buzzes
+    /// through a gamepad that rumbles; headless runs record it only. Every request is recorded.
+    void vibrate(float seconds);
+    /// Every vibration asked for, oldest first.
+    const std::vector<VibrationRequest>& vibrations() const { return vibrations_; }
+    /// The pulse waiting for the window to play it, in seconds (0 for none); taking it clears it.
+    float takePendingVibration() { return std::exchange(pendingVibration_, 0.0f); }
+
     /// The app's pointer (mouse cursor) flag; the window applies it.
     void setPointerVisible(bool visible) { pointerVisible_ = visible; }
     /// True unless the game hid the pointer.
@@ -116,6 +131,8 @@ class Device : public Subsystem {
     bool pointerVisible_ = true;
     std::vector<LinkRequest> linkRequests_;
     std::vector<ShareRequest> shares_;
+    std::vector<VibrationRequest> vibrations_;
+    float pendingVibration_ = 0;
     std::string noticeText_;
     RealCountdown notice_;
 };

@@ -90,12 +90,12 @@ std::string applyFile(const std::filesystem::path& file, bool required, LinkSett
 }
 
 // One layer over `settings`: a damaged file changes nothing, a refused link falls back alone.
-void applyLayer(const std::filesystem::path& file, bool required, const char* fallbackName,
+void applyLayer(const std::filesystem::path& file, bool required, std::string_view fallbackName,
                 LinkSettings& settings, std::vector<std::string>& problems) {
     const LinkSettings fallback = settings;
     const std::string damage = applyFile(file, required, settings);
     if (!damage.empty()) {
-        problems.push_back("settings: " + damage + "; using the " + fallbackName + " links");
+        problems.push_back("settings: " + damage + "; using " + std::string(fallbackName));
         return;
     }
     for (const std::string& problem : vetLinkSettings(settings, fallback))
@@ -103,19 +103,6 @@ void applyLayer(const std::filesystem::path& file, bool required, const char* fa
 }
 
 }  // namespace
-
-LinkSettings LinkSettings::builtIn() {
-    LinkSettings s;
-    s.storePageLink = "https://torvanta.example/store/torvanta";
-    s.shareText = "Torvanta:";
-    s.webSharePage = "https://torvanta.example/share";
-    s.otherGameLinks = {
-        "https://torvanta.example/games/night-rally", "https://torvanta.example/games/harbour-drift",
-        "https://torvanta.example/games/canyon-trucks", "https://torvanta.example/games/city-parking"};
-    s.makerStorePage = "https://torvanta.example/studio";
-    s.appStoreInstalled = true;
-    return s;
-}
 
 std::string LinkSettings::webShareUrl(std::string_view link) const {
     return withQueryParameter(webSharePage, "u", link);
@@ -161,13 +148,17 @@ std::vector<std::string> vetLinkSettings(LinkSettings& settings, const LinkSetti
     return problems;
 }
 
-LinkSettingsLoad loadLinkSettings(const std::filesystem::path& defaultsFile,
-                                  const std::filesystem::path& dataDir) {
-    LinkSettingsLoad load{LinkSettings::builtIn(), {}};
-    applyLayer(defaultsFile, /*required=*/true, "built-in", load.settings, load.problems);
-    if (!dataDir.empty())
-        applyLayer(dataDir / "settings.json", /*required=*/false, "default", load.settings, load.problems);
+LinkSettingsLoad loadLinkSettingsFile(const std::filesystem::path& file, const LinkSettings& base,
+                                      bool required, std::string_view fallbackName) {
+    LinkSettingsLoad load{base, {}};
+    applyLayer(file, required, fallbackName, load.settings, load.problems);
     return load;
+}
+
+LinkSettingsLoad loadLinkSettings(const LinkSettings& defaults, const std::filesystem::path& dataDir) {
+    if (dataDir.empty())
+        return {defaults, {}};
+    return loadLinkSettingsFile(dataDir / "settings.json", defaults, /*required=*/false, "the default links");
 }
 
 }  // namespace tv

@@ -9,18 +9,16 @@
 namespace tv {
 
 /// The links the menus open or share, and the one device fact the desktop cannot find out for
-/// itself. Defaults ship in assets/settings.json; a settings.json in the data folder overrides
-/// any of them.
+/// itself. The game gives the defaults (it ships them in a settings file of its own); a
+/// settings.json in the data folder overrides any of them. Empty links are refused when opened.
 struct LinkSettings {
     std::string storePageLink;                  ///< the game's own store page
-    std::string shareText;                      ///< title of a shared link; begins "Torvanta:"
+    std::string shareText;                      ///< title of a shared link
     std::string webSharePage;                   ///< web share page; the shared link goes in its `u` parameter
     std::array<std::string, 4> otherGameLinks;  ///< the four "more games" buttons, in button order
     std::string makerStorePage;                 ///< the maker's page in the store
     bool appStoreInstalled = true;              ///< the desktop stands in for a device with a store app
 
-    /// The values compiled in, used when even the shipped defaults cannot be read.
-    static LinkSettings builtIn();
     /// The web share page carrying `link` (percent-encoded) in its query parameter `u`.
     std::string webShareUrl(std::string_view link) const;
 };
@@ -31,13 +29,17 @@ struct LinkSettingsLoad {
     std::vector<std::string> problems;
 };
 
-/// Reads `defaultsFile` (assets/settings.json), then `dataDir`/settings.json over it. A missing
-/// override is normal; a damaged file (not JSON, or a known key of the wrong shape, or not a
-/// regular file of at most 1 MB) is ignored as a whole and named in `problems`. Each layer's links
-/// are then vetted (see vetLinkSettings) against the layer below. Keys this module does not know
-/// are left for others.
-LinkSettingsLoad loadLinkSettings(const std::filesystem::path& defaultsFile,
-                                  const std::filesystem::path& dataDir);
+/// Reads one settings file over `base`. A missing file is a problem only when `required`; a
+/// damaged file (not JSON, or a known key of the wrong shape, or not a regular file of at most
+/// 1 MB) changes nothing and is named in `problems`, which say what stays in use (`fallbackName`:
+/// "the default links"). The links it sets are then vetted (see vetLinkSettings) against `base`.
+/// Keys this module does not know are left for others.
+LinkSettingsLoad loadLinkSettingsFile(const std::filesystem::path& file, const LinkSettings& base,
+                                      bool required, std::string_view fallbackName);
+
+/// The links of a run: the game's `defaults` with `dataDir`/settings.json over them (a missing
+/// file there is normal). Problems as for loadLinkSettingsFile.
+LinkSettingsLoad loadLinkSettings(const LinkSettings& defaults, const std::filesystem::path& dataDir);
 
 /// Applies the JSON text `text` over `settings`; returns a one-line problem, empty when applied.
 /// Nothing is changed when there is a problem. Links are taken as they are: see vetLinkSettings.

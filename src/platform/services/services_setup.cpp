@@ -7,7 +7,7 @@
 namespace tv {
 
 Services addServices(Engine& engine, PrefStore& store, const ServicesSetup& setup) {
-    LinkSettingsLoad load = loadLinkSettings(setup.assetsDir / "settings.json", engine.config().dataDir);
+    LinkSettingsLoad load = loadLinkSettings(setup.linkDefaults, engine.config().dataDir);
     for (const std::string& problem : load.problems)
         engine.log().warning(problem);
 

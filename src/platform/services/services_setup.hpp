@@ -16,8 +16,8 @@ struct ServicesSetup {
     /// The store keys of the advert mailboxes.
     AdsMailbox adsMailbox;
     bool headless = true;
-    /// Folder holding the shipped settings.json (the link defaults).
-    std::filesystem::path assetsDir;
+    /// The game's links and share text; the player's settings.json in the data folder goes over them.
+    LinkSettings linkDefaults;
     /// Window runs: Player. Headless runs: what the scenario asks for (Earn when it says nothing).
     RewardPolicy rewardPolicy = RewardPolicy::Earn;
     /// A run's override of the advert availability check.
@@ -32,9 +32,9 @@ struct Services {
     Device& device;
 };
 
-/// Loads the link settings (problems go to the log as warnings) and adds Device, Analytics and
-/// AdsService to `engine`. Call once per engine: the advertising service writes its mailbox and
-/// availability keys into `store` as it is created.
+/// Loads the player's link settings over the game's defaults (problems go to the log as warnings) and adds
+/// Device, Analytics and AdsService to `engine`. Call once per engine: the advertising service writes its
+/// mailbox and availability keys into `store` as it is created.
 Services addServices(Engine& engine, PrefStore& store, const ServicesSetup& setup);
 
 }  // namespace tv

@@ -33,7 +33,7 @@ PrefStore& addStore(Engine& engine, const std::filesystem::path& dataDir) {
 Services addServicesFor(Engine& engine, PrefStore& store, const PlatformOptions& options) {
     ServicesSetup services;
     services.headless = options.headless;
-    services.assetsDir = options.assetsDir;
+    services.linkDefaults = options.linkDefaults;
     services.adsMailbox = options.adsMailbox;
     services.rewardPolicy = options.rewardPolicy;
     services.adsAvailable = options.adsAvailable;

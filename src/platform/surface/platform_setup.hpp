@@ -18,8 +18,8 @@ struct PlatformOptions {
     /// Headless: no window, no sound device (sound sources keep their state but nothing is mixed),
     /// links and shares are recorded instead of opened.
     bool headless = true;
-    /// Folder of the shipped settings.json (links and device settings).
-    std::filesystem::path assetsDir;
+    /// The game's links, share text and device settings; the player's settings.json goes over them.
+    LinkSettings linkDefaults;
     /// The store keys of the advertising service's mailboxes, named by the game.
     AdsMailbox adsMailbox;
     /// How rewarded videos end: a window leaves it to the player; a headless run to the scenario.

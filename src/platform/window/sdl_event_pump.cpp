@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
-#include "platform/window/sdl_input_mapping.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/window/sdl_input_mapping.hpp"
 
 namespace tv {
 namespace {
@@ -431,6 +431,14 @@ void SdlEventPump::feedSimulatedTilt() {
     }
     tilt_.update(steer, std::min(engine_.time().unscaledDeltaTime, kLongestTiltStep));
     input_->setAccelerometer(tilt_.reading());
+}
+
+bool SdlEventPump::rumble(float seconds) {
+    const Gamepad* pad = activeGamepad();
+    if (!pad || !(seconds > 0))
+        return false;
+    const auto ms = static_cast<Uint32>(std::min(seconds, 2.0f) * 1000);
+    return SDL_GameControllerRumble(pad->controller, 0xC000, 0xC000, ms) == 0;
 }
 
 void SdlEventPump::applyCursor() {

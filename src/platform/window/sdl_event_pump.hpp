@@ -48,6 +48,8 @@ class SdlEventPump {
 
     /// True while a device accelerometer (not the simulated tilt) feeds Input.
     bool hasAccelerometer() const { return accelerometer_ != nullptr; }
+    /// Buzzes the gamepad last used for `seconds` (0..2), if one is open and can rumble. True when it did.
+    bool rumble(float seconds);
     /// Number of game controllers open, 0..kMaxGamepads.
     int gamepadCount() const;
     /// True while the window's state (focus, minimised) holds the app paused.

@@ -14,7 +14,7 @@ class Panel : public Behaviour<Panel> {
         t.reading("speed", &Panel::speed);
         t.field("gear", &Panel::gear).readOnly();
         t.field("recorder", &Panel::recorder).field("markers", &Panel::markers).field("lamps", &Panel::lamps);
-        t.field("scores", &Panel::scores).field("offset", &Panel::offset);
+        t.field("scores", &Panel::scores).field("offset", &Panel::offset).field("anything", &Panel::anything);
         t.field("slide", &Panel::slide).names({"FromLeft", "FromRight", "FromTop"});
         t.op("Show", &Panel::Show).op("Tick", &Panel::Tick).op("Watch", &Panel::Watch);
     }
@@ -32,6 +32,7 @@ class Panel : public Behaviour<Panel> {
     std::array<Ref<Recorder>, 2> lamps;
     std::vector<int> scores;
     glm::vec3 offset{1, 2, 3};
+    Ref<Component> anything;  ///< a component of whatever class
     Slide slide = Slide::FromLeft;
     int shows = 0, ticks = 0;
     Recorder* watched = nullptr;
@@ -94,6 +95,16 @@ TEST_F(FieldTableTest, ComponentReferencesTakeTheRightTypeOrAnObjectCarryingIt) 
     lamp.destroy();
     frames(1);
     EXPECT_EQ(f.read(panel), Value(static_cast<Component*>(nullptr)));  // the reference emptied itself
+}
+
+TEST_F(FieldTableTest, AReferenceToAnyComponentTakesAnyClassOrAnObjectsFirstComponent) {
+    const FieldInfo& f = field("anything");
+    EXPECT_TRUE(f.write(panel, Value(static_cast<Component*>(&panel))));
+    EXPECT_EQ(panel.anything.get(), &panel);
+    EXPECT_TRUE(f.write(panel, Value(&lamp)));
+    EXPECT_EQ(panel.anything.get(), &lampRecorder);
+    EXPECT_FALSE(f.write(panel, Value(&plain))) << "an object without components";
+    EXPECT_EQ(panel.anything.get(), &lampRecorder);
 }
 
 TEST_F(FieldTableTest, ListsAreAddressedByIndexWithinTheirLength) {
@@ -192,6 +203,32 @@ TEST_F(EngineTest, AComponentDestroyedAfterADelayLeavesItsObjectInPlace) {
     ASSERT_EQ(car.getComponents<Recorder>().size(), 1u);
     EXPECT_EQ(car.getComponent<Recorder>()->label, "driver");
     EXPECT_THAT(only("destroy"), ::testing::ElementsAre("body:destroy"));
+}
+
+// A palette of paints, as the garage keeps one.
+class Palette : public Behaviour<Palette> {
+  public:
+    static constexpr const char* kTypeName = "Palette";
+    static void describe(TypeBuilder<Palette>& t) { t.field("Colors", &Palette::Colors); }
+    std::vector<glm::vec4> Colors{glm::vec4{1, 0, 0, 1}, glm::vec4{0.25f, 0.5f, 0.75f, 1}};
+};
+
+TEST_F(EngineTest, ColourFieldsTravelAsFourNumbersAndRefuseAnythingElse) {
+    Palette& palette = scene().createObject("Garage").addComponent<Palette>();
+    const FieldInfo* colors = palette.type().field("Colors");
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(colors->count(palette), 2u);
+    EXPECT_EQ(toDisplayString(colors->read(palette, 1)), "0.25 0.5 0.75 1");
+
+    EXPECT_TRUE(colors->write(palette, Value(std::string("0, 1, 0.5, 0.25")), 0));
+    EXPECT_EQ(palette.Colors[0], (glm::vec4{0, 1, 0.5f, 0.25f}));
+    for (const char* bad : {"1 0 0", "1 0 0 1 1", "red", "1 0 nan 1", "", "1 0 0 inf"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(colors->write(palette, Value(std::string(bad)), 0));
+        EXPECT_EQ(palette.Colors[0], (glm::vec4{0, 1, 0.5f, 0.25f})) << "a refused write changes nothing";
+    }
+    EXPECT_FALSE(colors->write(palette, Value(3), 0)) << "a number is not a colour";
+    EXPECT_FALSE(colors->write(palette, Value(std::string("0 0 0 1")), 2)) << "past the end of the list";
 }
 
 }  // namespace

@@ -54,5 +54,36 @@ TEST_F(EngineTest, OperationsAreCalledByNameWithTheirArgument) {
     EXPECT_EQ(toDisplayString(r.type().field("target")->read(r)), "Other");
 }
 
+// Templates and materials are handed over by scene code; a table shows them by name only.
+class AssetHolder : public Behaviour<AssetHolder> {
+  public:
+    static constexpr const char* kTypeName = "AssetHolder";
+    static void describe(TypeBuilder<AssetHolder>& t) {
+        t.field("cars", &AssetHolder::cars).field("sky", &AssetHolder::sky);
+    }
+    std::vector<Prefab> cars;
+    MaterialPtr sky;
+};
+
+TEST_F(EngineTest, TemplateAndMaterialFieldsShowTheirNamesAndRefuseWrites) {
+    auto& holder = scene().createObject("Holder").addComponent<AssetHolder>();
+    holder.cars = {Prefab{"Sedan", [](GameObject&) {}}, Prefab{}};
+    const FieldInfo* cars = holder.type().field("cars");
+    const FieldInfo* sky = holder.type().field("sky");
+    ASSERT_NE(cars, nullptr);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_TRUE(cars->list);
+    EXPECT_EQ(cars->count(holder), 2u);
+    EXPECT_EQ(toDisplayString(cars->read(holder, 0)), "Sedan");
+    EXPECT_EQ(toDisplayString(cars->read(holder, 1)), "") << "an empty template has no name";
+    EXPECT_EQ(toDisplayString(sky->read(holder)), "") << "no material";
+    holder.sky = std::make_shared<Material>("sky_dusk");
+    EXPECT_EQ(toDisplayString(sky->read(holder)), "sky_dusk");
+    EXPECT_TRUE(cars->readOnly());
+    EXPECT_TRUE(sky->readOnly());
+    EXPECT_FALSE(sky->write(holder, Value(std::string("sky_day"))));
+    EXPECT_EQ(holder.sky->name, "sky_dusk");
+}
+
 }  // namespace
 }  // namespace tv::testing

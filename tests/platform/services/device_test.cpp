@@ -50,6 +50,8 @@ class DeviceTest : public ::testing::Test {
     Device& addDevice(bool headless, bool launcherWorks = true) {
         DeviceConfig config;
         config.headless = headless;
+        config.links.otherGameLinks = {"https://games.example/1", "https://games.example/2",
+                                       "https://games.example/3", "https://games.example/4"};
         config.launcher = [this, launcherWorks](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return launcherWorks;
@@ -91,6 +93,27 @@ TEST_F(DeviceTest, HeadlessRunsRecordLinksWithoutLaunching) {
     EXPECT_EQ(device.linkRequests()[0].outcome, LinkOutcome::Recorded);
     EXPECT_EQ(device.linkRequests()[0].url, device.links().otherGameLinks[2]);
     EXPECT_NEAR(device.linkRequests()[0].gameTime, 1.0, 0.02);
+}
+
+TEST_F(DeviceTest, AVibrationIsRecordedAndLeftForTheWindowOnlyWhenThereIsOne) {
+    Device& headless = addDevice(true);
+    headless.vibrate(0.25f);
+    ASSERT_EQ(headless.vibrations().size(), 1u);
+    EXPECT_FLOAT_EQ(headless.vibrations()[0].seconds, 0.25f);
+    EXPECT_EQ(headless.takePendingVibration(), 0.0f) << "nothing to buzz without a window";
+
+    auto windowed = test::makeEngine();
+    Device& device =
+        windowed->addSubsystem(std::make_unique<Device>(*windowed, DeviceConfig{.headless = false}));
+    device.vibrate(0.2f);
+    device.vibrate(0.5f);
+    device.vibrate(std::nanf(""));
+    device.vibrate(30);
+    EXPECT_EQ(device.vibrations().size(), 4u);
+    EXPECT_FLOAT_EQ(device.vibrations()[2].seconds, 0.0f);
+    EXPECT_FLOAT_EQ(device.vibrations()[3].seconds, 2.0f) << "held to two seconds";
+    EXPECT_FLOAT_EQ(device.takePendingVibration(), 2.0f) << "the longest waiting pulse";
+    EXPECT_EQ(device.takePendingVibration(), 0.0f) << "taken once";
 }
 
 TEST_F(DeviceTest, AnOpenerThatCannotStartIsReported) {

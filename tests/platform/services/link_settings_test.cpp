@@ -19,8 +19,17 @@ namespace {
 
 using test::ScratchDir;
 
-const std::filesystem::path kShippedDefaults =
-    std::filesystem::path(TV_SOURCE_DIR) / "assets" / "settings.json";
+// The links a game hands the platform as its defaults.
+LinkSettings gameDefaults() {
+    LinkSettings s;
+    s.storePageLink = "https://links.example/store/game";
+    s.shareText = "Game:";
+    s.webSharePage = "https://links.example/share";
+    s.otherGameLinks = {"https://links.example/games/1", "https://links.example/games/2",
+                        "https://links.example/games/3", "https://links.example/games/4"};
+    s.makerStorePage = "https://links.example/maker";
+    return s;
+}
 
 bool sameSettings(const LinkSettings& a, const LinkSettings& b) {
     return a.storePageLink == b.storePageLink && a.shareText == b.shareText &&
@@ -28,34 +37,34 @@ bool sameSettings(const LinkSettings& a, const LinkSettings& b) {
            a.makerStorePage == b.makerStorePage && a.appStoreInstalled == b.appStoreInstalled;
 }
 
-TEST(LinkSettings, ShippedDefaultsLoadCleanlyAndMatchTheBuiltInOnes) {
-    const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, {});
-    EXPECT_TRUE(load.problems.empty()) << load.problems.front();
-    EXPECT_TRUE(sameSettings(load.settings, LinkSettings::builtIn()));
-    EXPECT_EQ(load.settings.shareText.rfind("Torvanta:", 0), 0u);
-    std::vector<std::string> links = {load.settings.storePageLink, load.settings.makerStorePage,
-                                      load.settings.webShareUrl(load.settings.storePageLink)};
-    links.insert(links.end(), load.settings.otherGameLinks.begin(), load.settings.otherGameLinks.end());
-    for (const std::string& link : links) {
-        SCOPED_TRACE(link);
-        EXPECT_TRUE(checkOpenableLink(link).ok);
-    }
+TEST(LinkSettings, ThePlatformHasNoLinksOfItsOwnAndTakesTheGamesWhenThePlayerHasNone) {
+    const LinkSettings none;
+    EXPECT_TRUE(none.storePageLink.empty() && none.shareText.empty() && none.webSharePage.empty() &&
+                none.makerStorePage.empty());
+    for (const std::string& link : none.otherGameLinks)
+        EXPECT_TRUE(link.empty());
+    ScratchDir dir;
+    const LinkSettingsLoad load = loadLinkSettings(gameDefaults(), dir.path());
+    EXPECT_TRUE(load.problems.empty());
+    EXPECT_TRUE(sameSettings(load.settings, gameDefaults()));
+    EXPECT_TRUE(sameSettings(loadLinkSettings(gameDefaults(), {}).settings, gameDefaults()))
+        << "no data folder";
 }
 
 TEST(LinkSettings, TheDataFolderOverridesOnlyWhatItNames) {
     ScratchDir dir;
     test::writeBytes(dir / "settings.json", R"({
         // a player's own links
-        "links": {"storePage": "https://mirror.torvanta.example/store"},
+        "links": {"storePage": "https://mirror.links.example/store"},
         "appStoreInstalled": false,
         "window": {"width": 1280}
     })");
-    const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+    const LinkSettingsLoad load = loadLinkSettings(gameDefaults(), dir.path());
     EXPECT_TRUE(load.problems.empty()) << load.problems.front();
-    EXPECT_EQ(load.settings.storePageLink, "https://mirror.torvanta.example/store");
+    EXPECT_EQ(load.settings.storePageLink, "https://mirror.links.example/store");
     EXPECT_FALSE(load.settings.appStoreInstalled);
-    EXPECT_EQ(load.settings.makerStorePage, LinkSettings::builtIn().makerStorePage);
-    EXPECT_EQ(load.settings.otherGameLinks, LinkSettings::builtIn().otherGameLinks);
+    EXPECT_EQ(load.settings.makerStorePage, gameDefaults().makerStorePage);
+    EXPECT_EQ(load.settings.otherGameLinks, gameDefaults().otherGameLinks);
 }
 
 TEST(LinkSettings, ADamagedOverrideIsReportedInOneLineAndChangesNothing) {
@@ -79,12 +88,12 @@ TEST(LinkSettings, ADamagedOverrideIsReportedInOneLineAndChangesNothing) {
         SCOPED_TRACE(name);
         ScratchDir dir;
         test::writeBytes(dir / "settings.json", text);
-        const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+        const LinkSettingsLoad load = loadLinkSettings(gameDefaults(), dir.path());
         ASSERT_EQ(load.problems.size(), 1u);
         EXPECT_NE(load.problems[0].find((dir / "settings.json").string()), std::string::npos)
             << load.problems[0];
         EXPECT_EQ(load.problems[0].find('\n'), std::string::npos);
-        EXPECT_TRUE(sameSettings(load.settings, LinkSettings::builtIn()));
+        EXPECT_TRUE(sameSettings(load.settings, gameDefaults()));
     }
 }
 
@@ -109,11 +118,11 @@ TEST(LinkSettings, SomethingOtherThanASmallFileInPlaceOfTheOverrideIsRefusedInOn
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         c.make(dir / "settings.json");
-        const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+        const LinkSettingsLoad load = loadLinkSettings(gameDefaults(), dir.path());
         ASSERT_EQ(load.problems.size(), 1u);
         EXPECT_NE(load.problems[0].find(c.mentions), std::string::npos) << load.problems[0];
         EXPECT_NE(load.problems[0].find("using the default links"), std::string::npos) << load.problems[0];
-        EXPECT_TRUE(sameSettings(load.settings, LinkSettings::builtIn()));
+        EXPECT_TRUE(sameSettings(load.settings, gameDefaults()));
     }
 }
 
@@ -123,7 +132,7 @@ TEST(LinkSettings, ALinkThatWouldBeRefusedFallsBackToTheDefaultWhenLoaded) {
         std::string json;
         const char* key;
     };
-    const std::string tooLong = "https://torvanta.example/" + std::string(2048, 'a');
+    const std::string tooLong = "https://links.example/" + std::string(2048, 'a');
     const std::vector<Case> cases = {
         {"script", R"j({"links": {"storePage": "javascript:alert(1)"}})j", "links.storePage"},
         {"local file", R"({"links": {"makerStorePage": "file:///etc/passwd"}})", "links.makerStorePage"},
@@ -139,57 +148,61 @@ TEST(LinkSettings, ALinkThatWouldBeRefusedFallsBackToTheDefaultWhenLoaded) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         test::writeBytes(dir / "settings.json", c.json);
-        const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+        const LinkSettingsLoad load = loadLinkSettings(gameDefaults(), dir.path());
         ASSERT_EQ(load.problems.size(), 1u);
         EXPECT_NE(load.problems[0].find(std::string("\"") + c.key + "\" is refused"), std::string::npos)
             << load.problems[0];
         EXPECT_NE(load.problems[0].find((dir / "settings.json").string()), std::string::npos);
-        LinkSettings expected = LinkSettings::builtIn();
+        LinkSettings expected = gameDefaults();
         if (std::string(c.name) == "one game link of four")
             expected.otherGameLinks = {"https://a.example", "https://b.example",
-                                       LinkSettings::builtIn().otherGameLinks[2], "https://d.example"};
+                                       gameDefaults().otherGameLinks[2], "https://d.example"};
         EXPECT_TRUE(sameSettings(load.settings, expected));
     }
 }
 
 TEST(LinkSettings, ALongShareTextIsCutToItsCapOnACharacterBoundary) {
     ScratchDir dir;
-    std::string text = "Torvanta:";
+    std::string text = "Game:";
     while (utf8Length(text) < kMaxShareTextCharacters + 50)
         text += " \xC3\xBC";
     test::writeBytes(dir / "settings.json", R"({"links": {"shareText": ")" + text + R"("}})");
-    const LinkSettingsLoad load = loadLinkSettings(kShippedDefaults, dir.path());
+    const LinkSettingsLoad load = loadLinkSettings(gameDefaults(), dir.path());
     ASSERT_EQ(load.problems.size(), 1u);
     EXPECT_NE(load.problems[0].find("links.shareText"), std::string::npos) << load.problems[0];
     EXPECT_EQ(utf8Length(load.settings.shareText), kMaxShareTextCharacters);
     EXPECT_TRUE(isValidUtf8(load.settings.shareText));
     EXPECT_EQ(text.rfind(load.settings.shareText, 0), 0u);
 
-    test::writeBytes(dir / "settings.json", R"({"links": {"shareText": "Torvanta: short"}})");
-    const LinkSettingsLoad shortText = loadLinkSettings(kShippedDefaults, dir.path());
+    test::writeBytes(dir / "settings.json", R"({"links": {"shareText": "Game: short"}})");
+    const LinkSettingsLoad shortText = loadLinkSettings(gameDefaults(), dir.path());
     EXPECT_TRUE(shortText.problems.empty());
-    EXPECT_EQ(shortText.settings.shareText, "Torvanta: short");
+    EXPECT_EQ(shortText.settings.shareText, "Game: short");
 }
 
-TEST(LinkSettings, MissingShippedDefaultsFallBackToTheBuiltInLinks) {
+TEST(LinkSettings, ARequiredFileThatIsMissingIsToldAndLeavesItsBase) {
     ScratchDir dir;
-    const LinkSettingsLoad load = loadLinkSettings(dir / "assets" / "settings.json", dir.path());
+    const LinkSettingsLoad load = loadLinkSettingsFile(dir / "assets" / "settings.json", gameDefaults(),
+                                                       /*required=*/true, "the base links");
     ASSERT_EQ(load.problems.size(), 1u);
     EXPECT_NE(load.problems[0].find("is missing"), std::string::npos);
-    EXPECT_TRUE(sameSettings(load.settings, LinkSettings::builtIn()));
+    EXPECT_NE(load.problems[0].find("using the base links"), std::string::npos);
+    EXPECT_TRUE(sameSettings(load.settings, gameDefaults()));
+    const LinkSettingsLoad optional = loadLinkSettingsFile(dir / "assets" / "settings.json", gameDefaults(),
+                                                           /*required=*/false, "the base links");
+    EXPECT_TRUE(optional.problems.empty());
 }
 
 TEST(LinkSettings, TheWebSharePageCarriesTheLinkPercentEncodedInU) {
-    LinkSettings settings = LinkSettings::builtIn();
-    settings.webSharePage = "https://torvanta.example/share";
-    EXPECT_EQ(
-        settings.webShareUrl("https://torvanta.example/store?id=7&ref=menu"),
-        "https://torvanta.example/share?u=https%3A%2F%2Ftorvanta.example%2Fstore%3Fid%3D7%26ref%3Dmenu");
+    LinkSettings settings = gameDefaults();
+    settings.webSharePage = "https://links.example/share";
+    EXPECT_EQ(settings.webShareUrl("https://links.example/store?id=7&ref=menu"),
+              "https://links.example/share?u=https%3A%2F%2Flinks.example%2Fstore%3Fid%3D7%26ref%3Dmenu");
 
     const std::vector<std::pair<std::string, std::string>> pages = {
-        {"https://torvanta.example/share?lang=en", "https://torvanta.example/share?lang=en&u=a%20b"},
-        {"https://torvanta.example/share?", "https://torvanta.example/share?u=a%20b"},
-        {"https://torvanta.example/share#top", "https://torvanta.example/share?u=a%20b#top"},
+        {"https://links.example/share?lang=en", "https://links.example/share?lang=en&u=a%20b"},
+        {"https://links.example/share?", "https://links.example/share?u=a%20b"},
+        {"https://links.example/share#top", "https://links.example/share?u=a%20b#top"},
     };
     for (const auto& [page, expected] : pages) {
         SCOPED_TRACE(page);
@@ -204,12 +217,13 @@ TEST(LinkSettings, ServicesTakeTheAppStoreFlagFromTheSettings) {
     test::writeBytes(dir / "settings.json", R"({"appStoreInstalled": false})");
     auto engine = test::makeEngine(dir.path());
     ServicesSetup setup;
-    setup.assetsDir = kShippedDefaults.parent_path();
+    setup.linkDefaults = gameDefaults();
     setup.meminfoFile = test::writeMeminfo(dir, 8LL * 1024 * 1024);
     const Services services = addServices(*engine, test::storeOf(*engine), setup);
     EXPECT_FALSE(services.ads.available());
     EXPECT_EQ(test::storeOf(*engine).getInt(test::kAdsAvailableKey), 0);
     EXPECT_FALSE(services.device.links().appStoreInstalled);
+    EXPECT_EQ(services.device.links().storePageLink, gameDefaults().storePageLink);
     EXPECT_EQ(engine->findSubsystem<AdsService>(), &services.ads);
     EXPECT_EQ(engine->findSubsystem<Analytics>(), &services.analytics);
     EXPECT_EQ(engine->findSubsystem<Device>(), &services.device);

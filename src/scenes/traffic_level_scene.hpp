@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/core/build_list.hpp"
+#include "scenes/traffic_level_table.hpp"
+
+namespace tv {
+
+/// Builds a traffic-racer level scene: the level controller first, the road, every level of
+/// `spec` under its own (inactive) root with its start, traffic, road works, destination and, by
+/// mode, checkpoints or rivals, the player's cars, the follow camera and the interface.
+void buildTrafficLevelScene(Scene& scene, const TrafficSceneSpec& spec);
+
+/// The builder of the level scene of `mode`, from the level table.
+SceneBuilder trafficLevelScene(GameMode mode);
+
+}  // namespace tv

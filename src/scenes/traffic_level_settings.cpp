@@ -1,0 +1,33 @@
+#include "scenes/traffic_level_settings.hpp"
+
+#include "level/GameMangerScript.hpp"
+#include "platform/core/scene.hpp"
+#include "traffic/AICarStraightScript.hpp"
+
+namespace tv {
+
+void TrafficLevelSettings::describe(TypeBuilder<TrafficLevelSettings>& t) {
+    using S = TrafficLevelSettings;
+    t.field("useTimer", &S::useTimer)
+        .field("timer", &S::timer)
+        .field("UseCheckPoints", &S::UseCheckPoints)
+        .field("AddBonusTime", &S::AddBonusTime)
+        .field("checkpoints", &S::checkpoints)
+        .field("CheckPointDetector", &S::CheckPointDetector)
+        .field("AiScript", &S::AiScript);
+}
+
+void TrafficLevelSettings::awake() {
+    GameMangerScript* level = scene().findObjectOfType<GameMangerScript>();
+    if (!level)
+        return;
+    level->useTimer = useTimer;
+    level->timer = timer;
+    level->UseCheckPoints = UseCheckPoints;
+    level->AddBonusTime = AddBonusTime;
+    level->checkpoints = checkpoints;
+    level->CheckPointDetector = CheckPointDetector;
+    level->AiScript = AiScript;
+}
+
+}  // namespace tv
