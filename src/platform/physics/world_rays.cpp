@@ -7,6 +7,11 @@
 namespace tv::physics_detail {
 namespace {
 
+/// A world point in a frame's own axes: Bullet's invXform without building the transposed basis.
+btVector3 intoFrame(const btTransform& frame, const btVector3& point) {
+    return (point - frame.getOrigin()) * frame.getBasis();
+}
+
 bool tracked(const btCollisionObject& object) {
     const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
     return info && info->tracked;
@@ -167,8 +172,8 @@ class PreciseRay {
     /// its triangle tree costs more than the triangles themselves.
     void testTriangles(const btCollisionObject& object, const ColliderProxy& mesh) {
         const btTransform& frame = object.getWorldTransform();
-        const btVector3 a = frame.invXform(from_);
-        const btVector3 b = frame.invXform(to_);
+        const btVector3 a = intoFrame(frame, from_);
+        const btVector3 b = intoFrame(frame, to_);
         const std::vector<float>& v = mesh.meshVertices;
         auto vertex = [&v](int i) {
             const auto at = static_cast<std::size_t>(i) * 3;
@@ -212,8 +217,8 @@ class PreciseRay {
 
     void testBox(const btCollisionObject& object, const btBoxShape& box) {
         const btTransform& frame = object.getWorldTransform();
-        const btVector3 a = frame.invXform(from_);
-        const btVector3 b = frame.invXform(to_);
+        const btVector3 a = intoFrame(frame, from_);
+        const btVector3 b = intoFrame(frame, to_);
         const btVector3 half = box.getHalfExtentsWithMargin();
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
@@ -315,7 +320,7 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
         frame = frame * compound->getChildTransform(child);
         shape = compound->getChildShape(child);
     }
-    const btVector3 local = frame.invXform(point);
+    const btVector3 local = intoFrame(frame, point);
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
             const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
