@@ -12,11 +12,6 @@ btScalar girth(const btVector3& size) {
     return size.x() + size.y() + size.z();
 }
 
-btScalar area(const btDbvtVolume& box) {
-    const btVector3 size = box.Lengths();
-    return size.x() * size.y() + size.y() * size.z() + size.z() * size.x();
-}
-
 }  // namespace
 
 void RestingTreeBuilder::rebuild(btDbvt& tree) {
@@ -49,11 +44,14 @@ btDbvtNode* RestingTreeBuilder::build(btDbvtNode** first, btDbvtNode** last) {
     if (last - first == 1)
         return *first;
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    btVector3 centreLow = low, centreHigh = high;
     btDbvtNode** largest = first;
     for (btDbvtNode** n = first; n != last; ++n) {
         const btDbvtVolume& box = (*n)->volume;
         low.setMin(box.Mins());
         high.setMax(box.Maxs());
+        centreLow.setMin(box.Center());
+        centreHigh.setMax(box.Center());
         if (girth(box.Lengths()) > girth((*largest)->volume.Lengths()))
             largest = n;
     }
@@ -61,48 +59,12 @@ btDbvtNode* RestingTreeBuilder::build(btDbvtNode** first, btDbvtNode** last) {
         std::iter_swap(largest, last - 1);
         return join(build(first, last - 1), *(last - 1));
     }
-    btDbvtNode** middle = first + bestSplit(first, last);
-    return join(build(first, middle), build(middle, last));
-}
-
-std::ptrdiff_t RestingTreeBuilder::bestSplit(btDbvtNode** first, btDbvtNode** last) {
-    // The split a ray is least likely to have to look on both sides of: the smallest sum of each
-    // side's surface times its number of leaves, over every place along each axis. Long thin
-    // colliders (field edges, rows of trunks) end up in groups of their own instead of
-    // stretching the boxes of everything sorted beside them.
-    const std::ptrdiff_t n = last - first;
-    btScalar bestCost = BT_LARGE_FLOAT;
-    int bestAxis = 0;
-    std::ptrdiff_t best = n / 2;
-    rightArea_.resize(static_cast<std::size_t>(n));
-    for (int axis = 0; axis < 3; ++axis) {
-        sortAlong(first, last, axis);
-        btDbvtVolume box = first[n - 1]->volume;
-        for (std::ptrdiff_t i = n - 1; i > 0; --i) {
-            Merge(box, first[i]->volume, box);
-            rightArea_[static_cast<std::size_t>(i)] = area(box);
-        }
-        box = first[0]->volume;
-        for (std::ptrdiff_t i = 1; i < n; ++i) {
-            const btScalar cost = area(box) * static_cast<btScalar>(i) +
-                                  rightArea_[static_cast<std::size_t>(i)] * static_cast<btScalar>(n - i);
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestAxis = axis;
-                best = i;
-            }
-            Merge(box, first[i]->volume, box);
-        }
-    }
-    if (bestAxis != 2)
-        sortAlong(first, last, bestAxis);
-    return best;
-}
-
-void RestingTreeBuilder::sortAlong(btDbvtNode** first, btDbvtNode** last, int axis) {
-    std::sort(first, last, [axis](const btDbvtNode* a, const btDbvtNode* b) {
+    const int axis = (centreHigh - centreLow).maxAxis();
+    btDbvtNode** middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last, [axis](const btDbvtNode* a, const btDbvtNode* b) {
         return a->volume.Center()[axis] < b->volume.Center()[axis];
     });
+    return join(build(first, middle), build(middle, last));
 }
 
 btDbvtNode* RestingTreeBuilder::join(btDbvtNode* a, btDbvtNode* b) {
