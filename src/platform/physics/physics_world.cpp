@@ -333,7 +333,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     std::vector<ColliderProxy*> riders = b.solids;
     riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
     std::vector<WheelCollider*> wheels = b.wheels;
-    w.triggersStale = true;
+    w.collidersChanged();
     for (ColliderProxy* p : riders) {
         w.purgeTouches(&p->info, p->owner);
         if (p->object) {

@@ -106,6 +106,15 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     void saveKinematicState(btScalar timeStep) override;
 };
 
+/// A collider with its own Bullet object and no body, as the step last saw its object: the
+/// per-step check for a move reads the object alone, not the proxy and collider behind it.
+struct WatchedCollider {
+    const GameObject* object = nullptr;
+    ColliderProxy* proxy = nullptr;
+    uint32_t seenChange = 0;  ///< the proxy's
+    int layer = 0;            ///< the proxy's
+};
+
 struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
@@ -127,6 +136,8 @@ struct WorldImpl {
     std::vector<ColliderProxy*> engaged;   ///< tracked movers in Bullet's world, near a simulated body
     std::vector<ColliderProxy*> triggers;  ///< every trigger with its own Bullet object
     bool triggersStale = true;             ///< colliders came or went since `triggers` was made
+    std::vector<WatchedCollider> watched;  ///< what sync follows; rebuilt after colliders come or go
+    bool watchedStale = true;
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
@@ -166,6 +177,11 @@ struct WorldImpl {
     void removeObject(btRigidBody& object);
     void readdObject(btRigidBody& object);
     void purgeTouches(const ObjectInfo* info, const Collider* collider);
+    /// A collider came, went, joined a body or left one: the lists made from them are out of date.
+    void collidersChanged() {
+        triggersStale = true;
+        watchedStale = true;
+    }
     /// True for a collider moved by its transform that the mover list can stand in for.
     bool trackable(const ColliderProxy& proxy) const;
     void startTracking(ColliderProxy& proxy);
@@ -184,6 +200,7 @@ struct WorldImpl {
     void sync();
     void syncBody(BodyProxy& body);
     void syncCollider(ColliderProxy& proxy);
+    void rebuildWatched();
     void placeFollower(ColliderProxy& proxy, const BodyProxy& body);
     /// Puts into Bullet's world the tracked movers a simulated body could touch this step, and
     /// takes out those no body has come near for a while.

@@ -234,7 +234,7 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 
     p.body = body;
     p.childIndex = -1;
-    triggersStale = true;
+    collidersChanged();
     if (!body) {
         makeStandalone(p);
         return;
@@ -264,7 +264,7 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 
 void WorldImpl::detachCollider(ColliderProxy& p) {
     purgeTouches(&p.info, p.owner);
-    triggersStale = true;
+    collidersChanged();
     stopTracking(p);
     if (p.object) {
         removeObject(*p.object);

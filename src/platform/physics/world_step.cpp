@@ -166,9 +166,24 @@ void WorldImpl::sync() {
             rebuildRig(*b);
         syncBody(*b);
     }
+    if (watchedStale)
+        rebuildWatched();
+    for (WatchedCollider& w : watched) {
+        const GameObject& o = *w.object;
+        if (o.layer() == w.layer && o.transform().changeCount() == w.seenChange)
+            continue;
+        syncCollider(*w.proxy);
+        w.layer = w.proxy->info.layer;
+        w.seenChange = w.proxy->seenChange;
+    }
+}
+
+void WorldImpl::rebuildWatched() {
+    watchedStale = false;
+    watched.clear();
     for (auto& p : colliders)
         if (p->object && !p->body)
-            syncCollider(*p);
+            watched.push_back({&p->owner->gameObject(), p.get(), p->seenChange, p->info.layer});
 }
 
 void WorldImpl::tidyRestingTree() {
