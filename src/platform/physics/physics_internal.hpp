@@ -62,26 +62,16 @@ inline btTransform toBt(const glm::vec3& p, const glm::quat& q) {
 /// A registered collider: its Bullet shape and, unless it is part of a body's compound shape,
 /// its own Bullet object.
 struct ColliderProxy {
+    // What a step reads of every moving collider comes first, so that following a moved one
+    // touches two or three cache lines of it rather than all of them.
     Collider* owner = nullptr;
     ObjectInfo info;
-    std::unique_ptr<btCollisionShape> shape;
-    // Triangle data kept alive for a mesh shape.
-    std::vector<float> meshVertices;
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::unique_ptr<btRigidBody> object;  ///< own object; null while a compound child
-    BodyProxy* body = nullptr;
-    int childIndex = -1;         ///< in the body's compound, -1 otherwise
-    glm::vec3 localPosition{0};  ///< shape frame relative to the body's object
-    glm::quat localRotation{1, 0, 0, 0};
     uint32_t seenChange = 0;
-    std::size_t slot = 0;         ///< index in the world's collider list
     uint64_t syncedStep = ~0ull;  ///< the world's step count when it was last moved
 
     // A tracked mover (info.tracked) keeps its placement here; its Bullet object is placed only
     // when something looks at it (see WorldImpl::placeMover), which few do in a step.
     std::size_t moverSlot = 0;   ///< index in the world's mover list
-    uint64_t wantedStep = 0;     ///< the world's step count when a simulated body was last near it
     glm::vec3 moverPosition{0};  ///< of the shape
     glm::quat moverRotation{1, 0, 0, 0};
     glm::vec3 moverScale{1};    ///< the object's scale the offsets below were worked out for
@@ -92,6 +82,20 @@ struct ColliderProxy {
     glm::quat stepRotation{1, 0, 0, 0};
     bool placed = true;       ///< the Bullet object stands where moverPosition says
     bool basisStale = false;  ///< ... and is turned as moverRotation says
+    bool inBullet = false;    ///< a tracked mover now in Bullet's world (in the engaged list)
+    uint64_t wantedStep = 0;  ///< the world's step count when a simulated body was last near it
+
+    std::unique_ptr<btCollisionShape> shape;
+    // Triangle data kept alive for a mesh shape.
+    std::vector<float> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btRigidBody> object;  ///< own object; null while a compound child
+    BodyProxy* body = nullptr;
+    int childIndex = -1;         ///< in the body's compound, -1 otherwise
+    glm::vec3 localPosition{0};  ///< shape frame relative to the body's object
+    glm::quat localRotation{1, 0, 0, 0};
+    std::size_t slot = 0;  ///< index in the world's collider list
 };
 
 class WheelRays;

@@ -199,7 +199,8 @@ struct WorldImpl {
     // Stepping.
     void sync();
     void syncBody(BodyProxy& body);
-    void syncCollider(ColliderProxy& proxy);
+    /// Follows a collider without a body after its object (the collider's own) moved or changed layer.
+    void syncCollider(ColliderProxy& proxy, const GameObject& object);
     void rebuildWatched();
     void placeFollower(ColliderProxy& proxy, const BodyProxy& body);
     /// Puts into Bullet's world the tracked movers a simulated body could touch this step, and

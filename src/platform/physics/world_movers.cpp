@@ -25,6 +25,7 @@ bool WorldImpl::trackable(const ColliderProxy& p) const {
 
 void WorldImpl::startTracking(ColliderProxy& p) {
     removeObject(*p.object);
+    p.inBullet = false;
     p.info.tracked = true;
     p.wantedStep = 0;
     // Where it stood until now, as it stood at the last step.
@@ -69,6 +70,7 @@ void WorldImpl::stopTracking(ColliderProxy& p) {
     movers.remove(p);
     engaged.erase(std::remove(engaged.begin(), engaged.end(), &p), engaged.end());
     p.info.tracked = false;
+    p.inBullet = false;
 }
 
 void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
@@ -99,7 +101,7 @@ void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
     }
     p.placed = false;
     movers.update(p, moverBox(p));
-    if (p.object->getBroadphaseHandle()) {
+    if (p.inBullet) {
         // In Bullet's world beside a body: Bullet needs it where it is.
         placeMover(p);
         world.updateSingleAabb(p.object.get());
@@ -108,7 +110,7 @@ void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
 
 void WorldImpl::engage(ColliderProxy& m) {
     m.wantedStep = steps;
-    if (m.object->getBroadphaseHandle())
+    if (m.inBullet)
         return;
     placeMover(m);
     // Bullet takes its speed from where it stood at the last step.
@@ -117,6 +119,7 @@ void WorldImpl::engage(ColliderProxy& m) {
     else
         m.object->setInterpolationWorldTransform(m.object->getWorldTransform());
     addObject(*m.object, m.info);
+    m.inBullet = true;
     engaged.push_back(&m);
 }
 
@@ -144,6 +147,7 @@ void WorldImpl::engageMovers(float dt) {
             continue;
         }
         removeObject(*m.object);
+        m.inBullet = false;
         engaged[i] = engaged.back();
         engaged.pop_back();
     }

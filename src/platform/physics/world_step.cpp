@@ -118,9 +118,7 @@ void WorldImpl::syncBody(BodyProxy& b) {
     }
 }
 
-void WorldImpl::syncCollider(ColliderProxy& p) {
-    Collider& c = *p.owner;
-    GameObject& o = c.gameObject();
+void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
     if (o.layer() != p.info.layer) {
         p.info.layer = o.layer();
         readdObject(*p.object);
@@ -151,7 +149,7 @@ void WorldImpl::syncCollider(ColliderProxy& p) {
         p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
         p.syncedStep = steps;
     }
-    p.object->setWorldTransform(colliderPlacement(t, c.center()));
+    p.object->setWorldTransform(colliderPlacement(t, p.owner->center()));
     world.updateSingleAabb(p.object.get());
 }
 
@@ -172,7 +170,7 @@ void WorldImpl::sync() {
         const GameObject& o = *w.object;
         if (o.layer() == w.layer && o.transform().changeCount() == w.seenChange)
             continue;
-        syncCollider(*w.proxy);
+        syncCollider(*w.proxy, o);
         w.layer = w.proxy->info.layer;
         w.seenChange = w.proxy->seenChange;
     }
