@@ -57,9 +57,13 @@ void MoverSet::sort() {
     }
     const int axis = axis_;
     auto before = [axis](const Entry& a, const Entry& b) { return a.box.Mins()[axis] < b.box.Mins()[axis]; };
-    if (newAxis)
+    if (newAxis) {
         std::sort(entries_.begin(), entries_.end(), before);
-    // Insertion sort: each collider moves a little per step, so most stay where they are.
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            entries_[i].proxy->moverSlot = i;
+    }
+    // Insertion sort: each collider moves a little per step, so most stay where they are, and
+    // only those that changed places are told their new slot (each costs a visit of its proxy).
     for (std::size_t i = 1; i < entries_.size(); ++i) {
         if (!before(entries_[i], entries_[i - 1]))
             continue;
@@ -67,16 +71,15 @@ void MoverSet::sort() {
         std::size_t j = i;
         while (j > 0 && before(moving, entries_[j - 1])) {
             entries_[j] = entries_[j - 1];
+            entries_[j].proxy->moverSlot = j;
             --j;
         }
         entries_[j] = moving;
+        moving.proxy->moverSlot = j;
     }
     btScalar longest = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        e.proxy->moverSlot = i;
-        longest = std::max(longest, e.box.Maxs()[axis_] - e.box.Mins()[axis_]);
-    }
+    for (const Entry& e : entries_)
+        longest = std::max(longest, e.box.Maxs()[axis] - e.box.Mins()[axis]);
     longest_ = longest;
 }
 

@@ -166,6 +166,42 @@ TEST_F(MovingColliderTest, RaysAndSweepsFindMoversWhicheverWayTheySpread) {
     EXPECT_EQ(hit.gameObject, movers[1]) << "a switched-off mover is met no more";
 }
 
+// Movers overtaking one another change places in the world's list step after step, and some
+// leave it on the way: each must still be met where it is, and never where another one was.
+TEST_F(MovingColliderTest, MoversThatOvertakeAndLeaveAreMetWhereTheyAre) {
+    constexpr int kCount = 12;
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < kCount; ++i)
+        movers.push_back(&box("Mover" + std::to_string(i), {0, 0, -900}, {1, 1, 1}));
+    // The last starts at the back and is the fastest, so the order turns over.
+    auto at = [](int i, int s) {
+        const auto f = static_cast<float>(i), t = static_cast<float>(s);
+        return glm::vec3(0, 0, 200 - 6 * f + (0.2f + 0.047f * f) * t);  // never level at a check
+    };
+    for (int s = 0; s <= 300; ++s) {
+        for (int i = 0; i < kCount; ++i)
+            movers[static_cast<std::size_t>(i)]->transform().setPosition(at(i, s));
+        steps(1);
+        if (s == 100 || s == 200)
+            movers[static_cast<std::size_t>(s / 50)]->getComponent<BoxCollider>()->setEnabled(false);
+        if (s % 50 != 0)
+            continue;
+        for (int i = 0; i < kCount; ++i) {
+            SCOPED_TRACE("step " + std::to_string(s) + ", mover " + std::to_string(i));
+            const bool off = (i == 2 && s >= 100) || (i == 4 && s >= 200);
+            RaycastHit hit;
+            const bool found = world->raycast(at(i, s) + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10);
+            if (off) {
+                EXPECT_TRUE(!found || hit.gameObject != movers[static_cast<std::size_t>(i)]);
+                continue;
+            }
+            ASSERT_TRUE(found);
+            EXPECT_EQ(hit.gameObject, movers[static_cast<std::size_t>(i)]);
+            EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+        }
+    }
+}
+
 TEST_F(MovingColliderTest, AMoverThatGetsABodyAndDropsItGoesOnColliding) {
     // As traffic starts: a rigid body for its first seconds, then moved by its transform.
     ground();
