@@ -1,5 +1,6 @@
 #include "app/game_setup.hpp"
 
+#include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
 #include "app/shipped_data.hpp"
 #include "content/player_car.hpp"
@@ -51,6 +52,21 @@ void addReportRecords(Engine& engine, nlohmann::json& report) {
     for (const AdCall& call : platform.ads.calls())
         calls.push_back(adCallJson(call));
     report["ads"] = std::move(calls);
+}
+
+// What a recorded run did between two frames, done again.
+void playBack(Engine& engine, const ReplayEvent& event) {
+    switch (event.kind) {
+        case ReplayEvent::Kind::Input:
+            engine.platform().input.feed(event.input);
+            break;
+        case ReplayEvent::Kind::Pause:
+            engine.setApplicationPaused(event.paused);
+            break;
+        case ReplayEvent::Kind::Screen:
+            engine.platform().ui.setScreenSize(event.screen.x, event.screen.y);
+            break;
+    }
 }
 
 std::string pressAt(Engine& engine, GameObject& target) {
@@ -145,6 +161,8 @@ ScenarioHooks makeScenarioHooks() {
     hooks.textOf = textOf;
     hooks.snapshot = addScreenState;
     hooks.report = addReportRecords;
+    hooks.autopilot = [](Engine& engine, bool on) { AutopilotSwitch::of(engine).setOn(engine, on); };
+    hooks.replay = playBack;
     return hooks;
 }
 

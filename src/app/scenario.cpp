@@ -1,8 +1,10 @@
 #include "app/scenario.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "app/replay_events.hpp"
 #include "platform/core/small_file.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -27,6 +29,9 @@ constexpr ActionName kActions[] = {
     {"until", ScenarioStep::Action::Until},
     {"snapshot", ScenarioStep::Action::Snapshot},
     {"screenshot", ScenarioStep::Action::Screenshot},
+    {"autopilot", ScenarioStep::Action::Autopilot},
+    {"replay", ScenarioStep::Action::Replay},
+    {"expect", ScenarioStep::Action::Expect},
 };
 
 // Limits on what a scenario may ask for. Numbers arrive as doubles but are used as floats (frame
@@ -80,6 +85,82 @@ bool isArgument(const json& v) {
 // A number handed to a field or an operation becomes a float or an int there.
 bool fitsAFloat(const json& v) {
     return !v.is_number() || isNumberIn(v, -kMaxFloat, kMaxFloat);
+}
+
+// A condition of `until`: shown, hidden, scene, pref, text, or any of a list of them.
+std::string checkCondition(const json& a, int depth) {
+    if (!a.is_object() || a.size() != 1)
+        return "until needs one condition: shown, hidden, scene, pref, text or any";
+    const std::string kind = a.begin().key();
+    const json& c = a.begin().value();
+    if (kind == "any") {
+        if (!c.is_array() || c.empty() || depth > 0)
+            return "until any needs a list of conditions (not themselves any)";
+        for (const json& each : c)
+            if (std::string problem = checkCondition(each, depth + 1); !problem.empty())
+                return problem;
+        return "";
+    }
+    if (kind == "shown" || kind == "hidden" || kind == "scene")
+        return c.is_string() && !c.get<std::string>().empty() ? "" : "until " + kind + " needs a text";
+    if (kind == "pref")
+        return c.is_object() && c.contains("key") && c["key"].is_string() && c.contains("equals") &&
+                       isInt32(c["equals"])
+                   ? ""
+                   : "until pref needs {\"key\": KEY, \"equals\": N}";
+    if (kind == "text")
+        return c.is_object() && c.contains("path") && c["path"].is_string() && c.contains("equals") &&
+                       c["equals"].is_string()
+                   ? ""
+                   : "until text needs {\"path\": PATH, \"equals\": TEXT}";
+    return "until has an unknown condition " + quote(kind);
+}
+
+// {"frames": N, "events": [[frame, kind, ...], ...]}: every event within the frames played.
+std::string checkReplay(const json& a) {
+    if (!a.is_object() || !a.contains("frames") || !a["frames"].is_number_integer() ||
+        a["frames"].get<int64_t>() < 0 || a["frames"].get<int64_t>() > 10'000'000)
+        return "replay needs {\"frames\": N (0 to 10000000), \"events\": [...]}";
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (it.key() != "frames" && it.key() != "events")
+            return "replay has an unknown key " + quote(it.key());
+    if (!a.contains("events"))
+        return "";
+    if (!a["events"].is_array())
+        return "replay's events must be a list";
+    const int64_t frames = a["frames"].get<int64_t>();
+    for (std::size_t i = 0; i < a["events"].size(); ++i) {
+        std::string problem;
+        const std::optional<TimedReplayEvent> event = replayEventFromJson(a["events"][i], problem);
+        if (!event)
+            return "replay event " + std::to_string(i + 1) + ": " + problem;
+        if (event->frame >= frames && frames > 0)
+            return "replay event " + std::to_string(i + 1) + " comes after the last frame";
+    }
+    return "";
+}
+
+// {"scene": S, "controller": {field: value}, "player": [x, y, z], "within": tolerance}.
+std::string checkExpect(const json& a) {
+    if (!a.is_object() || a.empty())
+        return "expect needs one or more of scene, controller, player, within";
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        const std::string& key = it.key();
+        const json& v = it.value();
+        if (key == "scene" && v.is_string())
+            continue;
+        if (key == "player" && isWorldPoint(v))
+            continue;
+        if (key == "within" && isNumberIn(v, 0, 1000))
+            continue;
+        if (key == "controller" && v.is_object() && std::all_of(v.begin(), v.end(), [](const json& f) {
+                return f.is_boolean() || isFiniteNumber(f);
+            }))
+            continue;
+        return "expect's " + quote(key) +
+               " must be a scene name, {field: number or flag}, [x, y, z] or a tolerance";
+    }
+    return "";
 }
 
 // Returns an error message for a bad step body, or "" when it is good.
@@ -148,26 +229,14 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                 return "move's heading must be a number of degrees";
             return "";
         }
-        case A::Until: {
-            if (!a.is_object() || a.size() != 1)
-                return "until needs one condition: shown, hidden, scene, pref or text";
-            const std::string kind = a.begin().key();
-            const json& c = a.begin().value();
-            if (kind == "shown" || kind == "hidden" || kind == "scene")
-                return c.is_string() && !c.get<std::string>().empty() ? ""
-                                                                      : "until " + kind + " needs a text";
-            if (kind == "pref")
-                return c.is_object() && c.contains("key") && c["key"].is_string() && c.contains("equals") &&
-                               isInt32(c["equals"])
-                           ? ""
-                           : "until pref needs {\"key\": KEY, \"equals\": N}";
-            if (kind == "text")
-                return c.is_object() && c.contains("path") && c["path"].is_string() && c.contains("equals") &&
-                               c["equals"].is_string()
-                           ? ""
-                           : "until text needs {\"path\": PATH, \"equals\": TEXT}";
-            return "until has an unknown condition " + quote(kind);
-        }
+        case A::Autopilot:
+            return a.is_boolean() ? "" : "autopilot needs true or false";
+        case A::Replay:
+            return checkReplay(a);
+        case A::Expect:
+            return checkExpect(a);
+        case A::Until:
+            return checkCondition(a, 0);
     }
     return "unknown action";
 }
@@ -273,6 +342,11 @@ ScenarioParse parseScenario(const std::string& text) {
                 sc.scene = v.get<int>();
             else
                 return fail("scene must be a scene name or a build index");
+        } else if (key == "screen") {
+            if (!v.is_array() || v.size() != 2 || !isNumberIn(v[0], 16, 16384) ||
+                !isNumberIn(v[1], 16, 16384))
+                return fail("screen must be [width, height] in pixels, 16 to 16384");
+            sc.screen = std::make_pair(v[0].get<int>(), v[1].get<int>());
         } else if (key == "ads") {
             if (!v.is_object())
                 return fail("ads must be an object");

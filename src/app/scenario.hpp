@@ -15,7 +15,22 @@ enum class RewardAnswer { Earn, Skip, Never };
 
 /// One timed step of a scenario. `args` is the validated JSON value of the action.
 struct ScenarioStep {
-    enum class Action { Wait, Frames, Press, Call, Set, Hold, Key, Move, Until, Snapshot, Screenshot };
+    enum class Action {
+        Wait,
+        Frames,
+        Press,
+        Call,
+        Set,
+        Hold,
+        Key,
+        Move,
+        Until,
+        Snapshot,
+        Screenshot,
+        Autopilot,
+        Replay,
+        Expect
+    };
     Action action = Action::Wait;
     nlohmann::json args;
     float timeout = 30;  ///< real seconds, for `until`
@@ -30,6 +45,8 @@ struct Scenario {
     int level = 0;
     std::variant<std::string, int> scene = 0;
     std::optional<bool> adsAvailable;
+    std::optional<std::pair<int, int>>
+        screen;  ///< the screen's size a headless run lays its interface out for
     RewardAnswer reward = RewardAnswer::Earn;
     std::vector<ScenarioStep> steps;
 };

@@ -8,16 +8,22 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
+#include "app/run_recorder.hpp"
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
+#include "app/shipped_data.hpp"
 #include "app/stop_signals.hpp"
 #include "platform/core/build_list.hpp"
 #include "platform/core/utf8.hpp"
 #include "platform/surface/platform.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/game_statics.hpp"
+#include "state/level_scenes.hpp"
+#include "state/object_names.hpp"
+#include "state/scene_names.hpp"
 
 namespace tv {
 namespace {
@@ -63,6 +69,13 @@ void stopOnSignal(ScenarioHooks& hooks) {
     };
 }
 
+// Writes the recording and says where (or why not).
+void reportRecording(RunRecorder& recorder) {
+    const std::string problem = recorder.finish();
+    if (!problem.empty())
+        say(problem);
+}
+
 // Build index of the scenario's first scene in the game's scene list, or -1 with `error` set.
 int firstSceneIndex(const Scenario& scenario, std::string& error) {
     BuildList list;
@@ -99,7 +112,8 @@ int runScenarioOnce(const AppOptions& options, const ScenarioPlan& plan, const S
     setup.dataDir = dataDir;
     setup.seed = options.seed.value_or(scenario.seed);
     setup.headless = !frontEnd;
-    setup.adsAvailable = scenario.adsAvailable;
+    // A recorded run has no adverts: their answers come from a person and a clock.
+    setup.adsAvailable = options.record ? std::optional<bool>(false) : scenario.adsAvailable;
     setup.reward = scenario.reward;
     std::unique_ptr<Engine> engine = createGameEngine(setup);
 
@@ -117,9 +131,20 @@ int runScenarioOnce(const AppOptions& options, const ScenarioPlan& plan, const S
         }
     }
     stopOnSignal(hooks);
+    // A headless run lays its interface out for the screen the scenario was made on.
+    if (scenario.screen && !frontEnd)
+        engine->platform().ui.setScreenSize(scenario.screen->first, scenario.screen->second);
+    if (options.autopilot)
+        AutopilotSwitch::of(*engine).setOn(*engine, true);
+    RunRecorder* recorder =
+        options.record ? &RunRecorder::start(*engine, *options.record, scenario.frameDt, setup.seed,
+                                             engine->buildList().nameOf(plan.sceneIndex), scenario.level)
+                       : nullptr;
     engine->loadSceneNow(plan.sceneIndex);
     ScenarioRunner runner(*engine, scenario, std::move(hooks));
     const int code = runner.run();
+    if (recorder)
+        reportRecording(*recorder);
     if (StopSignals::requested())
         return code;  // stopped from outside: nobody waits for a report
     // What the run changed has one more chance to reach the file before the report says so.
@@ -143,11 +168,48 @@ ScenarioPlan planScenario(const AppOptions& options) {
     }
     plan.scenario = std::move(parsed.scenario);
     plan.sceneIndex = firstSceneIndex(plan.scenario, plan.error);
+    if (plan.error.empty() && options.record)
+        plan.error = RunRecorder::problemWith(*options.record);
+    return plan;
+}
+
+ScenarioPlan planAutopilotRun(const AppOptions& options) {
+    ScenarioPlan plan;
+    const std::string scene = options.scene.value_or(scenes::Level1);
+    const std::optional<GameMode> mode = modeOfLevelScene(scene);
+    if (!mode) {
+        plan.error = "the autopilot drives the traffic-racer levels: --scene " + std::string(scenes::Level1) +
+                     ", " + scenes::TwoWayLevel1 + ", " + scenes::TimeLevel1 + " or " + scenes::RaceLevel1 +
+                     ", not '" + scene + "'";
+        return plan;
+    }
+    Scenario& sc = plan.scenario;
+    sc.seed = options.seed.value_or(1);
+    for (const GameModeInfo& info : gameModes())
+        sc.prefs.emplace_back(info.flagKey, info.mode == *mode ? 1 : 0);
+    const TrafficLevelsLoad shipped = shippedTrafficLevels(assetsDir());
+    const TrafficSceneSpec& levels = shipped.table.of(*mode);
+    sc.level = options.level.value_or(levels.levels.empty() ? 1 : levels.firstLevel());
+    sc.scene = scene;
+    // No adverts: a time that runs out ends the level instead of waiting on a video.
+    sc.adsAvailable = false;
+    // The level hides its result panels when it starts, in its first frame.
+    ScenarioStep first;
+    first.action = ScenarioStep::Action::Frames;
+    first.args = 1;
+    sc.steps.push_back(first);
+    ScenarioStep untilOver;
+    untilOver.action = ScenarioStep::Action::Until;
+    const std::string panel = std::string(names::RCCCanvas) + "/";
+    untilOver.args = {{"any", {{{"shown", panel + "LevelCmplete"}}, {{"shown", panel + "LevelFailed"}}}}};
+    untilOver.timeout = 1800;
+    sc.steps.push_back(untilOver);
+    plan.sceneIndex = firstSceneIndex(sc, plan.error);
     return plan;
 }
 
 int runHeadless(const AppOptions& options) {
-    const ScenarioPlan plan = planScenario(options);
+    const ScenarioPlan plan = options.scenario ? planScenario(options) : planAutopilotRun(options);
     return plan.ok() ? runScenario(options, plan) : badInput(plan.error);
 }
 

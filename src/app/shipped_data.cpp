@@ -2,6 +2,7 @@
 
 #include "content/garage_lineup.hpp"
 #include "content/menu_texts.hpp"
+#include "content/traffic_levels.hpp"
 #include "platform/core/engine.hpp"
 
 namespace tv {
@@ -11,15 +12,20 @@ LinkSettingsLoad shippedLinkSettings(const std::filesystem::path& assets) {
                                 "no links (the share and link buttons do nothing)");
 }
 
+TrafficLevelsLoad shippedTrafficLevels(const std::filesystem::path& assets) {
+    return loadTrafficLevels(assets / "traffic_levels.json");
+}
+
 void loadShippedContent(Engine& engine, const std::filesystem::path& assets) {
     GarageLineupLoad garage = loadGarageLineup(assets / "garage.json");
     MenuTextsLoad texts = loadMenuTexts(assets / "menu.json");
-    for (const std::string& problem : garage.problems)
-        engine.log().warning(problem);
-    for (const std::string& problem : texts.problems)
-        engine.log().warning(problem);
+    TrafficLevelsLoad levels = shippedTrafficLevels(assets);
+    for (const std::vector<std::string>* problems : {&garage.problems, &texts.problems, &levels.problems})
+        for (const std::string& problem : *problems)
+            engine.log().warning(problem);
     useGarageLineup(engine, std::move(garage.lineup));
     useMenuTexts(engine, std::move(texts.texts));
+    useTrafficLevels(engine, std::move(levels.table));
 }
 
 }  // namespace tv
