@@ -19,25 +19,32 @@ AutopilotSwitch& AutopilotSwitch::of(Engine& engine) {
 
 void AutopilotSwitch::setOn(Engine& engine, bool on) {
     on_ = on;
-    if (on)
-        attach(engine.scene());
-    else
+    waiting_ = on && !attach(engine.scene());
+    if (!on)
         detach(engine.scene());
 }
 
 void AutopilotSwitch::onSceneLoaded(Engine&, Scene& scene) {
-    if (on_)
-        attach(scene);
+    waiting_ = on_ && !attach(scene);
 }
 
-void AutopilotSwitch::attach(Scene& scene) {
+void AutopilotSwitch::onFrameBegin(Engine& engine) {
+    // Looked for only until the car is there: the scene's own start may place it.
+    if (waiting_)
+        waiting_ = !attach(engine.scene());
+}
+
+bool AutopilotSwitch::attach(Scene& scene) {
     VehicleController* car = playerCarOf(scene);
-    if (!car || !scene.findObjectOfType<RoadGuide>())
-        return;
+    if (!car)
+        return false;
+    if (!scene.findObjectOfType<RoadGuide>())
+        return true;  // nothing to drive along; the player keeps the wheel
     if (Autopilot* pilot = car->getComponent<Autopilot>())
         pilot->setEnabled(true);
     else
         car->gameObject().addComponent<Autopilot>();
+    return true;
 }
 
 void AutopilotSwitch::detach(Scene& scene) {

@@ -66,6 +66,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.autopilot = true;
         } else if (arg == "--audit-levels") {
             o.auditLevels = true;
+        } else if (arg == "--audit-races") {
+            o.auditRaces = true;
         } else if (arg == "--jobs") {
             long long jobs = 0;
             if (!value(v) || !parseInt(v, 1, 64, jobs))
@@ -135,15 +137,20 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (o.help)
         return result;
     const bool auditing = o.auditLevels;
-    if ((o.jobs != 1 || o.auditOnly || o.carSpeedShare != 1 || o.auditCar != 0 || o.frameStep != 0.02f) &&
-        !auditing)
-        return fail("--jobs, --only, --car, --car-speed and --frame-step go with --audit-levels");
+    if ((o.jobs != 1 || o.carSpeedShare != 1 || o.auditCar != 0 || o.frameStep != 0.02f) && !auditing)
+        return fail("--jobs, --car, --car-speed and --frame-step go with --audit-levels");
+    if (o.auditOnly && !auditing && !o.auditRaces)
+        return fail("--only goes with --audit-levels or --audit-races");
     if (auditing && (o.scenario || o.autopilot || o.auditEconomy))
         return fail("--audit-levels runs on its own, without --scenario, --autopilot or --audit-economy");
     if (o.auditEconomy && (!o.headless || o.scenario))
         return fail("--audit-economy goes with --headless alone");
-    if (o.headless && !o.scenario && !o.autopilot && !auditing && !o.auditEconomy)
-        return fail("--headless needs --scenario FILE (or --autopilot, --audit-levels, --audit-economy)");
+    if (o.auditRaces && (!o.headless || o.scenario || o.autopilot || auditing || o.auditEconomy))
+        return fail("--audit-races goes with --headless alone (and --seed)");
+    if (o.headless && !o.scenario && !o.autopilot && !auditing && !o.auditEconomy && !o.auditRaces)
+        return fail(
+            "--headless needs --scenario FILE (or --autopilot, --audit-levels, --audit-economy, "
+            "--audit-races)");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
     if (o.record && (o.autopilot || auditing || o.auditEconomy))
@@ -169,6 +176,10 @@ std::string usageText() {
            "                                     [--frame-step SECONDS]\n"
            "      the autopilot plays every level of every mode and a table says how each went; exit\n"
            "      code 1 when one was not won (--car-speed 0.33: its car held to a third of its top speed)\n"
+           "  torvanta --headless --audit-races [--only LEVEL,FIRST-LAST,...] [--seed N]\n"
+           "      the autopilot races every level of the circuit race and a table says how each went\n"
+           "      (track, direction, opponents, outcome, finishing place, race time); exit code 1 when a\n"
+           "      race came to no result (--only 25-48: just the easy rally list)\n"
            "  torvanta --headless --audit-economy\n"
            "      print each garage car's price and how many levels must be won to buy it\n"
            "  torvanta --help\n"

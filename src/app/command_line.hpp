@@ -19,6 +19,7 @@ struct AppOptions {
     int auditCar = 0;                      ///< the garage's car the autopilot drives
     float frameStep = 0.02f;               ///< seconds of game time per audited frame, 0.005..0.05
     bool auditEconomy = false;             ///< print the garage's prices against the coins the levels pay
+    bool auditRaces = false;               ///< race the circuit race's 144 levels with the autopilot
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> dataDir;

@@ -4,6 +4,7 @@
 #include "app/command_line.hpp"
 #include "app/economy_audit.hpp"
 #include "app/level_audit.hpp"
+#include "app/race_audit.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_app.hpp"
 #include "platform/core/utf8.hpp"
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
     }
     if (line.options.auditLevels)
         return tv::runLevelAudit(line.options);
+    if (line.options.auditRaces) {
+        tv::RaceAuditOptions races;
+        races.seed = line.options.seed.value_or(1);
+        return tv::runRaceAudit(races, line.options.auditOnly.value_or(""));
+    }
     if (line.options.auditEconomy)
         return tv::runEconomyAudit();
     if (line.options.headless)

@@ -4,6 +4,7 @@
 #include "content/menu_texts.hpp"
 #include "content/traffic_levels.hpp"
 #include "platform/core/engine.hpp"
+#include "scenes/circuit_track_table.hpp"
 
 namespace tv {
 
@@ -20,12 +21,16 @@ void loadShippedContent(Engine& engine, const std::filesystem::path& assets) {
     GarageLineupLoad garage = loadGarageLineup(assets / "garage.json");
     MenuTextsLoad texts = loadMenuTexts(assets / "menu.json");
     TrafficLevelsLoad levels = shippedTrafficLevels(assets);
-    for (const std::vector<std::string>* problems : {&garage.problems, &texts.problems, &levels.problems})
+    // The circuit race's tracks: one that cannot be used races as a plain track of its own.
+    TrackTableLoad tracks = loadTrackTable(assets / "circuit_tracks.json");
+    for (const std::vector<std::string>* problems :
+         {&garage.problems, &texts.problems, &levels.problems, &tracks.problems})
         for (const std::string& problem : *problems)
             engine.log().warning(problem);
     useGarageLineup(engine, std::move(garage.lineup));
     useMenuTexts(engine, std::move(texts.texts));
     useTrafficLevels(engine, std::move(levels.table));
+    useCircuitTrackTable(engine, std::move(tracks.table));
 }
 
 }  // namespace tv

@@ -16,9 +16,10 @@ LinkSettingsLoad shippedLinkSettings(const std::filesystem::path& assets);
 /// gives the plain fallback and says why in `problems`.
 TrafficLevelsLoad shippedTrafficLevels(const std::filesystem::path& assets);
 
-/// Reads the garage (garage.json), the menu's texts (menu.json) and the level table
-/// (traffic_levels.json) from `assets` into `engine`'s records; a file that cannot be used is
-/// named in one warning and its plain fallback used.
+/// Reads the garage (garage.json), the menu's texts (menu.json), the level table
+/// (traffic_levels.json) and the circuit race's tracks (circuit_tracks.json) from `assets` into
+/// `engine`'s records; a file that cannot be used is named in one warning and its plain fallback
+/// used.
 void loadShippedContent(Engine& engine, const std::filesystem::path& assets);
 
 }  // namespace tv

@@ -1,6 +1,5 @@
 #include "scenes/front_scenes.hpp"
 
-#include "frontend/OFFloadingScrn.hpp"
 #include "frontend/SplashScript.hpp"
 #include "frontend/levelLoadingPanel.hpp"
 #include "platform/core/scene.hpp"
@@ -8,7 +7,6 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
-#include "scenes/circuit_placeholder.hpp"
 #include "scenes/menu_widgets.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -29,8 +27,9 @@ void roadLines(Scene& scene, GameObject& parent) {
     }
 }
 
-// A loading bar with its text, hidden until shown; it brings back the menu when full.
-GameObject& loadingPanel(Scene& scene, GameObject& canvas) {
+}  // namespace
+
+GameObject& menuLoadingPanel(Scene& scene, GameObject& canvas) {
     GameObject& panel = ui::panel(scene, canvas, "LoadingPanel", kNight);
     menu::text(scene, panel, "Name", "TORVANTA", {0.5f, 0.5f}, {0, 110}, {900, 120}, 88, menu::kAmber);
     GameObject& track = menu::card(scene, panel, "Bar", {0.5f, 0.5f}, {0, -10}, {640, 22}, {1, 1, 1, 0.14f});
@@ -50,8 +49,6 @@ GameObject& loadingPanel(Scene& scene, GameObject& canvas) {
     return panel;
 }
 
-}  // namespace
-
 void buildSplashScene(Scene& scene) {
     scene.createObject("Splash").addComponent<SplashScript>();
     GameObject& canvas = ui::canvas(scene, "SplashCanvas");
@@ -59,27 +56,6 @@ void buildSplashScene(Scene& scene) {
     roadLines(scene, canvas);
     menu::text(scene, canvas, "Title", "TORVANTA", {0.5f, 0.55f}, {0, 20}, {1000, 170}, 132, menu::kAmber);
     menu::text(scene, canvas, "Tagline", "highway traffic racing", {0.5f, 0.55f}, {0, -80}, {900, 60}, 38);
-}
-
-void buildCircuitMenuPlaceholder(Scene& scene) {
-    GameObject& canvas = ui::canvas(scene, "LiveCanvas");
-    ui::panel(scene, canvas, "Backdrop", kNight);
-    roadLines(scene, canvas);
-    menu::text(scene, canvas, "Title", "Circuit race", {0.5f, 0.5f}, {0, 150}, {1000, 110}, 80, menu::kAmber);
-    menu::text(scene, canvas, "Words", "Laps against rival drivers are coming to Torvanta soon.",
-               {0.5f, 0.5f}, {0, 50}, {1100, 50}, 30);
-    menu::text(scene, canvas, "More", "Until then the highway is waiting.", {0.5f, 0.5f}, {0, 4}, {1100, 44},
-               26, menu::kMuted);
-    Button& back = menu::button(scene, canvas, "BackButton", "Back to the highway", {0.5f, 0.5f}, {0, -110},
-                                {500, 90}, menu::kAmber, "", menu::kInk);
-    auto& holder = canvas.addComponent<CircuitPlaceholder>();
-    holder.loadingPanel = &loadingPanel(scene, canvas);
-    back.addBinding(holder, "Leave");
-
-    // A cover over all of it for the first two seconds (it puts itself last, over everything).
-    GameObject& cover = ui::panel(scene, canvas, "Cover", kNight);
-    menu::text(scene, cover, "Title", "Circuit race", {0.5f, 0.5f}, {0, 20}, {1000, 110}, 80, menu::kAmber);
-    cover.addComponent<OFFloadingScrn>();
 }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/menu_texts.hpp"
+#include "content/traffic_levels.hpp"
 #include "frontend/LevelListSwitch.hpp"
 #include "frontend/MenuManagerScippt.hpp"
 #include "frontend/blinkscript.hpp"
@@ -13,7 +14,6 @@
 #include "platform/ui/ui_animation.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/menu_widgets.hpp"
-#include "content/traffic_levels.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/game_mode.hpp"
 

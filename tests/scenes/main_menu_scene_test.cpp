@@ -214,7 +214,7 @@ TEST_F(MenuScene, TheCircuitRaceButtonLeadsToItsMenuAndBackBehindALoadingBar) {
     EXPECT_TRUE(scene().findPath("LiveCanvas/Cover")->activeSelf());
     step(2.1f);
     EXPECT_FALSE(scene().findPath("LiveCanvas/Cover")->activeSelf()) << "the cover goes after two seconds";
-    ASSERT_NE(platform().ui.tap(*scene().findPath("LiveCanvas/BackButton")), nullptr);
+    ASSERT_NE(platform().ui.tap(*scene().findPath("LiveCanvas/MainPanel/HighwayButton")), nullptr);
     engine.runFrame(kFrame);
     EXPECT_TRUE(scene().findPath("LiveCanvas/LoadingPanel")->activeSelf());
     for (int i = 0; i < 600 && scene().name() == scenes::MenuLive; ++i)
