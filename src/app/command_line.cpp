@@ -54,6 +54,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.headless = true;
         } else if (arg == "--audit-economy") {
             o.auditEconomy = true;
+        } else if (arg == "--ui-anchor") {
+            if (!value(v) || v.empty() || v.front() == ':')
+                return fail("--ui-anchor needs a scene name (SCENE or SCENE:PATH/TO/OBJECT)");
+            o.uiAnchor = std::string(v);
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir") {
@@ -94,6 +98,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (o.help)
         return result;
+    if (o.uiAnchor && (o.headless || o.scenario || o.auditEconomy))
+        return fail("--ui-anchor goes alone (with --size at most)");
     if (o.auditEconomy && (!o.headless || o.scenario))
         return fail("--audit-economy goes with --headless alone");
     if (o.headless && !o.scenario && !o.auditEconomy)
@@ -113,6 +119,9 @@ std::string usageText() {
            "      run a scenario in a window, drawing every frame (its screenshot steps save PNGs)\n"
            "  torvanta --headless --audit-economy\n"
            "      print each garage car's price and how many levels must be won to buy it\n"
+           "  torvanta --ui-anchor SCENE[:PATH] [--size WxH]\n"
+           "      layout aid: turn the pixel offsets of a scene's screens (or of the object at PATH)\n"
+           "      into anchors and print each rectangle's anchors before and after; nothing is saved\n"
            "  torvanta --help\n"
            "\n"
            "Options:\n"

@@ -11,6 +11,8 @@ struct AppOptions {
     bool help = false;
     bool headless = false;
     bool auditEconomy = false;  ///< print the garage's prices against the coins the levels pay
+    /// Layout aid: re-anchor the rectangles of scene "SCENE" or "SCENE:PATH" and print the result.
+    std::optional<std::string> uiAnchor;
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> dataDir;

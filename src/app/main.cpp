@@ -4,6 +4,7 @@
 #include "app/command_line.hpp"
 #include "app/economy_audit.hpp"
 #include "app/scenario_app.hpp"
+#include "app/ui_anchor_tool.hpp"
 #include "app/window_app.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         std::fputs(tv::usageText().c_str(), stdout);
         return 0;
     }
+    if (line.options.uiAnchor)
+        return tv::runUiAnchor(*line.options.uiAnchor, line.options.width, line.options.height);
     if (line.options.auditEconomy)
         return tv::runEconomyAudit();
     if (line.options.headless)
