@@ -90,7 +90,7 @@ class Component : public Object {
     void cancelInvoke(std::string_view op);
     /// Delayed calls by member, so that renaming an operation breaks the build: the member must be
     /// listed in the class's table (its name there is what cancelInvoke(name) and scenarios use).
-    ///   invoke(&GameMangerScript::DeleyCall, 1.1f);
+    ///   invoke(&Countdown::Tick, 1.0f);
     template <class C>
     void invoke(void (C::*op)(), float delay) {
         invokeMember(MemberKey::of(op), delay, -1);

@@ -30,7 +30,7 @@ std::size_t Engine::nextStaticsSlot() {
 
 Platform& Engine::platform() const {
     if (!platform_) {
-        std::fputs("torvanta: this engine has no platform (set it up with installPlatform first)\n", stderr);
+        std::fputs("engine: no platform was set up for this engine (installPlatform)\n", stderr);
         std::abort();
     }
     return *platform_;

@@ -73,7 +73,7 @@ TEST(PlatformSetup, ADataFolderKeepsTheStoreAndTheEventsOnDisk) {
 TEST(PlatformSetup, AnEngineWithoutAPlatformSaysSoInsteadOfHandingOutNothing) {
     Engine engine;
     EXPECT_FALSE(engine.hasPlatform());
-    EXPECT_DEATH(engine.platform(), "no platform");
+    EXPECT_DEATH(engine.platform(), "no platform was set up");
 }
 
 }  // namespace
