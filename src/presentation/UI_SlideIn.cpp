@@ -47,10 +47,12 @@ void UI_SlideIn::OpenWindow() {
     if (!r)
         return;
     // Opening aims at the laid-out place again, so a panel shown after CloseWindow stops where it
-    // belongs instead of sliding on past it.
+    // belongs instead of sliding on past it. The start is worked out from that place too, which is
+    // where a panel that had come to rest stands anyway: one hidden mid-slide, or before it ever
+    // moved, would otherwise start from a point mirrored about its edge, on the screen.
     targetPosition = laidOut;
     const glm::vec2 screen = screenSize();
-    const glm::vec2 p = currentPosition;
+    const glm::vec2 p = laidOut;
     switch (slideType) {
         case SlideType::FromBottom:
             currentPosition.y = -screen.y - p.y;

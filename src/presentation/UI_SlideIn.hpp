@@ -21,7 +21,9 @@ class UI_SlideIn : public Behaviour<UI_SlideIn> {
     void onEnable() override;
     void update() override;
 
-    /// Puts the panel off-screen beyond its edge, aimed at its laid-out place.
+    /// Puts the panel off-screen beyond its edge, aimed at its laid-out place p: y = −H − p.y
+    /// from the bottom, H + p.y from the top, x = −W − p.x from the left, W + p.x from the right
+    /// (W × H the window in the panel's reference pixels).
     void OpenWindow();
     /// Aims the panel at 1.25 screen heights up: a vertical panel slides out over the top edge.
     void CloseWindow();

@@ -104,9 +104,24 @@ TEST_F(SlideInTest, CloseWindowSendsAVerticalPanelUpAndOutAndOpeningBringsItBack
 
     panel->setActive(false);
     panel->setActive(true);
-    EXPECT_LT(position().y, -720) << "shown again, it comes from below";
+    EXPECT_EQ(position().y, -760) << "shown again, it comes from below";
     step(1);
     EXPECT_NEAR(position().y, 40, 0.01) << "and stops at its place rather than sliding past it";
+}
+
+TEST_F(SlideInTest, APanelHiddenMidSlideOrBeforeItMovedStillComesInFromOffScreen) {
+    for (SlideType type : {SlideType::FromBottom, SlideType::FromLeft}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        build(type, 0.1f);
+        panel->setActive(true);  // shown and hidden again before a frame ran (a start-up hides it)
+        panel->setActive(false);
+        panel->setActive(true);
+        EXPECT_EQ(position(), type == SlideType::FromBottom ? glm::vec2(60, -760) : glm::vec2(-1340, 40));
+        step(0.1f);  // part of the way in
+        panel->setActive(false);
+        panel->setActive(true);
+        EXPECT_EQ(position(), type == SlideType::FromBottom ? glm::vec2(60, -760) : glm::vec2(-1340, 40));
+    }
 }
 
 TEST_F(SlideInTest, CloseWindowChangesNothingVisibleForASidewaysPanel) {
