@@ -10,6 +10,10 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "presentation/GarageOrbitCamera.hpp"
+#include "presentation/RoadPieceData.hpp"
+#include "presentation/RoateObject.hpp"
+#include "presentation/Rotate.hpp"
 #include "scenes/garage_turntable.hpp"
 #include "scenes/main_menu_parts.hpp"
 
@@ -54,6 +58,53 @@ void parkCars(MenuBuild& build, GameObject& road) {
     }
 }
 
+// Wind turbines on the far side of the town, their rotors turning out of step.
+void windFarm(Scene& s, GameObject& road) {
+    const glm::vec3 sites[] = {{-70, 0, 250}, {-105, 0, 285}, {-40, 0, 320}, {-140, 0, 330}};
+    for (const glm::vec3& at : sites) {
+        prop(s, road, "TurbineTower", primitives::cylinder(), at + glm::vec3(0, 22, 0), {1.6f, 44, 1.6f},
+             {0.86f, 0.86f, 0.9f, 1});
+        prop(s, road, "TurbineNacelle", primitives::cube(), at + glm::vec3(0, 44, 0.6f), {1.8f, 1.8f, 4},
+             {0.86f, 0.86f, 0.9f, 1});
+        // The rotor faces the town: it turns about its own z axis, the one along the wind.
+        GameObject& rotor = s.createObject("TurbineRotor", &road);
+        rotor.transform().setPosition(at + glm::vec3(0, 44, -1.7f));
+        rotor.addComponent<Rotate>().speed = {0, 0, 42};
+        for (int blade = 0; blade < 3; ++blade) {
+            GameObject& arm = s.createObject("Blade", &rotor);
+            arm.transform().setLocalEulerAngles({0, 0, 120.0f * static_cast<float>(blade)});
+            GameObject& vane = s.createObject("Vane", &arm);
+            vane.transform().setLocalPosition({0, 9.5f, 0});
+            vane.transform().setLocalScale({1.3f, 19, 0.35f});
+            vane.addComponent<MeshRenderer>(primitives::cube()).material().color = {0.93f, 0.93f, 0.96f, 1};
+        }
+    }
+}
+
+// A lit sign on a pole at the roadside, turning round and round: amber one side, teal the other.
+void turningSign(Scene& s, GameObject& road) {
+    const glm::vec3 at{-9.5f, 0, 29};
+    prop(s, road, "SignPole", primitives::cylinder(), at + glm::vec3(0, 2.6f, 0), {0.3f, 5.2f, 0.3f},
+         {0.3f, 0.32f, 0.36f, 1});
+    // Its z axis stands upright, so that the turn about -z is a turn about the pole.
+    GameObject& sign = s.createObject("TurningSign", &road);
+    sign.transform().setPosition(at + glm::vec3(0, 6.2f, 0));
+    sign.transform().setEulerAngles({-90, 0, 0});
+    sign.addComponent<RoateObject>().RotationSpeed = 45;
+    const struct {
+        float side;
+        glm::vec4 color;
+    } faces[] = {{0.1f, {1.0f, 0.66f, 0.14f, 1}}, {-0.1f, {0.12f, 0.66f, 0.7f, 1}}};
+    for (const auto& face : faces) {
+        GameObject& board = s.createObject("SignFace", &sign);
+        board.transform().setLocalPosition({0, face.side, 0});
+        board.transform().setLocalScale({3.4f, 0.2f, 1.8f});
+        Material& look = board.addComponent<MeshRenderer>(primitives::cube()).material();
+        look.color = face.color;
+        look.setFloat("_Emission", 0.7f);
+    }
+}
+
 }  // namespace
 
 void buildMenuWorld(MenuBuild& build) {
@@ -69,7 +120,7 @@ void buildMenuWorld(MenuBuild& build) {
             prop(s, road, "Grass", primitives::groundTile(), {x, -0.02f, z}, {2, 1, 2},
                  {0.32f, 0.42f, 0.26f, 1});
     for (float z = -40; z < 400; z += 20)
-        prop(s, road, "RoadPiece", propMesh(PropMesh::Road), {0, 0, z});
+        prop(s, road, "RoadPiece", propMesh(PropMesh::Road), {0, 0, z}).addComponent<RoadPieceData>();
     for (float z = -40; z < 400; z += 26) {
         prop(s, road, "Tree", propMesh(PropMesh::Tree), {-13, 0, z + 5}, glm::vec3(1.2f));
         prop(s, road, "Tree", propMesh(PropMesh::Tree), {14, 0, z + 18}, glm::vec3(1.4f));
@@ -81,6 +132,8 @@ void buildMenuWorld(MenuBuild& build) {
              {0.55f, 0.56f, 0.62f, 1});
     }
     parkCars(build, road);
+    windFarm(s, road);
+    turningSign(s, road);
 
     GameObject& camera = s.createObject("MainCamera");
     camera.transform().setPosition({6.4f, 1.9f, -3.5f});
@@ -93,6 +146,23 @@ void buildMenuWorld(MenuBuild& build) {
     auto& light = sun.addComponent<Light>();
     light.color = {1.0f, 0.84f, 0.68f};
     light.ambient = {0.36f, 0.36f, 0.44f};
+}
+
+GameObject& studioCamera(Scene& s, const char* name, GameObject* parent, const glm::vec3& background,
+                         const glm::vec3& lampAngles) {
+    GameObject& camera = s.createObject(name, parent);
+    auto& view = camera.addComponent<Camera>();
+    view.fieldOfView = 50;
+    view.drawSky = false;
+    view.background = background;
+    // Studio light from over the camera's shoulder; it goes out with its camera.
+    GameObject& lamp = s.createObject("StudioLight", &camera);
+    lamp.transform().setEulerAngles(lampAngles);
+    auto& light = lamp.addComponent<Light>();
+    light.color = {1.0f, 0.98f, 0.94f};
+    light.intensity = 1.15f;
+    light.ambient = {0.5f, 0.52f, 0.58f};
+    return camera;
 }
 
 void buildShowroom(MenuBuild& build) {
@@ -125,20 +195,16 @@ void buildShowroom(MenuBuild& build) {
     turntable.menu = &build.menu;
     turntable.stand = &stand;
 
-    GameObject& camera = s.createObject("GarageCamera");
+    GameObject& camera = studioCamera(s, "GarageCamera", nullptr, {0.07f, 0.08f, 0.11f}, {38, 20, 0});
     camera.transform().setPosition(o + glm::vec3(0, 2.3f, -7.4f));
     camera.transform().setEulerAngles({11, 0, 0});
-    auto& view = camera.addComponent<Camera>();
-    view.fieldOfView = 50;
-    view.drawSky = false;
-    view.background = {0.07f, 0.08f, 0.11f};
-    // Studio light from over the camera's shoulder.
-    GameObject& lamp = s.createObject("StudioLight", &camera);
-    lamp.transform().setEulerAngles({38, 20, 0});
-    auto& light = lamp.addComponent<Light>();
-    light.color = {1.0f, 0.98f, 0.94f};
-    light.intensity = 1.15f;
-    light.ambient = {0.5f, 0.52f, 0.58f};
+    // The player swings it round the stand by dragging; it opens on the view set here, which
+    // looks 11 degrees down at a point 0.46 above the stand.
+    auto& orbit = camera.addComponent<GarageOrbitCamera>();
+    orbit.target = &stand;
+    orbit.lookHeight = 0.46f;
+    orbit.minPitch = 4;
+    orbit.maxPitch = 40;
     camera.setActive(false);
     build.menu.GarageCamera = &camera;
 }
