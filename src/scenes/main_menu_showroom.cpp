@@ -62,7 +62,7 @@ void runway(Scene& s, GameObject& hall, float length) {
 // A ring of coloured lamps over the car on show, turning; it rides on the rig.
 void discoRing(Scene& s, GameObject& rig) {
     GameObject& ring = s.createObject("DiscoLights", &rig);
-    ring.transform().setLocalPosition({0, 3.9f, kFirstCar});
+    ring.transform().setLocalPosition({0, 3.3f, kFirstCar});
     ring.addComponent<RotationDisco>();
     ring.addComponent<Rotate>().speed = {0, 36, 0};
     const glm::vec4 colours[] = {{1, 0.3f, 0.3f, 1}, {0.3f, 0.7f, 1, 1}, {1, 0.8f, 0.2f, 1},
@@ -70,7 +70,7 @@ void discoRing(Scene& s, GameObject& rig) {
     for (int i = 0; i < 6; ++i) {
         const float a = glm::radians(60.0f * static_cast<float>(i));
         GameObject& lamp = s.createObject("Lamp", &ring);
-        lamp.transform().setLocalPosition({std::sin(a) * 2.6f, 0, std::cos(a) * 2.6f});
+        lamp.transform().setLocalPosition({std::sin(a) * 2.3f, 0, std::cos(a) * 2.3f});
         lamp.transform().setLocalScale(glm::vec3(0.35f));
         Material& look = lamp.addComponent<MeshRenderer>(primitives::sphere()).material();
         look.color = colours[i];
