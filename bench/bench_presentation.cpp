@@ -8,7 +8,6 @@
 // The target is the dressing's share of a 60-frames-a-second frame, the time a window has to draw
 // one: the headless menu itself takes only microseconds a frame, so its share of that says little.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -104,13 +103,6 @@ void BM_LineupDressed(benchmark::State& state) {
 }
 BENCHMARK(BM_LineupDressed)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-/// Processor time of this thread, nanoseconds.
-double threadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
 /// Processor nanoseconds a frame with and without the dressing, a frame of each in turn.
 struct Cost {
     double with = 0;
@@ -124,11 +116,11 @@ Cost measure(bool lineup, int frames) {
     Cost cost;
     cost.components = with.dressingCount();
     for (int i = 0; i < frames; ++i) {
-        const double t0 = threadCpuNs();
+        const double t0 = tv::bench::threadCpuNs();
         with.frame();
-        const double t1 = threadCpuNs();
+        const double t1 = tv::bench::threadCpuNs();
         without.frame();
-        const double t2 = threadCpuNs();
+        const double t2 = tv::bench::threadCpuNs();
         cost.with += t1 - t0;
         cost.without += t2 - t1;
     }
@@ -156,8 +148,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nThe menu's dressing, MainMenuScene headless, %s:\n",
-                cpu >= 0 ? ("pinned to processor " + std::to_string(cpu)).c_str() : "NOT pinned to one core");
+    std::printf("\nThe menu's dressing, MainMenuScene headless, %s:\n", tv::bench::placement(cpu).c_str());
     print("main panel at rest", measure(false, kInterleavedFrames));
     print("lineup hall open", measure(true, kInterleavedFrames));
     return 0;
