@@ -30,6 +30,16 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+// A number from `lo` to 1: a share, or a frame step.
+bool parseShare(std::string_view text, double& out, double lo = 0.05) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= lo && value <= 1))
+        return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -52,6 +62,36 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--audit-levels") {
+            o.auditLevels = true;
+        } else if (arg == "--audit-races") {
+            o.auditRaces = true;
+        } else if (arg == "--jobs") {
+            long long jobs = 0;
+            if (!value(v) || !parseInt(v, 1, 64, jobs))
+                return fail("--jobs needs a whole number of processes from 1 to 64");
+            o.jobs = static_cast<int>(jobs);
+        } else if (arg == "--only") {
+            if (!value(v) || v.empty())
+                return fail("--only needs levels as SCENE:LEVEL,... (such as Level1:3,RaceLevel1:4)");
+            o.auditOnly = std::string(v);
+        } else if (arg == "--car") {
+            long long car = 0;
+            if (!value(v) || !parseInt(v, 0, 999, car))
+                return fail("--car needs the number of a car of the garage, from 0");
+            o.auditCar = static_cast<int>(car);
+        } else if (arg == "--frame-step") {
+            double step = 0;
+            if (!value(v) || !parseShare(v, step, 0.005) || step > 0.05)
+                return fail("--frame-step needs seconds of game time per frame from 0.05 down to 0.005");
+            o.frameStep = static_cast<float>(step);
+        } else if (arg == "--car-speed") {
+            double share = 0;
+            if (!value(v) || !parseShare(v, share))
+                return fail("--car-speed needs a share of the car's top speed from 0.05 to 1");
+            o.carSpeedShare = static_cast<float>(share);
         } else if (arg == "--audit-economy") {
             o.auditEconomy = true;
         } else if (arg == "--ui-anchor") {
@@ -98,12 +138,23 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (o.help)
         return result;
-    if (o.uiAnchor && (o.headless || o.scenario || o.auditEconomy))
+    const bool auditing = o.auditLevels;
+    if ((o.jobs != 1 || o.carSpeedShare != 1 || o.auditCar != 0 || o.frameStep != 0.02f) && !auditing)
+        return fail("--jobs, --car, --car-speed and --frame-step go with --audit-levels");
+    if (o.auditOnly && !auditing && !o.auditRaces)
+        return fail("--only goes with --audit-levels or --audit-races");
+    if (auditing && (o.scenario || o.autopilot || o.auditEconomy))
+        return fail("--audit-levels runs on its own, without --scenario, --autopilot or --audit-economy");
+    if (o.uiAnchor && (o.headless || o.scenario || o.autopilot || auditing || o.auditEconomy || o.auditRaces))
         return fail("--ui-anchor goes alone (with --size at most)");
     if (o.auditEconomy && (!o.headless || o.scenario))
         return fail("--audit-economy goes with --headless alone");
-    if (o.headless && !o.scenario && !o.auditEconomy)
-        return fail("--headless needs --scenario FILE (or --audit-economy)");
+    if (o.auditRaces && (!o.headless || o.scenario || o.autopilot || auditing || o.auditEconomy))
+        return fail("--audit-races goes with --headless alone (and --seed)");
+    if (o.headless && !o.scenario && !o.autopilot && !auditing && !o.auditEconomy && !o.auditRaces)
+        return fail(
+            "--headless needs --scenario FILE (or --autopilot, --audit-levels, --audit-economy, "
+            "--audit-races)");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
     return result;
@@ -117,6 +168,18 @@ std::string usageText() {
            "      run a scenario without a window and print its JSON report (or write it to OUT)\n"
            "  torvanta --scenario FILE.json [--report OUT] [--data-dir DIR] [--size WxH] [--fps N]\n"
            "      run a scenario in a window, drawing every frame (its screenshot steps save PNGs)\n"
+           "  torvanta --headless --autopilot [--scene NAME] [--level N] [--report OUT] [--seed N]\n"
+           "      the autopilot plays a traffic-racer level (default Level1, its first level) to its end\n"
+           "      and the run's JSON report is printed\n"
+           "  torvanta --headless --audit-levels [--jobs N] [--only SCENE:LEVEL,...] [--car N] [--car-speed "
+           "S]\n"
+           "                                     [--frame-step SECONDS]\n"
+           "      the autopilot plays every level of every mode and a table says how each went; exit\n"
+           "      code 1 when one was not won (--car-speed 0.33: its car held to a third of its top speed)\n"
+           "  torvanta --headless --audit-races [--only LEVEL,FIRST-LAST,...] [--seed N]\n"
+           "      the autopilot races every level of the circuit race and a table says how each went\n"
+           "      (track, direction, opponents, outcome, finishing place, race time); exit code 1 when a\n"
+           "      race came to no result (--only 25-48: just the easy rally list)\n"
            "  torvanta --headless --audit-economy\n"
            "      print each garage car's price and how many levels must be won to buy it\n"
            "  torvanta --ui-anchor SCENE[:PATH] [--size WxH]\n"
@@ -130,6 +193,8 @@ std::string usageText() {
            "  --seed N         random seed of the run (default: the scenario's, else 1)\n"
            "  --scene NAME     start in this scene instead of the start scene\n"
            "  --level N        the level number handed to the first scene\n"
+           "  --autopilot      the autopilot drives the player's car (in a window, headless, or with a\n"
+           "                   scenario from its start)\n"
            "  --fps N          frames drawn per second at most (default: the display's refresh rate;\n"
            "                   0: no cap; a scenario in the window runs uncapped unless given)\n"
            "\n"

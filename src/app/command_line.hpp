@@ -10,7 +10,16 @@ namespace tv {
 struct AppOptions {
     bool help = false;
     bool headless = false;
-    bool auditEconomy = false;  ///< print the garage's prices against the coins the levels pay
+    bool autopilot = false;  ///< the autopilot drives the player's car
+    // The level audit.
+    bool auditLevels = false;
+    int jobs = 1;                          ///< processes the audit runs levels in, 1..64
+    std::optional<std::string> auditOnly;  ///< "Level1:3,RaceLevel1:4": just these levels
+    float carSpeedShare = 1;               ///< share of its top speed the audited car keeps, 0.05..1
+    int auditCar = 0;                      ///< the garage's car the autopilot drives
+    float frameStep = 0.02f;               ///< seconds of game time per audited frame, 0.005..0.05
+    bool auditEconomy = false;             ///< print the garage's prices against the coins the levels pay
+    bool auditRaces = false;               ///< race the circuit race's 144 levels with the autopilot
     /// Layout aid: re-anchor the rectangles of scene "SCENE" or "SCENE:PATH" and print the result.
     std::optional<std::string> uiAnchor;
     std::optional<std::filesystem::path> scenario;

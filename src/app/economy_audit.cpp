@@ -5,11 +5,12 @@
 #include <map>
 
 #include "app/data_dir.hpp"
+#include "app/shipped_data.hpp"
 #include "content/garage_lineup.hpp"
+#include "content/traffic_levels.hpp"
 #include "level/score_rate.hpp"
 #include "platform/core/math.hpp"
 #include "platform/vehicle/car_template.hpp"
-#include "scenes/traffic_level_table.hpp"
 
 namespace tv {
 namespace {
@@ -141,8 +142,9 @@ namespace {
 // The levels of the game's four level scenes, by mode, as the level table builds them.
 std::vector<AuditLevel> gameLevels() {
     std::vector<AuditLevel> levels;
+    const TrafficLevelTable table = shippedTrafficLevels(assetsDir()).table;
     for (const GameModeInfo& info : gameModes())
-        for (const TrafficLevelSpec& level : trafficSceneSpec(info.mode).levels)
+        for (const TrafficLevelSpec& level : table.of(info.mode).levels)
             levels.push_back({info.mode, level.levelNus, level.length});
     return levels;
 }

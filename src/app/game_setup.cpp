@@ -1,5 +1,6 @@
 #include "app/game_setup.hpp"
 
+#include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
 #include "app/shipped_data.hpp"
 #include "content/player_car.hpp"
@@ -145,6 +146,7 @@ ScenarioHooks makeScenarioHooks() {
     hooks.textOf = textOf;
     hooks.snapshot = addScreenState;
     hooks.report = addReportRecords;
+    hooks.autopilot = [](Engine& engine, bool on) { AutopilotSwitch::of(engine).setOn(engine, on); };
     return hooks;
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/command_line.hpp"
 #include "app/economy_audit.hpp"
+#include "app/level_audit.hpp"
+#include "app/race_audit.hpp"
 #include "app/scenario_app.hpp"
 #include "app/ui_anchor_tool.hpp"
 #include "app/window_app.hpp"
@@ -20,6 +22,13 @@ int main(int argc, char** argv) {
     }
     if (line.options.uiAnchor)
         return tv::runUiAnchor(*line.options.uiAnchor, line.options.width, line.options.height);
+    if (line.options.auditLevels)
+        return tv::runLevelAudit(line.options);
+    if (line.options.auditRaces) {
+        tv::RaceAuditOptions races;
+        races.seed = line.options.seed.value_or(1);
+        return tv::runRaceAudit(races, line.options.auditOnly.value_or(""));
+    }
     if (line.options.auditEconomy)
         return tv::runEconomyAudit();
     if (line.options.headless)

@@ -27,6 +27,7 @@ constexpr ActionName kActions[] = {
     {"until", ScenarioStep::Action::Until},
     {"snapshot", ScenarioStep::Action::Snapshot},
     {"screenshot", ScenarioStep::Action::Screenshot},
+    {"autopilot", ScenarioStep::Action::Autopilot},
 };
 
 // Limits on what a scenario may ask for. Numbers arrive as doubles but are used as floats (frame
@@ -80,6 +81,35 @@ bool isArgument(const json& v) {
 // A number handed to a field or an operation becomes a float or an int there.
 bool fitsAFloat(const json& v) {
     return !v.is_number() || isNumberIn(v, -kMaxFloat, kMaxFloat);
+}
+
+// A condition of `until`: shown, hidden, scene, pref, text, or any of a list of them.
+std::string checkCondition(const json& a, int depth) {
+    if (!a.is_object() || a.size() != 1)
+        return "until needs one condition: shown, hidden, scene, pref, text or any";
+    const std::string kind = a.begin().key();
+    const json& c = a.begin().value();
+    if (kind == "any") {
+        if (!c.is_array() || c.empty() || depth > 0)
+            return "until any needs a list of conditions (not themselves any)";
+        for (const json& each : c)
+            if (std::string problem = checkCondition(each, depth + 1); !problem.empty())
+                return problem;
+        return "";
+    }
+    if (kind == "shown" || kind == "hidden" || kind == "scene")
+        return c.is_string() && !c.get<std::string>().empty() ? "" : "until " + kind + " needs a text";
+    if (kind == "pref")
+        return c.is_object() && c.contains("key") && c["key"].is_string() && c.contains("equals") &&
+                       isInt32(c["equals"])
+                   ? ""
+                   : "until pref needs {\"key\": KEY, \"equals\": N}";
+    if (kind == "text")
+        return c.is_object() && c.contains("path") && c["path"].is_string() && c.contains("equals") &&
+                       c["equals"].is_string()
+                   ? ""
+                   : "until text needs {\"path\": PATH, \"equals\": TEXT}";
+    return "until has an unknown condition " + quote(kind);
 }
 
 // Returns an error message for a bad step body, or "" when it is good.
@@ -148,26 +178,10 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
                 return "move's heading must be a number of degrees";
             return "";
         }
-        case A::Until: {
-            if (!a.is_object() || a.size() != 1)
-                return "until needs one condition: shown, hidden, scene, pref or text";
-            const std::string kind = a.begin().key();
-            const json& c = a.begin().value();
-            if (kind == "shown" || kind == "hidden" || kind == "scene")
-                return c.is_string() && !c.get<std::string>().empty() ? ""
-                                                                      : "until " + kind + " needs a text";
-            if (kind == "pref")
-                return c.is_object() && c.contains("key") && c["key"].is_string() && c.contains("equals") &&
-                               isInt32(c["equals"])
-                           ? ""
-                           : "until pref needs {\"key\": KEY, \"equals\": N}";
-            if (kind == "text")
-                return c.is_object() && c.contains("path") && c["path"].is_string() && c.contains("equals") &&
-                               c["equals"].is_string()
-                           ? ""
-                           : "until text needs {\"path\": PATH, \"equals\": TEXT}";
-            return "until has an unknown condition " + quote(kind);
-        }
+        case A::Autopilot:
+            return a.is_boolean() ? "" : "autopilot needs true or false";
+        case A::Until:
+            return checkCondition(a, 0);
     }
     return "unknown action";
 }

@@ -15,7 +15,20 @@ enum class RewardAnswer { Earn, Skip, Never };
 
 /// One timed step of a scenario. `args` is the validated JSON value of the action.
 struct ScenarioStep {
-    enum class Action { Wait, Frames, Press, Call, Set, Hold, Key, Move, Until, Snapshot, Screenshot };
+    enum class Action {
+        Wait,
+        Frames,
+        Press,
+        Call,
+        Set,
+        Hold,
+        Key,
+        Move,
+        Until,
+        Snapshot,
+        Screenshot,
+        Autopilot
+    };
     Action action = Action::Wait;
     nlohmann::json args;
     float timeout = 30;  ///< real seconds, for `until`

@@ -8,16 +8,21 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
+#include "app/shipped_data.hpp"
 #include "app/stop_signals.hpp"
 #include "platform/core/build_list.hpp"
 #include "platform/core/utf8.hpp"
 #include "platform/surface/platform.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/game_statics.hpp"
+#include "state/level_scenes.hpp"
+#include "state/object_names.hpp"
+#include "state/scene_names.hpp"
 
 namespace tv {
 namespace {
@@ -117,6 +122,8 @@ int runScenarioOnce(const AppOptions& options, const ScenarioPlan& plan, const S
         }
     }
     stopOnSignal(hooks);
+    if (options.autopilot)
+        AutopilotSwitch::of(*engine).setOn(*engine, true);
     engine->loadSceneNow(plan.sceneIndex);
     ScenarioRunner runner(*engine, scenario, std::move(hooks));
     const int code = runner.run();
@@ -146,8 +153,42 @@ ScenarioPlan planScenario(const AppOptions& options) {
     return plan;
 }
 
+ScenarioPlan planAutopilotRun(const AppOptions& options) {
+    ScenarioPlan plan;
+    const std::string scene = options.scene.value_or(scenes::Level1);
+    const std::optional<GameMode> mode = modeOfLevelScene(scene);
+    if (!mode) {
+        plan.error = "the autopilot drives the traffic-racer levels: --scene " + std::string(scenes::Level1) +
+                     ", " + scenes::TwoWayLevel1 + ", " + scenes::TimeLevel1 + " or " + scenes::RaceLevel1 +
+                     ", not '" + scene + "'";
+        return plan;
+    }
+    Scenario& sc = plan.scenario;
+    sc.seed = options.seed.value_or(1);
+    for (const GameModeInfo& info : gameModes())
+        sc.prefs.emplace_back(info.flagKey, info.mode == *mode ? 1 : 0);
+    const TrafficSceneSpec& levels = shippedTrafficLevels(assetsDir()).table.of(*mode);
+    sc.level = options.level.value_or(levels.levels.empty() ? 1 : levels.firstLevel());
+    sc.scene = scene;
+    // No adverts: a time that runs out ends the level instead of waiting on a video.
+    sc.adsAvailable = false;
+    // The level hides its result panels when it starts, in its first frame.
+    ScenarioStep first;
+    first.action = ScenarioStep::Action::Frames;
+    first.args = 1;
+    sc.steps.push_back(first);
+    ScenarioStep untilOver;
+    untilOver.action = ScenarioStep::Action::Until;
+    const std::string panel = std::string(names::RCCCanvas) + "/";
+    untilOver.args = {{"any", {{{"shown", panel + "LevelCmplete"}}, {{"shown", panel + "LevelFailed"}}}}};
+    untilOver.timeout = 1800;
+    sc.steps.push_back(untilOver);
+    plan.sceneIndex = firstSceneIndex(sc, plan.error);
+    return plan;
+}
+
 int runHeadless(const AppOptions& options) {
-    const ScenarioPlan plan = planScenario(options);
+    const ScenarioPlan plan = options.scenario ? planScenario(options) : planAutopilotRun(options);
     return plan.ok() ? runScenario(options, plan) : badInput(plan.error);
 }
 

@@ -28,7 +28,12 @@ ScenarioPlan planScenario(const AppOptions& options);
 /// report path or data directory). Headless when `frontEnd` is empty.
 int runScenario(const AppOptions& options, const ScenarioPlan& plan, const ScenarioFrontEnd& frontEnd = {});
 
-/// Reads, checks and runs a scenario without a window (exit code 2 for a bad file).
+/// The run of `--autopilot` without a scenario: the level of `--scene` (Level1 by default) and
+/// `--level` (the mode's first by default) with the mode chosen and no adverts, until it ends.
+ScenarioPlan planAutopilotRun(const AppOptions& options);
+
+/// Reads, checks and runs a scenario without a window (exit code 2 for a bad file); with
+/// `--autopilot` and no scenario file, the autopilot's run of a level.
 int runHeadless(const AppOptions& options);
 
 }  // namespace tv

@@ -187,6 +187,11 @@ bool ScenarioRunner::runStep(const ScenarioStep& step) {
         case A::Snapshot:
             takeSnapshot(a.get<std::string>());
             return true;
+        case A::Autopilot:
+            if (!hooks_.autopilot)
+                return fail("the autopilot is not available in this build");
+            hooks_.autopilot(engine_, a.get<bool>());
+            return true;
         case A::Screenshot: {
             if (!hooks_.screenshot)
                 return fail("screenshots need a window (run without --headless)");
@@ -316,6 +321,12 @@ bool ScenarioRunner::conditionHolds(const json& condition) {
     const std::string kind = condition.begin().key();
     const json& c = condition.begin().value();
     Scene& scene = engine_.scene();
+    if (kind == "any") {
+        for (const json& each : c)
+            if (conditionHolds(each))
+                return true;
+        return false;
+    }
     if (kind == "shown" || kind == "hidden") {
         GameObject* o = scene.findPath(c.get<std::string>());
         const bool shown = o && o->activeInHierarchy() && !o->destroyPending();

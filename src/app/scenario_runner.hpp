@@ -34,6 +34,8 @@ struct ScenarioHooks {
     std::function<void(Engine&, nlohmann::json& report)> report;
     /// Runs after every frame (a window draws and shows it, and reads its events).
     std::function<void(Engine&)> afterFrame;
+    /// Switches the autopilot on or off for the player's car (now and in scenes loaded later).
+    std::function<void(Engine&, bool on)> autopilot;
     /// Saves the last drawn frame as a PNG; returns an error text, "" on success. Empty headless.
     std::function<std::string(Engine&, const std::string& path)> screenshot;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/game_setup.hpp"
@@ -141,6 +142,8 @@ int runWindow(const AppOptions& options) {
     const int sceneIndex = options.scene ? engine->buildList().indexOf(*options.scene) : 0;
     screen.attach(*engine);
     engine->statics<GameStatics>().LevelNus = options.level.value_or(0);
+    if (options.autopilot)
+        AutopilotSwitch::of(*engine).setOn(*engine, true);
     engine->loadSceneNow(sceneIndex);
 
     // Where vsync does not hold, a still screen would otherwise be redrawn as fast as the

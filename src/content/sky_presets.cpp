@@ -17,6 +17,28 @@ struct Preset {
     float sunSize;
 };
 
+struct Light {
+    std::string_view name;
+    SkyLight light;
+};
+
+// The light under each sky, tuned by eye against it: low warm sun at the ends of the day, a
+// moonlit blue at night, flat grey under cloud.
+const std::array<Light, 6> kLights = {{
+    {"sky_day",
+     {{1.0f, 0.96f, 0.88f}, 1.0f, 42, {0.42f, 0.45f, 0.50f}, {0.72f, 0.80f, 0.88f}, 150, 900, false}},
+    {"sky_evening",
+     {{1.0f, 0.72f, 0.48f}, 0.95f, 14, {0.40f, 0.34f, 0.38f}, {0.90f, 0.64f, 0.46f}, 140, 850, false}},
+    {"sky_dusk",
+     {{0.86f, 0.55f, 0.58f}, 0.55f, 6, {0.26f, 0.24f, 0.34f}, {0.56f, 0.36f, 0.42f}, 120, 700, false}},
+    {"sky_night",
+     {{0.55f, 0.62f, 0.85f}, 0.28f, 35, {0.13f, 0.15f, 0.24f}, {0.07f, 0.09f, 0.16f}, 80, 520, true}},
+    {"sky_overcast",
+     {{0.85f, 0.87f, 0.9f}, 0.55f, 50, {0.50f, 0.52f, 0.55f}, {0.70f, 0.72f, 0.75f}, 90, 600, false}},
+    {"sky_dawn",
+     {{1.0f, 0.82f, 0.66f}, 0.9f, 12, {0.42f, 0.40f, 0.45f}, {0.92f, 0.80f, 0.70f}, 150, 900, false}},
+}};
+
 constexpr std::array<Preset, 6> kPresets = {{
     {"sky_day", {0.22f, 0.46f, 0.85f}, {0.70f, 0.82f, 0.95f}, {0.36f, 0.38f, 0.40f}, {1, 1, 1}, 0.45f, 1},
     {"sky_evening",
@@ -69,6 +91,13 @@ const Preset& presetNamed(std::string_view name) {
 }
 
 }  // namespace
+
+SkyLight skyLightOf(std::string_view preset) {
+    for (const Light& l : kLights)
+        if (l.name == preset)
+            return l.light;
+    return kLights[0].light;
+}
 
 std::span<const std::string_view> skyPresetNames() {
     return kNames;

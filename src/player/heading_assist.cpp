@@ -23,7 +23,9 @@ DrivingControl* steerButton(Scene& scene, SteerSide side) {
 
 bool isHeld(const Ref<DrivingControl>& control) {
     const DrivingControl* c = control.get();
-    return c && c->isPressed();
+    // Steering that way with the keys or a gamepad holds the button too (it lights up): the
+    // assist must not pull against a player who steers without touching the screen.
+    return c && (c->isPressed() || c->drivenByDevices());
 }
 
 void easeHeadingToward(Transform& transform, float targetHeading, float t) {

@@ -17,7 +17,8 @@ enum class SteerSide { Left, Right };
 GameObject* steerButtonObject(Scene& scene, SteerSide side);
 /// Its driving control, or nullptr.
 DrivingControl* steerButton(Scene& scene, SteerSide side);
-/// True while the control is there and the player holds it.
+/// True while the control is there and the player holds it: by touch, or by steering that way
+/// with the keys, a gamepad or a held command (which light the button up as held).
 bool isHeld(const Ref<DrivingControl>& control);
 /// Sets the world Euler angles to (x, y + (targetHeading - y) * t, z), t clamped to 0..1: a
 /// plain blend of the angle values in degrees, with no wrap-around at 0 / 360.

@@ -1,7 +1,6 @@
 #include "scenes/front_scenes.hpp"
 
 #include "content/sky_presets.hpp"
-#include "frontend/OFFloadingScrn.hpp"
 #include "frontend/SplashScript.hpp"
 #include "frontend/levelLoadingPanel.hpp"
 #include "platform/core/material.hpp"
@@ -19,7 +18,6 @@
 #include "presentation/SetScrollSpeed.hpp"
 #include "presentation/UIWheelRotation.hpp"
 #include "presentation/textureMoving.hpp"
-#include "scenes/circuit_placeholder.hpp"
 #include "scenes/menu_widgets.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -28,20 +26,9 @@ namespace {
 
 constexpr Color kNight{0.04f, 0.05f, 0.09f, 1};
 
-// Lane dashes running across the foot of a screen.
-void roadLines(Scene& scene, GameObject& parent) {
-    GameObject& road = ui::box(scene, parent, "Road", {0.5f, 0}, {0, 70}, {1400, 120});
-    road.addComponent<Image>().setColor({0.13f, 0.14f, 0.18f, 1});
-    road.getComponent<Image>()->setRaycastTarget(false);
-    for (int i = 0; i < 12; ++i) {
-        GameObject& dash = ui::box(scene, road, "Dash", {0, 0.5f}, {60 + i * 120.0f, 0}, {70, 10});
-        dash.addComponent<Image>().setColor(menu::kAmber);
-        dash.getComponent<Image>()->setRaycastTarget(false);
-    }
-}
+}  // namespace
 
-// A loading bar with its text, hidden until shown; it brings back the menu when full.
-GameObject& loadingPanel(Scene& scene, GameObject& canvas) {
+GameObject& menuLoadingPanel(Scene& scene, GameObject& canvas) {
     GameObject& panel = ui::panel(scene, canvas, "LoadingPanel", kNight);
     menu::text(scene, panel, "Name", "TORVANTA", {0.5f, 0.5f}, {0, 110}, {900, 120}, 88, menu::kAmber);
     GameObject& track = menu::card(scene, panel, "Bar", {0.5f, 0.5f}, {0, -10}, {640, 22}, {1, 1, 1, 0.14f});
@@ -60,6 +47,8 @@ GameObject& loadingPanel(Scene& scene, GameObject& canvas) {
     panel.setActive(false);
     return panel;
 }
+
+namespace {
 
 // The road at night, rushing under a standing camera: the asphalt's texture slides along with
 // game time and the lane dashes run on the shader's clock, both at kRoadSpeed.
@@ -152,27 +141,6 @@ void buildSplashScene(Scene& scene) {
     rollingRoad(scene);
     GameObject& canvas = ui::canvas(scene, "SplashCanvas");
     splashPicture(scene, canvas);
-}
-
-void buildCircuitMenuPlaceholder(Scene& scene) {
-    GameObject& canvas = ui::canvas(scene, "LiveCanvas");
-    ui::panel(scene, canvas, "Backdrop", kNight);
-    roadLines(scene, canvas);
-    menu::text(scene, canvas, "Title", "Circuit race", {0.5f, 0.5f}, {0, 150}, {1000, 110}, 80, menu::kAmber);
-    menu::text(scene, canvas, "Words", "Laps against rival drivers are coming to Torvanta soon.",
-               {0.5f, 0.5f}, {0, 50}, {1100, 50}, 30);
-    menu::text(scene, canvas, "More", "Until then the highway is waiting.", {0.5f, 0.5f}, {0, 4}, {1100, 44},
-               26, menu::kMuted);
-    Button& back = menu::button(scene, canvas, "BackButton", "Back to the highway", {0.5f, 0.5f}, {0, -110},
-                                {500, 90}, menu::kAmber, "", menu::kInk);
-    auto& holder = canvas.addComponent<CircuitPlaceholder>();
-    holder.loadingPanel = &loadingPanel(scene, canvas);
-    back.addBinding(holder, "Leave");
-
-    // A cover over all of it for the first two seconds (it puts itself last, over everything).
-    GameObject& cover = ui::panel(scene, canvas, "Cover", kNight);
-    menu::text(scene, cover, "Title", "Circuit race", {0.5f, 0.5f}, {0, 20}, {1000, 110}, 80, menu::kAmber);
-    cover.addComponent<OFFloadingScrn>();
 }
 
 }  // namespace tv

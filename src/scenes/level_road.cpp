@@ -1,6 +1,5 @@
 #include "scenes/level_road.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "content/game_layers.hpp"
@@ -12,6 +11,7 @@
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/mesh_catalog.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "scenes/shared_tints.hpp"
 #include "state/tags.hpp"
 
 namespace tv {
@@ -19,8 +19,6 @@ namespace {
 
 constexpr float kPieceLength = 20;
 constexpr float kBarrierPiece = 12;
-constexpr float kGrassTile = 100;
-constexpr float kGrassReach = 300;  ///< grass laid this far to each side of the road
 
 // The road pieces for this many lanes, one-way or two-way, made once per process.
 MeshAsset roadMesh(const RoadLayout& road) {
@@ -51,17 +49,13 @@ GameObject& roadBox(Scene& scene, GameObject& parent, const char* name, const Ro
     return o;
 }
 
+// The ground the car stands on when it leaves the road; each level lays its own land over it.
 void buildGround(Scene& scene, GameObject& root, const RoadLayout& road) {
-    const RoadFrame& f = road.frame;
     const float length = road.to - road.from;
     const float middle = (road.from + road.to) * 0.5f;
-    GameObject& slab =
-        roadBox(scene, root, "Ground", f, middle, 0, -0.5f, {kGrassReach * 2 + 200, 1, length + 400}, false);
+    GameObject& slab = roadBox(scene, root, "Ground", road.frame, middle, 0, -0.5f,
+                               {RoadLayout::kLandReach * 2 + 200, 1, length + 400}, false);
     slab.setLayer(gameLayers::Ground);
-    for (float s = road.from - 100; s < road.to + 150; s += kGrassTile)
-        for (float x = -kGrassReach; x <= kGrassReach; x += kGrassTile)
-            placeProp(scene, slab, "Grass", primitives::groundTile(), f.at(s, x, -0.01f), RoadFrame::kHeading,
-                      {2, 1, 2}, {0.42f, 0.62f, 0.3f, 1});
 }
 
 void buildSurface(Scene& scene, GameObject& root, const RoadLayout& road) {
@@ -94,34 +88,10 @@ void buildEdges(Scene& scene, GameObject& root, const RoadLayout& road) {
         GameObject& end = roadBox(scene, edges, "OutOfBounds", f, s, 0, 3, {edge * 2 + 160, 10, 40}, true);
         end.setTag(tags::Spawn);
     }
-}
-
-// Trees in loose rows and a building now and then; the same every time the level loads.
-void buildScenery(Scene& scene, GameObject& root, const RoadLayout& road) {
-    const RoadFrame& f = road.frame;
-    GameObject& scenery = scene.createObject("Scenery", &root);
-    const float edge = road.halfWidth() + 6;
-    uint32_t seed = 7;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    for (float s = road.from; s < road.to + 100; s += 26) {
-        for (const float side : {-1.0f, 1.0f}) {
-            const float x = side * (edge + next() * 30);
-            const float size = 0.8f + next() * 0.7f;
-            placeProp(scene, scenery, "Tree", propMesh(PropMesh::Tree), f.at(s + next() * 20, x, 0),
-                      next() * 360, glm::vec3(size));
-        }
-        if (next() < 0.18f) {
-            const float side = next() < 0.5f ? -1.0f : 1.0f;
-            const float shade = 0.6f + next() * 0.3f;
-            placeProp(scene, scenery, "Building", propMesh(PropMesh::Building),
-                      f.at(s, side * (edge + 45 + next() * 40), 0), RoadFrame::kHeading,
-                      {1 + next(), 0.6f + next() * 1.2f, 1 + next()},
-                      {shade, shade * 0.95f, shade * 0.9f, 1});
-        }
-    }
+    // Below the world, for a car that falls past its edge.
+    GameObject& below = roadBox(scene, edges, "OutOfBounds", f, middle, 0, -40,
+                                {RoadLayout::kLandReach * 2 + 400, 20, length + 600}, true);
+    below.setTag(tags::Spawn);
 }
 
 }  // namespace
@@ -131,9 +101,8 @@ GameObject& placeProp(Scene& scene, GameObject& parent, const char* name, int me
     GameObject& prop = scene.createObject(name, &parent);
     prop.transform().setPositionAndRotation(at, eulerToQuat({0, heading, 0}));
     prop.transform().setLocalScale(scale);
-    auto& renderer = prop.addComponent<MeshRenderer>(static_cast<MeshAsset>(mesh));
-    if (tint != glm::vec4(1))
-        renderer.material().color = tint;
+    prop.addComponent<MeshRenderer>(static_cast<MeshAsset>(mesh),
+                                    tint == glm::vec4(1) ? nullptr : sharedTint(tint));
     return prop;
 }
 
@@ -142,7 +111,6 @@ GameObject& buildLevelRoad(Scene& scene, const RoadLayout& road) {
     buildGround(scene, root, road);
     buildSurface(scene, root, road);
     buildEdges(scene, root, road);
-    buildScenery(scene, root, road);
     return root;
 }
 

@@ -15,6 +15,8 @@ struct RoadLayout {
     float shoulder = 0.75f;  ///< paved strip outside the edge lines
     float from = -80;        ///< where the road begins, along it
     float to = 1900;         ///< where it ends
+    /// Land (and the ground under it) reaches this far to either side of the road, scene units.
+    static constexpr float kLandReach = 300;
 
     float halfWidth() const { return lanes * laneWidth * 0.5f + shoulder; }
     /// Across-road position of lane `lane`'s centre.
@@ -25,9 +27,9 @@ struct RoadLayout {
     int firstOwnLane() const { return twoWay ? lanes / 2 : 0; }
 };
 
-/// Lays the road with its markings, the ground under it, barriers along both edges with the
-/// out-of-bounds volumes ("Spawn") beyond them, and trees and buildings along the way. Returns
-/// the object that holds it all.
+/// Lays the road all the levels of a scene share: its surface with the markings, the ground under
+/// it, barriers along both edges, and the out-of-bounds volumes ("Spawn") beyond them, past both
+/// ends and below the world. Returns the object that holds it all.
 GameObject& buildLevelRoad(Scene& scene, const RoadLayout& road);
 
 /// A scenery mesh placed in the world, turned to `heading`, scaled and tinted.

@@ -8,12 +8,16 @@
 #include "content/game_layers.hpp"
 #include "content/prop_builders.hpp"
 #include "content/prop_meshes.hpp"
+#include "content/scenery_meshes.hpp"
 #include "level/AiCarsController.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "scenes/level_random.hpp"
+#include "scenes/shared_tints.hpp"
 #include "scenes/traffic_cars.hpp"
+#include "state/object_names.hpp"
 #include "state/tags.hpp"
 #include "traffic/AICarStraightScript.hpp"
 #include "traffic/TrafficController.hpp"
@@ -23,40 +27,37 @@ namespace {
 
 constexpr float kPathSpacing = 40;
 constexpr float kFirstCarAt = 45;   ///< no traffic closer to the start line than this
-constexpr float kMergeBefore = 70;  ///< traffic leaves a closed lane this far before the works
-constexpr float kMergeAfter = 30;   ///< and comes back this far after them
-
-// Small deterministic numbers, so a level is the same every time it loads.
-class LevelRandom {
-  public:
-    explicit LevelRandom(uint32_t seed) : state_(seed * 2654435761u + 1) {}
-    float next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-    }
-    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
-
-  private:
-    uint32_t state_;
-};
+constexpr float kMergeBefore = 90;  ///< traffic leaves a closed lane this far before the closure
+constexpr float kMergeAfter = 30;   ///< and comes back this far after it
+constexpr float kZoneEvery = 220;   ///< scene units between the horn's lane zones
+constexpr float kRampRoom = 30;     ///< no other traffic this near a ramp lorry in its lane
 
 constexpr std::array<TrafficBody, 5> kBodies = {TrafficBody::Hatch, TrafficBody::Sedan, TrafficBody::Sports,
                                                 TrafficBody::Van, TrafficBody::Truck};
 
-// Across-road position of `lane`'s traffic at `s`: a closed lane's traffic has merged toward the
-// middle of the road round the works.
-float laneTrafficX(const RoadLayout& road, int lane, float s, const std::vector<RoadWorks>& works) {
-    for (const RoadWorks& w : works) {
-        if (w.lane != lane || s < w.at - kMergeBefore || s > w.at + RoadWorks::kLength + kMergeAfter)
+// The lane a closed lane's traffic moves over into: toward the middle of the player's side.
+int mergeLane(const RoadLayout& road, int lane) {
+    const int first = road.firstOwnLane();
+    const int middle = (first + road.lanes - 1) / 2;
+    if (lane == road.lanes - 1 && lane > first)
+        return lane - 1;
+    return lane <= middle && lane + 1 < road.lanes ? lane + 1 : lane - 1;
+}
+
+// Across-road position of `lane`'s traffic at `s`: a closed lane's traffic has moved over round
+// the closure.
+float laneTrafficX(const RoadLayout& road, int lane, float s, const std::vector<LaneClosure>& closures) {
+    for (const LaneClosure& c : closures) {
+        if (c.lane != lane || s < c.at - kMergeBefore || s > c.at + c.length + kMergeAfter)
             continue;
-        return road.laneCentre(lane < road.lanes / 2 ? lane + 1 : lane - 1);
+        return road.laneCentre(mergeLane(road, lane));
     }
     return road.laneCentre(lane);
 }
 
 // The points of a lane, in driving order.
 GameObject& lanePath(Scene& scene, GameObject& parent, const RoadLayout& road, int lane,
-                     const std::vector<RoadWorks>& works) {
+                     const std::vector<LaneClosure>& works) {
     GameObject& group = scene.createObject("Lane" + std::to_string(lane) + "Path", &parent);
     const bool oncoming = road.oncoming(lane);
     const float first = road.from + 30, last = road.to - 30;
@@ -93,18 +94,21 @@ GameObject& trafficCar(Scene& scene, GameObject& parent, const std::string& name
 }
 
 void placeCar(GameObject& car, const RoadLayout& road, int lane, float s,
-              const std::vector<RoadWorks>& works) {
+              const std::vector<LaneClosure>& works) {
     const bool oncoming = road.oncoming(lane);
     car.transform().setPositionAndRotation(
         road.frame.at(s, laneTrafficX(road, lane, s, works), kTrafficRideHeight),
         road.frame.facing(oncoming));
 }
 
-// A lorry with a ramp on its back: the player who drives up it stops it for the jump.
+// A lorry with a ramp on its back: the player who drives up it stops it for the jump, and flies
+// over it through the volume that rolls the car in the air (to the right, or to the left on
+// every other lorry).
 void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road, float at, GameObject& path,
-                    int lane) {
+                    int lane, int index) {
     GameObject& truck =
-        trafficCar(scene, levelRoot, "RampTurboTruck", TrafficBody::Truck, {0.95f, 0.55f, 0.1f, 1});
+        trafficCar(scene, levelRoot, std::string("Ramp") + names::TurboTruck + std::to_string(index),
+                   TrafficBody::Truck, {0.95f, 0.55f, 0.1f, 1});
     placeCar(truck, road, lane, at, {});
     auto& driver = *truck.getComponent<TrafficController>();
     driver.PathGroup = &path;
@@ -125,69 +129,141 @@ void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road,
     slope.transform().setLocalEulerAngles({-slopeAngle, 0, 0});
     slope.addComponent<BoxCollider>(glm::vec3(layout.size.x, 0.2f, std::hypot(rampLength, rampHeight)));
     // Entering behind the lorry stops it; past its nose the jump is over.
-    GameObject& jump = scene.createObject("JumpZone", &truck);
-    jump.setTag(tags::PlayerJump);
-    jump.transform().setLocalPosition({0, 1, -layout.size.z * 0.5f - rampLength - 12});
-    jump.addComponent<BoxCollider>(glm::vec3(road.laneWidth * 3, 3, 10), glm::vec3(0), true);
-    GameObject& exit = scene.createObject("JumpExit", &truck);
-    exit.setTag(tags::PlayerJumpExit);
-    exit.transform().setLocalPosition({0, 1, layout.size.z * 0.5f + 30});
-    exit.addComponent<BoxCollider>(glm::vec3(road.laneWidth * 3, 3, 6), glm::vec3(0), true);
+    const auto zone = [&](const char* name, const char* tag, const glm::vec3& at, const glm::vec3& size) {
+        GameObject& o = scene.createObject(name, &truck);
+        o.setTag(tag);
+        o.transform().setLocalPosition(at);
+        o.addComponent<BoxCollider>(size, glm::vec3(0), true);
+    };
+    zone("JumpZone", tags::PlayerJump, {0, 1, -layout.size.z * 0.5f - rampLength - 12},
+         {road.laneWidth * 3, 3, 10});
+    zone("JumpExit", tags::PlayerJumpExit, {0, 1, layout.size.z * 0.5f + 30}, {road.laneWidth * 3, 3, 6});
+    // High over the cab, where a car that took the ramp flies.
+    zone(index % 2 == 0 ? "RollRight" : "RollLeft", index % 2 == 0 ? tags::RightinAir : tags::LeftinAir,
+         {0, rampHeight + 3.5f - kTrafficRideHeight, layout.size.z * 0.25f},
+         {layout.size.x + 2, 4, layout.size.z * 0.5f});
 }
+
+// Zones across the lanes of the player's side that retag the traffic passing them, so that the
+// horn pushes it toward the middle of the road: "limit" on the left lanes (pushed right), "limit1"
+// on the right ones (pushed left).
+void buildLaneZones(Scene& scene, GameObject& parent, const RoadLayout& road, float length) {
+    GameObject& zones = scene.createObject("LaneZones", &parent);
+    const int first = road.firstOwnLane(), own = road.lanes - first;
+    for (float s = 60; s < length + 100; s += kZoneEvery)
+        for (int i = 0; i < own; ++i) {
+            if (own % 2 == 1 && i == own / 2)
+                continue;  // the middle lane keeps whichever tag its cars have
+            GameObject& zone = scene.createObject("LaneZone", &zones);
+            zone.setTag(i < own / 2 ? tags::limit : tags::limit1);
+            zone.transform().setPositionAndRotation(road.frame.at(s, road.laneCentre(first + i), 1.2f),
+                                                    road.frame.facing());
+            zone.addComponent<BoxCollider>(glm::vec3(road.laneWidth * 0.9f, 2.4f, 2), glm::vec3(0), true);
+        }
+}
+
+TrafficBody bodyFrom(const std::array<float, kTrafficBodyKinds>& mix, float pick) {
+    float total = 0;
+    for (float w : mix)
+        total += std::max(w, 0.0f);
+    float at = pick * total;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        at -= std::max(mix[i], 0.0f);
+        if (at < 0)
+            return kBodies[i];
+    }
+    return TrafficBody::Sedan;
+}
+
+bool nearRampTruck(const TrafficLevelSpec& level, int lane, int rampLane, float s) {
+    if (lane != rampLane)
+        return false;
+    for (const float at : level.rampTrucks)
+        if (std::fabs(s - at) < kRampRoom)
+            return true;
+    return false;
+}
+
+const glm::vec4 kWorksOrange{1, 0.55f, 0.35f, 1};
 
 }  // namespace
 
-std::vector<RoadWorks> roadWorksOf(const RoadLayout& road, const TrafficLevelSpec& level) {
-    std::vector<RoadWorks> works;
-    int n = 0;
-    for (float at : level.roadWorks) {
-        RoadWorks w;
-        w.at = at;
-        if (road.twoWay)
-            w.lane = road.lanes - 1;
+std::vector<LaneClosure> closuresOf(const RoadLayout& road, const TrafficLevelSpec& level) {
+    std::vector<LaneClosure> closures;
+    int turn = 0;
+    for (const LevelHazard& h : level.hazards) {
+        LaneClosure c;
+        c.kind = h.kind;
+        c.at = h.at;
+        c.length = h.length > 0 ? h.length
+                                : (h.kind == HazardKind::RoadWorks ? LaneClosure::kWorksLength
+                                                                   : LaneClosure::kBarrierLength);
+        if (h.lane >= 0)
+            c.lane = road.firstOwnLane() + h.lane;
+        else if (road.twoWay)
+            c.lane = road.lanes - 1;
         else
-            w.lane = n % 2 == 0 ? 0 : road.lanes - 1;
-        works.push_back(w);
-        ++n;
+            c.lane = turn++ % 2 == 0 ? 0 : road.lanes - 1;
+        closures.push_back(c);
     }
-    return works;
+    return closures;
 }
 
-void buildRoadWorks(Scene& scene, GameObject& levelRoot, const RoadLayout& road, const RoadWorks& works) {
-    GameObject& site = scene.createObject("RoadWorks", &levelRoot);
-    const float x = road.laneCentre(works.lane);
-    const float inward = works.lane < road.lanes / 2 ? 1.0f : -1.0f;
-    // A taper of barriers across the lane, then a closed stretch along its inner edge.
-    for (int i = 0; i < 4; ++i) {
-        const float s = works.at + i * 2.5f;
-        const float across = x - inward * road.laneWidth * 0.5f + inward * (i + 0.5f) * road.laneWidth / 4;
-        placeProp(scene, site, "Barrier", propMesh(PropMesh::Barrier), road.frame.at(s, across, 0),
-                  RoadFrame::kHeading + 90 - inward * 30, glm::vec3(1), {1, 0.55f, 0.35f, 1});
+void buildClosure(Scene& scene, GameObject& levelRoot, const RoadLayout& road, const LaneClosure& closure) {
+    const bool works = closure.kind == HazardKind::RoadWorks;
+    GameObject& site = scene.createObject(works ? "RoadWorks" : "LaneBarrier", &levelRoot);
+    const float x = road.laneCentre(closure.lane);
+    const float inward = closure.lane < road.lanes / 2 ? 1.0f : -1.0f;
+    const MeshAsset barrier = propMesh(PropMesh::Barrier), cone = sceneryMesh(SceneryMesh::Cone);
+    const auto put = [&](MeshAsset mesh, float s, float across, float turn, const glm::vec4& tint) {
+        placeProp(scene, site, "Barrier", static_cast<int>(mesh), road.frame.at(s, across, 0),
+                  RoadFrame::kHeading + turn, glm::vec3(1), tint);
+    };
+    // Cones lead the traffic out of the lane.
+    for (int i = 0; i < 6; ++i) {
+        const float t = static_cast<float>(i) / 5;
+        put(cone, closure.at - 24 + t * 20, x - inward * road.laneWidth * (0.45f - 0.9f * t), 0,
+            glm::vec4(1));
     }
-    for (float s = works.at + 10; s < works.at + RoadWorks::kLength; s += 4)
-        placeProp(scene, site, "Barrier", propMesh(PropMesh::Barrier),
-                  road.frame.at(s, x + inward * road.laneWidth * 0.45f, 0), RoadFrame::kHeading, glm::vec3(1),
-                  {1, 0.55f, 0.35f, 1});
+    if (works) {
+        // A taper of barriers across the lane, then a closed stretch along its inner edge, cones on it.
+        for (int i = 0; i < 4; ++i) {
+            const float s = closure.at + static_cast<float>(i) * 2.5f;
+            const float across = x - inward * road.laneWidth * 0.5f +
+                                 inward * (static_cast<float>(i) + 0.5f) * road.laneWidth / 4;
+            put(barrier, s, across, 90 - inward * 30, kWorksOrange);
+        }
+        for (float s = closure.at + 10; s < closure.at + closure.length; s += 4)
+            put(barrier, s, x + inward * road.laneWidth * 0.45f, 0, kWorksOrange);
+        for (float s = closure.at + 12; s < closure.at + closure.length; s += 8)
+            put(cone, s, x - inward * 0.6f, 0, glm::vec4(1));
+    } else {
+        // A barrier across the whole lane, two rows deep.
+        for (int row = 0; row < 2; ++row)
+            for (float across = -1; across <= 1; across += 1)
+                put(barrier, closure.at + row * 1.5f, x + across * road.laneWidth * 0.3f, 90, glm::vec4(1));
+    }
     GameObject& zone = scene.createObject("CrashZone", &site);
     zone.setTag(tags::Crash);
-    zone.transform().setPositionAndRotation(road.frame.at(works.at + RoadWorks::kLength * 0.5f, x, 1),
+    zone.transform().setPositionAndRotation(road.frame.at(closure.at + closure.length * 0.5f, x, 1),
                                             road.frame.facing());
-    zone.addComponent<BoxCollider>(glm::vec3(road.laneWidth * 0.8f, 2, RoadWorks::kLength), glm::vec3(0),
-                                   true);
+    zone.addComponent<BoxCollider>(glm::vec3(road.laneWidth * 0.8f, 2, closure.length), glm::vec3(0), true);
 }
 
 void buildTraffic(Scene& scene, GameObject& levelRoot, const RoadLayout& road, const TrafficLevelSpec& level,
-                  const std::vector<RoadWorks>& works, int freeLane) {
+                  const std::vector<LaneClosure>& closures, int freeLane) {
     GameObject& traffic = scene.createObject("Traffic", &levelRoot);
     LevelRandom random(static_cast<uint32_t>(level.levelNus) * 31u + static_cast<uint32_t>(road.lanes));
     std::vector<int> own, oncoming;
     std::vector<GameObject*> paths;
     for (int lane = 0; lane < road.lanes; ++lane) {
-        paths.push_back(&lanePath(scene, traffic, road, lane, works));
+        paths.push_back(&lanePath(scene, traffic, road, lane, closures));
         if (lane == freeLane)
             continue;
         (road.oncoming(lane) ? oncoming : own).push_back(lane);
     }
+    const int rampLane = (road.firstOwnLane() + road.lanes) / 2;
+    int trucks = 0;
     const auto fill = [&](const std::vector<int>& lanes, int count, const char* prefix) {
         if (lanes.empty() || count <= 0)
             return;
@@ -195,12 +271,17 @@ void buildTraffic(Scene& scene, GameObject& levelRoot, const RoadLayout& road, c
         for (int i = 0; i < count; ++i) {
             const int lane = lanes[static_cast<std::size_t>(i) % lanes.size()];
             const float s = kFirstCarAt + span * (static_cast<float>(i) + random.range(0.1f, 0.9f)) / count;
-            const TrafficBody body = kBodies[static_cast<std::size_t>(random.next() * 4.999f)];
+            const TrafficBody body = bodyFrom(level.mix, random.next());
             const std::span<const glm::vec4> paints = trafficPaints();
             const glm::vec4& paint =
                 paints[static_cast<std::size_t>(random.next() * (paints.size() - 0.001f))];
-            GameObject& car = trafficCar(scene, traffic, prefix + std::to_string(i), body, paint);
-            placeCar(car, road, lane, s, works);
+            if (nearRampTruck(level, lane, rampLane, s))
+                continue;
+            // Lorries carry the name the player's crash rule passes over.
+            const std::string name = body == TrafficBody::Truck ? names::TurboTruck + std::to_string(trucks++)
+                                                                : prefix + std::to_string(i);
+            GameObject& car = trafficCar(scene, traffic, name, body, paint);
+            placeCar(car, road, lane, s, closures);
             auto& driver = *car.getComponent<TrafficController>();
             driver.PathGroup = paths[static_cast<std::size_t>(lane)];
             driver.currentPathObject =
@@ -214,11 +295,10 @@ void buildTraffic(Scene& scene, GameObject& levelRoot, const RoadLayout& road, c
     };
     fill(own, level.trafficCars, "TrafficCar");
     fill(oncoming, level.oncomingCars, "OncomingCar");
-    if (level.jumpRampAt > 0 && !own.empty()) {
-        const int lane = road.lanes / 2;
-        buildRampTruck(scene, levelRoot, road, level.jumpRampAt, *paths[static_cast<std::size_t>(lane)],
-                       lane);
-    }
+    for (std::size_t i = 0; i < level.rampTrucks.size() && !own.empty(); ++i)
+        buildRampTruck(scene, levelRoot, road, level.rampTrucks[i],
+                       *paths[static_cast<std::size_t>(rampLane)], rampLane, static_cast<int>(i));
+    buildLaneZones(scene, traffic, road, level.length);
 }
 
 std::vector<AICarStraightScript*> buildRivals(Scene& scene, GameObject& levelRoot, const RoadLayout& road,
@@ -229,13 +309,15 @@ std::vector<AICarStraightScript*> buildRivals(Scene& scene, GameObject& levelRoo
     for (int i = 0; i * kPathSpacing < level.length + 120; ++i)
         scene.createObject("P" + std::to_string(i), &group)
             .transform()
-            .setPosition(road.frame.at((i + 1) * kPathSpacing, road.laneCentre(lane), 0.5f));
-    static const char* kMakes[] = {"Coupe", "Muscle", "Hatch"};
+            .setPosition(
+                road.frame.at((static_cast<float>(i) + 1) * kPathSpacing, road.laneCentre(lane), 0.5f));
+    static const char* kMakes[] = {"Coupe", "Muscle", "Hatch", "Sedan"};
     for (int i = 0; i < level.rivals; ++i) {
-        const CarSpec& model = *findCarModel(kMakes[i % 3]);
-        GameObject* car = scene.instantiate(computerCarPrefab(model, ComputerDriverKind::Rival),
-                                            road.frame.at(6 + 9.0f * i, road.laneCentre(lane), 0.6f),
-                                            road.frame.facing(), &levelRoot);
+        const CarSpec& model = *findCarModel(kMakes[i % 4]);
+        GameObject* car =
+            scene.instantiate(computerCarPrefab(model, ComputerDriverKind::Rival),
+                              road.frame.at(6 + 9.0f * static_cast<float>(i), road.laneCentre(lane), 0.6f),
+                              road.frame.facing(), &levelRoot);
         car->setName("Rival" + std::to_string(i));
         auto& driver = *car->getComponent<AICarStraightScript>();
         driver.PathGroup = &group;

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "content/traffic_levels.hpp"
 #include "scenes/level_road.hpp"
-#include "scenes/traffic_level_table.hpp"
 
 namespace tv {
 
@@ -10,25 +10,30 @@ class AICarStraightScript;
 class GameObject;
 class Scene;
 
-/// Where a level's lanes are closed for road works: each closure shuts one lane for a stretch.
-struct RoadWorks {
-    float at = 0;  ///< where the closure begins, along the road
+/// A lane a level closes for a stretch: road works, or a barrier across it.
+struct LaneClosure {
+    HazardKind kind = HazardKind::RoadWorks;
+    float at = 0;      ///< where the closure begins, along the road
+    float length = 0;  ///< scene units
     int lane = 0;
-    static constexpr float kLength = 36;  ///< closed stretch, scene units
+    static constexpr float kWorksLength = 36;
+    static constexpr float kBarrierLength = 4;
 };
 
-/// The closures of a level: the left and right lanes in turn on a one-way road, the outer lane
-/// of the player's side on a two-way road.
-std::vector<RoadWorks> roadWorksOf(const RoadLayout& road, const TrafficLevelSpec& level);
+/// The closures of a level. A hazard that names no lane takes the table's turn: the left and the
+/// right lanes in turn on a one-way road, the outer lane of the player's side on a two-way road.
+std::vector<LaneClosure> closuresOf(const RoadLayout& road, const TrafficLevelSpec& level);
 
-/// The cars of a level under `levelRoot`: traffic along every lane (on paths that merge round
-/// the road works), oncoming traffic on a two-way road, and a ramp truck where the level has one.
-/// `freeLane` carries no traffic (the rivals' lane in a race), -1 for none.
+/// The cars of a level under `levelRoot`: traffic along every lane of the player's side (on paths
+/// that merge round the closures, in the level's mix of bodies, the lorries "TurboTruck"s),
+/// oncoming traffic on a two-way road, the lorries with jump ramps, and the lane zones that retag
+/// traffic for the horn ("limit" on the left lanes, "limit1" on the right ones). `freeLane` carries
+/// no traffic (the rivals' lane in a race), -1 for none.
 void buildTraffic(Scene& scene, GameObject& levelRoot, const RoadLayout& road, const TrafficLevelSpec& level,
-                  const std::vector<RoadWorks>& works, int freeLane);
+                  const std::vector<LaneClosure>& closures, int freeLane);
 
-/// Road-works barriers with the crash volume ("Crash") in front of them.
-void buildRoadWorks(Scene& scene, GameObject& levelRoot, const RoadLayout& road, const RoadWorks& works);
+/// A closure's barriers and cones, with the crash volume ("Crash") over the closed stretch.
+void buildClosure(Scene& scene, GameObject& levelRoot, const RoadLayout& road, const LaneClosure& closure);
 
 /// The level's rivals in `lane`, just ahead of the start line, driving to the destination; each
 /// fails the player's level when it gets there first. Returned for the level controller's list.

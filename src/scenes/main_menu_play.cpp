@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/menu_texts.hpp"
+#include "content/traffic_levels.hpp"
 #include "frontend/LevelListSwitch.hpp"
 #include "frontend/MenuManagerScippt.hpp"
 #include "frontend/blinkscript.hpp"
@@ -14,7 +15,6 @@
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/menu_widgets.hpp"
 #include "scenes/scene_motion.hpp"
-#include "scenes/traffic_level_table.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/game_mode.hpp"
 
@@ -108,7 +108,7 @@ GameObject& buildLevelList(MenuBuild& build, GameObject& area, const ModeWiring&
                            const ModeTexts& words) {
     Scene& s = build.scene;
     MenuManagerScippt& m = build.menu;
-    const std::vector<TrafficLevelSpec>& levels = trafficSceneSpec(wiring.mode).levels;
+    const std::vector<TrafficLevelSpec>& levels = trafficLevels(s.engine()).of(wiring.mode).levels;
     const int count = static_cast<int>(levels.size());
     GameObject& list = ui::box(s, area, std::string(wiring.key) + "Levels", {0.5f, 0.5f}, {0, 0}, {840, 560});
     text(s, list, "Heading", words.title + " - " + std::to_string(count) + " levels", {0, 1}, {300, -30},

@@ -3,6 +3,7 @@
 #include "level/GameMangerScript.hpp"
 #include "platform/core/scene.hpp"
 #include "traffic/AICarStraightScript.hpp"
+#include "traffic/TunnelTrafficControl.hpp"
 
 namespace tv {
 
@@ -14,10 +15,15 @@ void TrafficLevelSettings::describe(TypeBuilder<TrafficLevelSettings>& t) {
         .field("AddBonusTime", &S::AddBonusTime)
         .field("checkpoints", &S::checkpoints)
         .field("CheckPointDetector", &S::CheckPointDetector)
-        .field("AiScript", &S::AiScript);
+        .field("AiScript", &S::AiScript)
+        .field("sky", &S::sky)
+        .field("tunnelHill", &S::tunnelHill)
+        .field("scenery", &S::scenery);
 }
 
 void TrafficLevelSettings::awake() {
+    if (sky)
+        scene().look.skybox = sky;
     GameMangerScript* level = scene().findObjectOfType<GameMangerScript>();
     if (!level)
         return;
@@ -28,6 +34,20 @@ void TrafficLevelSettings::awake() {
     level->checkpoints = checkpoints;
     level->CheckPointDetector = CheckPointDetector;
     level->AiScript = AiScript;
+}
+
+}  // namespace tv
+
+namespace tv {
+
+void TrafficLevelSettings::start() {
+    const GameMangerScript* level = scene().findObjectOfType<GameMangerScript>();
+    GameObject* car = level ? level->CurrentPlayerVehicle.get() : nullptr;
+    TunnelTrafficControl* tunnel = car ? car->getComponent<TunnelTrafficControl>() : nullptr;
+    if (!tunnel)
+        return;
+    tunnel->parentObj = tunnelHill;
+    tunnel->myObjects = {scenery};
 }
 
 }  // namespace tv

@@ -15,5 +15,7 @@ inline constexpr const char* Player = "Player";
 inline constexpr const char* TurboTruck = "TurboTruck";  ///< matched as part of a name
 inline constexpr const char* LeftTurn = "LeftTurn";
 inline constexpr const char* RightTurn = "RightTurn";
+inline constexpr const char* OpponentPrefix = "Car";           ///< circuit-race opponent i is "Car" + i
+inline constexpr const char* TrafficCarPrefix = "TrafficCar";  ///< + the template's index
 
 }  // namespace tv::names

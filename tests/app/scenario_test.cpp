@@ -81,6 +81,10 @@ TEST(ScenarioFile, ABadFileIsRefusedWithOneLineNamingTheProblem) {
         {R"({"steps": [{"call": {"component": "X", "op": "Y", "arg": [1]}}]})", "arg"},
         {R"({"steps": [{"set": {"component": "X", "field": "f"}}]})", "set"},
         {R"({"steps": [{"press": ""}]})", "press"},
+        {R"({"steps": [{"autopilot": 1}]})", "autopilot"},
+        {R"({"steps": [{"until": {"any": []}}]})", "any"},
+        {R"({"steps": [{"until": {"any": [{"any": [{"shown": "A"}]}]}}]})", "any"},
+        {R"({"steps": [{"until": {"any": [{"near": "A"}]}}]})", "near"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -8,7 +8,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "scenes/scene_list.hpp"
-#include "scenes/traffic_level_table.hpp"
+#include "content/traffic_levels.hpp"
 #include "state/game_mode.hpp"
 #include "state/game_statics.hpp"
 #include "state/scene_names.hpp"
@@ -69,7 +69,7 @@ TEST_F(MenuScene, EveryObjectTheMenuWorksOnIsThereAndTheListsCoverEveryLevel) {
     for (int mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(kModeKeys[mode]);
         const GameModeInfo& info = gameModes()[static_cast<std::size_t>(mode)];
-        const int last = trafficSceneSpec(info.mode).levels.back().levelNus;
+        const int last = trafficLevels(engine).of(info.mode).levels.back().levelNus;
         // An entry for every number a won level can store, up to the last level's.
         EXPECT_EQ(lockLists[mode]->size(), static_cast<std::size_t>(last) + 1);
         for (int n = info.firstLockIndex; n < last; ++n)
@@ -82,7 +82,7 @@ TEST_F(MenuScene, EveryLevelButtonStartsItsModesSceneWithItsLevelNumberOnceOpen)
         platform().store.setInt(info.unlockKey, 99);
     for (int mode = 0; mode < 4; ++mode) {
         const GameModeInfo& info = gameModes()[static_cast<std::size_t>(mode)];
-        const std::vector<TrafficLevelSpec>& levels = trafficSceneSpec(info.mode).levels;
+        const std::vector<TrafficLevelSpec>& levels = trafficLevels(engine).of(info.mode).levels;
         for (int i = 1; i <= static_cast<int>(levels.size()); ++i) {
             SCOPED_TRACE(::testing::Message() << kModeKeys[mode] << " level " << i);
             openMenu();
@@ -214,7 +214,7 @@ TEST_F(MenuScene, TheCircuitRaceButtonLeadsToItsMenuAndBackBehindALoadingBar) {
     EXPECT_TRUE(scene().findPath("LiveCanvas/Cover")->activeSelf());
     step(2.1f);
     EXPECT_FALSE(scene().findPath("LiveCanvas/Cover")->activeSelf()) << "the cover goes after two seconds";
-    ASSERT_NE(platform().ui.tap(*scene().findPath("LiveCanvas/BackButton")), nullptr);
+    ASSERT_NE(platform().ui.tap(*scene().findPath("LiveCanvas/MainPanel/HighwayButton")), nullptr);
     engine.runFrame(kFrame);
     EXPECT_TRUE(scene().findPath("LiveCanvas/LoadingPanel")->activeSelf());
     for (int i = 0; i < 600 && scene().name() == scenes::MenuLive; ++i)

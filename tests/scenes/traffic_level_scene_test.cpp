@@ -1,13 +1,13 @@
 #include "content/player_car.hpp"
-#include "lane_autopilot.hpp"
+#include "content/traffic_levels.hpp"
 #include "level/GameMangerScript.hpp"
 #include "platform/core/math.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "player/autopilot.hpp"
 #include "scenes/road_frame.hpp"
 #include "scenes/scene_list.hpp"
-#include "scenes/traffic_level_table.hpp"
 #include "state/game_statics.hpp"
 #include "state/scene_names.hpp"
 #include "support/game_fixture.hpp"
@@ -42,7 +42,7 @@ class LevelScenes : public GameTest {
 
 TEST_F(LevelScenes, EveryLevelHasTheObjectsTagsAndPathsTheLevelRulesLookUp) {
     for (const ModeScene& m : kScenes) {
-        for (const TrafficLevelSpec& level : trafficSceneSpec(m.mode).levels) {
+        for (const TrafficLevelSpec& level : trafficLevels(engine).of(m.mode).levels) {
             SCOPED_TRACE(std::string(m.scene) + " level " + std::to_string(level.levelNus));
             play(m, level.levelNus);
             for (const char* path : {"RCCCanvas/LevelCmplete/NextBtn", "RCCCanvas/GetExtraHits/CancelBtn",
@@ -77,7 +77,7 @@ TEST_F(LevelScenes, EveryLevelHasTheObjectsTagsAndPathsTheLevelRulesLookUp) {
 
 TEST_F(LevelScenes, OnlyTheLastLevelOfAModeHasNoNext) {
     for (const ModeScene& m : kScenes) {
-        const std::vector<TrafficLevelSpec>& levels = trafficSceneSpec(m.mode).levels;
+        const std::vector<TrafficLevelSpec>& levels = trafficLevels(engine).of(m.mode).levels;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             SCOPED_TRACE(std::string(m.scene) + " " + std::to_string(levels[i].levelNus));
             play(m, levels[i].levelNus);
@@ -86,24 +86,19 @@ TEST_F(LevelScenes, OnlyTheLastLevelOfAModeHasNoNext) {
     }
 }
 
-// Every level can be won: driven flat out, changing lanes round the traffic, the road works and
-// the rivals, the car reaches the destination (in time, and before the rivals).
-TEST_F(LevelScenes, EveryLevelCanBeCompletedByADriverWhoChangesLanes) {
+// The autopilot wins the first level of each mode on the scene as the test builds it; every level
+// of every mode is the level audit's (tests/app/level_audit_test.cpp), run in processes of its own.
+TEST_F(LevelScenes, TheFirstLevelOfEachModeIsWonByTheAutopilot) {
     for (const ModeScene& m : kScenes) {
-        const TrafficSceneSpec& spec = trafficSceneSpec(m.mode);
-        for (const TrafficLevelSpec& level : spec.levels) {
-            SCOPED_TRACE(std::string(m.scene) + " level " + std::to_string(level.levelNus));
-            play(m, level.levelNus);
-            auto& pilot = gm().CurrentPlayerVehicle->addComponent<LaneAutopilot>();
-            pilot.road.lanes = spec.lanes;
-            pilot.road.twoWay = spec.twoWay;
-            pilot.lane = spec.twoWay ? spec.lanes - 1 : spec.lanes / 2;
-            for (int i = 0; i < 50 * 120 && gm().LevelCompleteCallOnce && gm().LevelFailedCallOnce; ++i)
-                engine.runFrame(0.02f);
-            platform().driving.hold(0, 0, 0);
-            EXPECT_FALSE(gm().LevelCompleteCallOnce) << "completed";
-            EXPECT_TRUE(gm().LevelFailedCallOnce) << "not failed, hits left " << gm().TotalHits;
-        }
+        const int level = trafficLevels(engine).of(m.mode).firstLevel();
+        SCOPED_TRACE(std::string(m.scene) + " level " + std::to_string(level));
+        play(m, level);
+        gm().CurrentPlayerVehicle->addComponent<Autopilot>();
+        for (int i = 0; i < 50 * 120 && gm().LevelCompleteCallOnce && gm().LevelFailedCallOnce; ++i)
+            engine.runFrame(0.02f);
+        platform().driving.hold(0, 0, 0);
+        EXPECT_FALSE(gm().LevelCompleteCallOnce) << "completed";
+        EXPECT_TRUE(gm().LevelFailedCallOnce) << "not failed, hits left " << gm().TotalHits;
     }
 }
 
@@ -125,7 +120,7 @@ TEST_F(LevelScenes, TheMenuStartsEachModesFirstLevelWithThePlayersCar) {
         }
         EXPECT_EQ(scene().name(), kScenes[mode].scene);
         EXPECT_EQ(engine.statics<GameStatics>().LevelNus,
-                  trafficSceneSpec(kScenes[mode].mode).levels.front().levelNus);
+                  trafficLevels(engine).of(kScenes[mode].mode).levels.front().levelNus);
         for (const GameModeInfo& info : gameModes())
             EXPECT_EQ(platform().store.getInt(info.flagKey), info.mode == kScenes[mode].mode ? 1 : 0);
         EXPECT_NE(scene().findObjectOfType<GameMangerScript>()->CurrentPlayerVehicle.get(), nullptr);
@@ -134,7 +129,7 @@ TEST_F(LevelScenes, TheMenuStartsEachModesFirstLevelWithThePlayersCar) {
 
 TEST_F(LevelScenes, TheRampTruckStopsForTheJumpAndDrivesOnAfterIt) {
     play(kScenes[0], 3);
-    GameObject* truck = scene().findPath("Level3/RampTurboTruck");
+    GameObject* truck = scene().findPath("Level3/RampTurboTruck0");
     ASSERT_NE(truck, nullptr);
     for (TrafficController* car : scene().findObjectsOfType<TrafficController>())
         if (&car->gameObject() != truck)

@@ -1,7 +1,7 @@
 #pragma once
 // A headless game engine for tests of game components and scenes: the whole platform (an
 // in-memory store, silent audio, simulated adverts and device), the game's meshes, its shipped
-// links, garage and menu texts, and a scene.
+// links, garage, menu texts and level table, and a scene.
 #include <string>
 
 #include <gmock/gmock.h>
@@ -10,6 +10,7 @@
 #include "content/garage_lineup.hpp"
 #include "content/menu_texts.hpp"
 #include "content/prop_meshes.hpp"
+#include "content/traffic_levels.hpp"
 #include "platform/surface/platform.hpp"
 #include "platform/surface/platform_setup.hpp"
 #include "state/pref_keys.hpp"
@@ -41,6 +42,7 @@ class GameTest : public ::testing::Test {
         installPlatform(engine, testPlatformOptions());
         useGarageLineup(engine, loadGarageLineup(shippedAssets() / "garage.json").lineup);
         useMenuTexts(engine, loadMenuTexts(shippedAssets() / "menu.json").texts);
+        useTrafficLevels(engine, loadTrafficLevels(shippedAssets() / "traffic_levels.json").table);
         registerPropMeshes();
     }
 

@@ -14,8 +14,15 @@ GameObject& WaypointContainer::addWaypoint(const glm::vec3& worldPosition) {
     return point;
 }
 
-std::vector<GameObject*> WaypointContainer::waypoints() const {
-    return pathPoints(gameObject());
+const std::vector<GameObject*>& WaypointContainer::waypoints() const {
+    // The stamp moves whenever an object is made, destroyed, moved under another or switched on
+    // or off: whatever could change which points there are.
+    const uint64_t stamp = scene().contentsStamp();
+    if (stamp != gatheredAt_) {
+        points_ = pathPoints(gameObject());
+        gatheredAt_ = stamp;
+    }
+    return points_;
 }
 
 int WaypointContainer::count() const {
@@ -23,7 +30,7 @@ int WaypointContainer::count() const {
 }
 
 glm::vec3 WaypointContainer::point(int index) const {
-    const std::vector<GameObject*> points = waypoints();
+    const std::vector<GameObject*>& points = waypoints();
     if (points.empty())
         return glm::vec3(0);
     const int n = static_cast<int>(points.size());

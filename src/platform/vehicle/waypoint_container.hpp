@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,7 +11,8 @@ namespace tv {
 class GameObject;
 
 /// A route: an ordered list of points, the active children of the container's object in
-/// hierarchy order. Empty when created; scene content adds the points.
+/// hierarchy order. Empty when created; scene content adds the points. Drivers ask for points every
+/// physics step: the list is gathered again only when the scene's objects have changed.
 class WaypointContainer : public Behaviour<WaypointContainer> {
   public:
     static constexpr const char* kTypeName = "WaypointContainer";
@@ -18,10 +20,14 @@ class WaypointContainer : public Behaviour<WaypointContainer> {
     /// Adds a point at the end, as a child object named "Waypoint N"; returns it.
     GameObject& addWaypoint(const glm::vec3& worldPosition);
     /// The points' objects, in order.
-    std::vector<GameObject*> waypoints() const;
+    const std::vector<GameObject*>& waypoints() const;
     int count() const;
     /// World position of point `index` (wrapped into range); the origin when empty.
     glm::vec3 point(int index) const;
+
+  private:
+    mutable std::vector<GameObject*> points_;
+    mutable uint64_t gatheredAt_ = 0;  ///< the scene's contents stamp when points_ was gathered; 0 never
 };
 
 }  // namespace tv

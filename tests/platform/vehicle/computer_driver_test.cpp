@@ -92,3 +92,34 @@ TEST_F(ComputerDriverTest, SlowsToTheBrakeZonesTargetSpeed) {
 
 }  // namespace
 }  // namespace tv::testing
+
+namespace tv::testing {
+namespace {
+
+using WaypointContainerTest = VehicleTest;
+
+// Drivers ask for the points every step, and the list is kept between changes of the scene:
+// a point added, switched off or removed must show at once all the same.
+TEST_F(WaypointContainerTest, ThePointsFollowTheContainersChildrenAsTheyChange) {
+    engine.loadSceneNow("Road", [](Scene&) {});
+    auto& route = engine.scene().createObject("Route").addComponent<WaypointContainer>();
+    route.addWaypoint({0, 0, 10});
+    GameObject& second = route.addWaypoint({0, 0, 20});
+    EXPECT_EQ(route.count(), 2);
+    EXPECT_EQ(route.point(1), glm::vec3(0, 0, 20));
+    route.addWaypoint({0, 0, 30});
+    EXPECT_EQ(route.count(), 3);
+    second.setActive(false);
+    EXPECT_EQ(route.count(), 2);
+    EXPECT_EQ(route.point(1), glm::vec3(0, 0, 30));
+    second.setActive(true);
+    second.transform().setPosition({5, 0, 20});  // moving a point needs no new list
+    EXPECT_EQ(route.point(1), glm::vec3(5, 0, 20));
+    second.destroy();
+    engine.runFrame(0);
+    EXPECT_EQ(route.count(), 2);
+    EXPECT_EQ(route.point(-1), glm::vec3(0, 0, 30));
+}
+
+}  // namespace
+}  // namespace tv::testing

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/render/mesh_catalog.hpp"
+
+namespace tv {
+
+/// The land and the things along the level roads beyond the road props: hills over tunnels and on
+/// the skyline, street lamps, rocks, palms, water under bridges, bridge girders and piers, and
+/// traffic cones. They stand on y = 0 at their origin and face +z; the painted parts take the
+/// material colour.
+enum class SceneryMesh : uint8_t {
+    Hill,          ///< a rounded mound 1 across (x and z) and 1 high
+    LampPost,      ///< an 8 m pole with its arm reaching over +x and the lamp housing
+    LampGlow,      ///< the lamp's light, for an emissive material, where LampPost hangs it
+    Rock,          ///< a boulder about 1 across
+    Palm,          ///< a palm about 7 m tall
+    Water,         ///< a flat square 1 across in y = 0
+    BridgeGirder,  ///< a steel truss side 10 m long (along z) and 2.4 m high
+    BridgePier,    ///< a concrete pier 1 high, for scaling to the depth below a deck
+    Cone,          ///< a traffic cone
+    Count
+};
+
+/// The mesh's place in the shared mesh catalog (made on first use).
+MeshAsset sceneryMesh(SceneryMesh mesh);
+/// The mesh at its default size.
+MeshData buildSceneryMesh(SceneryMesh mesh);
+
+}  // namespace tv

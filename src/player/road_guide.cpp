@@ -1,0 +1,168 @@
+#include "player/road_guide.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/game_object.hpp"
+#include "traffic/path_builder.hpp"
+
+namespace tv {
+namespace {
+
+glm::vec3 flat(const glm::vec3& v) {
+    return {v.x, 0, v.z};
+}
+
+// The right of a horizontal driving direction.
+glm::vec3 rightOf(const glm::vec3& forward) {
+    return {forward.z, 0, -forward.x};
+}
+
+// Segments searched either way of the last known one before the whole line is tried.
+constexpr int kSearchBack = 2;
+constexpr int kSearchAhead = 12;
+
+}  // namespace
+
+void RoadGuide::describe(TypeBuilder<RoadGuide>& t) {
+    t.field("PathGroup", &RoadGuide::PathGroup)
+        .field("laneOffsets", &RoadGuide::laneOffsets)
+        .field("laneWidth", &RoadGuide::laneWidth)
+        .field("loop", &RoadGuide::loop)
+        .field("gates", &RoadGuide::gates)
+        .field("gateHalfWidth", &RoadGuide::gateHalfWidth);
+    t.op("Build", &RoadGuide::build);
+}
+
+void RoadGuide::awake() {
+    build();
+}
+
+void RoadGuide::build() {
+    points_.clear();
+    lengths_.clear();
+    for (const Ref<GameObject>& point : pathFrom(PathGroup.get()))
+        if (const GameObject* p = point.get())
+            points_.push_back(p->transform().position());
+    if (loop && points_.size() >= 3)
+        points_.push_back(points_.front());
+    float total = 0;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        if (i > 0)
+            total += glm::length(flat(points_[i] - points_[i - 1]));
+        lengths_.push_back(total);
+    }
+}
+
+int RoadGuide::segmentCount() const {
+    return static_cast<int>(points_.size()) - 1;
+}
+
+float RoadGuide::wrap(float s) const {
+    const float total = length();
+    if (loop && total > 0) {
+        s = std::fmod(s, total);
+        return s < 0 ? s + total : s;
+    }
+    return s;
+}
+
+int RoadGuide::segmentAt(float s) const {
+    s = wrap(s);
+    const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
+    const int index = static_cast<int>(it - lengths_.begin()) - 1;
+    return std::clamp(index, 0, std::max(segmentCount() - 1, 0));
+}
+
+RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
+    Place best;
+    if (!ready())
+        return best;
+    const int count = segmentCount();
+    float bestDistance = std::numeric_limits<float>::max();
+    const auto tryOne = [&](int i) {
+        const glm::vec3 a = flat(points_[static_cast<std::size_t>(i)]);
+        const glm::vec3 b = flat(points_[static_cast<std::size_t>(i + 1)]);
+        const glm::vec3 p = flat(point);
+        const float span = glm::length(b - a);
+        if (span <= 1e-4f)
+            return;
+        const glm::vec3 forward = (b - a) / span;
+        float along = glm::dot(p - a, forward);
+        // Before the first point and past the last one the line goes on straight.
+        const bool open = !loop;
+        const float lo = open && i == 0 ? -std::numeric_limits<float>::max() : 0.0f;
+        const float hi = open && i == count - 1 ? std::numeric_limits<float>::max() : span;
+        along = std::clamp(along, lo, hi);
+        const glm::vec3 foot = a + forward * along;
+        const float distance = glm::length(p - foot);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = {lengths_[static_cast<std::size_t>(i)] + along, glm::dot(p - foot, rightOf(forward)), i};
+        }
+    };
+    if (near >= 0 && near < count) {
+        for (int k = -kSearchBack; k <= kSearchAhead; ++k) {
+            int i = near + k;
+            if (loop)
+                i = (i % count + count) % count;
+            if (i >= 0 && i < count)
+                tryOne(i);
+        }
+        return best;
+    }
+    for (int i = 0; i < count; ++i)
+        tryOne(i);
+    return best;
+}
+
+glm::vec3 RoadGuide::segmentDirection(int i) const {
+    const glm::vec3 d = flat(points_[static_cast<std::size_t>(i + 1)] - points_[static_cast<std::size_t>(i)]);
+    const float span = glm::length(d);
+    return span > 1e-4f ? d / span : glm::vec3(0, 0, 1);
+}
+
+glm::vec3 RoadGuide::directionAt(float s) const {
+    return ready() ? segmentDirection(segmentAt(s)) : glm::vec3(0, 0, 1);
+}
+
+glm::vec3 RoadGuide::pointAt(float s, float x) const {
+    if (!ready())
+        return glm::vec3(0);
+    const int i = segmentAt(s);
+    const glm::vec3& a = points_[static_cast<std::size_t>(i)];
+    const glm::vec3& b = points_[static_cast<std::size_t>(i + 1)];
+    const float from = lengths_[static_cast<std::size_t>(i)];
+    const float span = lengths_[static_cast<std::size_t>(i + 1)] - from;
+    const float along = (loop ? wrap(s) : s) - from;
+    const glm::vec3 forward = directionAt(s);
+    // Beyond the ends of an open line the last piece goes on straight.
+    const glm::vec3 onLine = span > 1e-4f ? a + (b - a) * (along / span) : a;
+    return onLine + rightOf(forward) * x;
+}
+
+float RoadGuide::sharpestTurnAhead(float s, float distance) const {
+    if (segmentCount() < 2)
+        return 0;
+    float sharpest = 0;
+    const int count = segmentCount();
+    int i = segmentAt(s);
+    float covered = lengths_[static_cast<std::size_t>(i)] - wrap(s);
+    for (int n = 0; n < count && covered < distance; ++n) {
+        const int next = i + 1 < count ? i + 1 : (loop ? 0 : -1);
+        if (next < 0)
+            break;
+        const float lenA = lengths_[static_cast<std::size_t>(i + 1)] - lengths_[static_cast<std::size_t>(i)];
+        const float lenB =
+            lengths_[static_cast<std::size_t>(next + 1)] - lengths_[static_cast<std::size_t>(next)];
+        const float turn =
+            std::acos(std::clamp(glm::dot(segmentDirection(i), segmentDirection(next)), -1.0f, 1.0f));
+        sharpest = std::max(sharpest, turn / std::max(0.5f * (lenA + lenB), 1.0f));
+        covered += lenA;
+        i = next;
+    }
+    return sharpest;
+}
+
+}  // namespace tv

@@ -1,0 +1,66 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace tv {
+
+/// The road as a driver reads it from its markings: a centre line through the active points
+/// under `PathGroup` (in hierarchy order, depth first, driving direction), the lanes a driver may
+/// keep to as offsets across it, and the gates a driver must pass through. A scene puts one on
+/// each road an autopilot may drive: a straight highway, a circuit's racing line.
+class RoadGuide : public Behaviour<RoadGuide> {
+  public:
+    static constexpr const char* kTypeName = "RoadGuide";
+    static void describe(TypeBuilder<RoadGuide>& t);
+
+    /// Where a point lies on the road.
+    struct Place {
+        float s = 0;      ///< along the centre line from its first point, scene units
+        float x = 0;      ///< across it, to the right of the driving direction, scene units
+        int segment = 0;  ///< the piece of centre line it lies beside
+    };
+
+    void awake() override;
+
+    /// Rebuilds the centre line from `PathGroup` (done when the guide wakes).
+    void build();
+    /// True once the centre line has two points or more.
+    bool ready() const { return points_.size() >= 2; }
+    /// Length of the centre line (a loop counts its closing piece), scene units.
+    float length() const { return lengths_.empty() ? 0 : lengths_.back(); }
+
+    /// Where `point` lies. `near` is the segment it lay beside a moment ago (the search starts
+    /// there and walks on, so a road that passes near itself is not mistaken); -1 searches all.
+    Place locate(const glm::vec3& point, int near = -1) const;
+    /// The point `s` along and `x` across the centre line, at the centre line's height.
+    glm::vec3 pointAt(float s, float x) const;
+    /// The driving direction at `s` (horizontal, unit).
+    glm::vec3 directionAt(float s) const;
+    /// The sharpest turn within `distance` ahead of `s`: radians of heading change per unit.
+    float sharpestTurnAhead(float s, float distance) const;
+
+    Ref<GameObject> PathGroup;
+    std::vector<float> laneOffsets{0};  ///< lane centres across the centre line, scene units
+    float laneWidth = 3.5f;             ///< scene units
+    bool loop = false;                  ///< the last point joins the first (a circuit)
+    /// Gates to drive through (checkpoint markers): while one is shown ahead, only lanes within
+    /// `gateHalfWidth` of it are taken near it.
+    std::vector<Ref<GameObject>> gates;
+    float gateHalfWidth = 7;  ///< scene units
+
+  private:
+    int segmentCount() const;
+    /// s wrapped round a loop, clamped to the line otherwise.
+    float wrap(float s) const;
+    int segmentAt(float s) const;
+    /// Horizontal unit direction of segment `i`.
+    glm::vec3 segmentDirection(int i) const;
+
+    std::vector<glm::vec3> points_;
+    std::vector<float> lengths_;  ///< distance along the line to each point (and past the closing piece)
+};
+
+}  // namespace tv

@@ -1,0 +1,136 @@
+#include "player/road_watch.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
+#include "player/road_guide.hpp"
+#include "state/tags.hpp"
+#include "traffic/AICarScript.hpp"
+#include "traffic/AICarStraightScript.hpp"
+#include "traffic/TrafficController.hpp"
+
+namespace tv {
+namespace {
+
+// A car's speed is judged over this much game time: cars are moved once a frame and the driver
+// looks once a physics step, so a single step would see them jump and stand still in turn.
+constexpr float kSpeedWindow = 0.2f;
+// Faster than this along the road between two looks is a car put back on its path, not driving.
+constexpr float kFastestCar = 120;
+constexpr float kRefreshEvery = 1;  ///< seconds of game time between looks at a changed scene
+
+bool isCar(const GameObject& o) {
+    return o.getComponent<TrafficController>() || o.getComponent<AICarStraightScript>() ||
+           o.getComponent<AICarScript>() || o.getComponent<VehicleController>();
+}
+
+bool belongsTo(const GameObject& o, const GameObject& root) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == &root)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void RoadWatch::track(GameObject& object, bool hazard, std::vector<Tracked>& into) const {
+    Tracked t;
+    for (const Tracked& known : tracked_)
+        if (known.object.get() == &object)
+            t = known;
+    t.object = &object;
+    t.hazard = hazard;
+    // The footprint of the solid boxes (a car and what it carries, a ramp on a lorry), or of the
+    // volume itself for a hazard, in the object's own axes.
+    std::vector<BoxCollider*> boxes;
+    object.getComponentsInChildren(boxes);
+    bool any = false;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const BoxCollider* box : boxes) {
+        if (box->isTrigger() != hazard || (hazard && &box->gameObject() != &object))
+            continue;
+        const Transform& bt = box->gameObject().transform();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                 (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 world = bt.transformPoint(box->center() + box->size() * sign);
+            const glm::vec3 local = object.transform().inverseTransformPoint(world);
+            lo = glm::min(lo, glm::vec2(local.x, local.z));
+            hi = glm::max(hi, glm::vec2(local.x, local.z));
+            any = true;
+        }
+    }
+    if (any) {
+        t.minXZ = lo;
+        t.maxXZ = hi;
+    }
+    into.push_back(t);
+}
+
+void RoadWatch::refresh(Scene& scene, const GameObject& self, float time) {
+    const uint64_t stamp = scene.contentsStamp();
+    if (stamp == stamp_ || (time - lastRefresh_ < kRefreshEvery && !tracked_.empty()))
+        return;
+    stamp_ = stamp;
+    lastRefresh_ = time;
+    std::vector<Tracked> next;
+    for (const auto& owned : scene.objects()) {
+        GameObject* o = owned.get();
+        if (!o || !o->activeInHierarchy() || o->destroyPending() || belongsTo(*o, self))
+            continue;
+        if (o->compareTag(tags::Crash))
+            track(*o, true, next);
+        else if (isCar(*o))
+            track(*o, false, next);
+    }
+    tracked_ = std::move(next);
+}
+
+void RoadWatch::observe(const RoadGuide& road, float selfS, float time) {
+    seen_.clear();
+    for (Tracked& t : tracked_) {
+        const GameObject* o = t.object.get();
+        if (!o || !o->activeInHierarchy())
+            continue;
+        const Transform& tr = o->transform();
+        const glm::vec2 mid = (t.minXZ + t.maxXZ) * 0.5f;
+        const glm::vec2 half = (t.maxXZ - t.minXZ) * 0.5f;
+        const RoadGuide::Place place = road.locate(tr.transformPoint({mid.x, 0, mid.y}), t.segment);
+        t.segment = place.segment;
+        if (t.lastTime < 0 || time - t.lastTime >= kSpeedWindow || time < t.lastTime) {
+            if (t.lastTime >= 0 && time > t.lastTime) {
+                const float v = (place.s - t.lastS) / (time - t.lastTime);
+                const float drift = (place.x - t.lastX) / (time - t.lastTime);
+                if (std::fabs(v) < kFastestCar) {
+                    t.speed = v;
+                    t.drift = drift;
+                }
+            }
+            t.lastS = place.s;
+            t.lastX = place.x;
+            t.lastTime = time;
+        }
+        if (place.s < selfS - kBehind || place.s > selfS + kAhead)
+            continue;
+        // The footprint turned to the road: a car across the lanes takes up more of them.
+        const glm::vec3 along = road.directionAt(place.s);
+        const glm::vec3 forward = tr.forward();
+        const float c = std::fabs(forward.x * along.x + forward.z * along.z);
+        const float s = std::fabs(forward.x * along.z - forward.z * along.x);
+        SeenObstacle seen;
+        seen.s = place.s;
+        seen.x = place.x;
+        seen.halfLength = c * half.y + s * half.x;
+        seen.halfWidth = s * half.y + c * half.x;
+        seen.speed = t.hazard ? 0 : t.speed;
+        seen.drift = t.hazard ? 0 : t.drift;
+        seen.hazard = t.hazard;
+        seen_.push_back(seen);
+    }
+}
+
+}  // namespace tv
