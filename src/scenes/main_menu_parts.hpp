@@ -29,10 +29,6 @@ struct MenuBuild {
     class CarRotate* lineup = nullptr;     ///< the showroom's row of cars
 };
 
-/// An indoor camera (no sky, a plain `background`) with a studio light over its shoulder turned
-/// to `lampAngles` (Euler degrees), under `parent` (nullptr: at the top level).
-GameObject& studioCamera(Scene& scene, const char* name, GameObject* parent, const glm::vec3& background,
-                         const glm::vec3& lampAngles);
 /// The 3D world behind the menu: a road at dusk with parked cars, and the main camera on it.
 void buildMenuWorld(MenuBuild& build);
 /// The showroom: a turning stand under lamps before the garage camera, far from the road.
