@@ -16,9 +16,9 @@
 #include "presentation/PictureFade.hpp"
 #include "presentation/RoadPieceData.hpp"
 #include "presentation/SetScrollSpeed.hpp"
-#include "presentation/UIWheelRotation.hpp"
 #include "presentation/textureMoving.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "scenes/scene_motion.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace tv {
@@ -124,9 +124,7 @@ void splashPicture(Scene& scene, GameObject& canvas) {
     picture.getComponent<RectTransform>()->stretch();
     menu::text(scene, picture, "Title", "TORVANTA", {0.5f, 0.55f}, {0, 20}, {1000, 170}, 132, menu::kAmber);
     menu::text(scene, picture, "Tagline", "highway traffic racing", {0.5f, 0.55f}, {0, -80}, {900, 60}, 38);
-    Image& wheel = menu::icon(scene, picture, "Wheel", "steering_wheel", {0.5f, 0.55f}, {-500, 20}, {96, 96},
-                              menu::kAmber);
-    wheel.gameObject().addComponent<UIWheelRotation>().speed = -120;
+    turningWheel(scene, picture, {0.5f, 0.55f}, {-500, 20}, 96, menu::kAmber, -120);
     auto& fade = picture.addComponent<PictureFade>();
     fade.delay = 0.15f;
     fade.fadeInSeconds = 0.6f;

@@ -15,7 +15,6 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_animation.hpp"
-#include "presentation/UIWheelRotation.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/menu_widgets.hpp"
 #include "scenes/scene_motion.hpp"
@@ -134,8 +133,7 @@ void buildMainPanel(MenuBuild& build) {
     clickForward(build, settings);
 
     // A steering wheel on the play button, turning as if the race had begun.
-    Image& wheel = icon(s, play.gameObject(), "Wheel", "steering_wheel", {0, 0.5f}, {40, 0}, {50, 50}, kInk);
-    wheel.gameObject().addComponent<UIWheelRotation>().speed = -90;
+    turningWheel(s, play.gameObject(), {0, 0.5f}, {40, 0}, 50, kInk, -90);
 
     // Each time the panel shows, the name comes in from the left and the column from the right,
     // one button after another.
