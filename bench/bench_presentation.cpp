@@ -1,9 +1,9 @@
-// What the menus' motion costs a frame: the traffic racer's real menu scene run headless, once with
-// its dressing (sliding panels, the spinning wheel, the turbines and the turning sign, the orbit
-// cameras, the showroom's row) and once with those components switched off. Everything else (the
-// menu manager, the interface's layout and presses, the garage's turntable) does the same work in
-// both, so the difference is the dressing. The two run side by side, a frame of each in turn, timed
-// in processor time, on the main panel and with the lineup hall open.
+// What the menus' motion costs a frame: the real menu scenes of the traffic racer and of the circuit
+// race run headless, once with their dressing (sliding panels, the spinning wheels, the turbines and
+// the turning sign, the orbit cameras, the showroom's row) and once with those components switched
+// off. Everything else (the menu manager, the interface's layout and presses, the garage's turntable)
+// does the same work in both, so the difference is the dressing. The two run side by side, a frame of
+// each in turn, timed in processor time, on the main panel and with the lineup hall open.
 //
 // The target is the dressing's share of a 60-frames-a-second frame, the time a window has to draw
 // one: the headless menu itself takes only microseconds a frame, so its share of that says little.
@@ -36,20 +36,31 @@ constexpr double kFrameBudgetNs = 1e9 / 60;  ///< a window's frame at 60 frames 
 constexpr double kShareTarget = 0.01;        ///< the dressing takes at most 1 % of that
 constexpr int kInterleavedFrames = 20000;    ///< of each workload
 
+/// A menu scene and the buttons that open its lineup hall.
+struct MenuScene {
+    const char* name;
+    const char* garageButton;
+    const char* lineupButton;
+};
+constexpr MenuScene kTrafficMenu{"MainMenuScene", "MenuCanvas/MainPanel/GarageButton",
+                                 "MenuCanvas/Garage/LineupButton"};
+constexpr MenuScene kCircuitMenu{"MenuLive", "LiveCanvas/MainPanel/GarageButton",
+                                 "LiveCanvas/GaragePanel/LineupButton"};
+
 struct Menu {
     std::unique_ptr<tv::Engine> engine;
 
-    Menu(bool dressed, bool lineup) {
+    Menu(const MenuScene& menu, bool dressed, bool lineup) {
         tv::GameSetup setup;
         setup.dataDir = std::filesystem::temp_directory_path() / "torvanta-bench-presentation";
         std::filesystem::create_directories(setup.dataDir);
         std::filesystem::remove(setup.dataDir / "prefs.sqlite");
         engine = tv::createGameEngine(setup);
-        engine->loadSceneNow("MainMenuScene");
-        for (int i = 0; i < 120; ++i)  // the panels come to rest
+        engine->loadSceneNow(menu.name);
+        for (int i = 0; i < 240; ++i)  // a cover lifts, the panels come to rest
             engine->runFrame(kFrame);
         if (lineup) {
-            for (const char* path : {"MenuCanvas/MainPanel/GarageButton", "MenuCanvas/Garage/LineupButton"}) {
+            for (const char* path : {menu.garageButton, menu.lineupButton}) {
                 if (tv::GameObject* button = engine->scene().findPath(path))
                     engine->platform().ui.tap(*button);
                 for (int i = 0; i < 120; ++i)
@@ -90,18 +101,25 @@ struct Menu {
 };
 
 void BM_MenuDressed(benchmark::State& state) {
-    Menu menu(true, false);
+    Menu menu(kTrafficMenu, true, false);
     for (auto _ : state)
         menu.frame();
 }
 BENCHMARK(BM_MenuDressed)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_LineupDressed(benchmark::State& state) {
-    Menu menu(true, true);
+    Menu menu(kTrafficMenu, true, true);
     for (auto _ : state)
         menu.frame();
 }
 BENCHMARK(BM_LineupDressed)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_CircuitMenuDressed(benchmark::State& state) {
+    Menu menu(kCircuitMenu, true, false);
+    for (auto _ : state)
+        menu.frame();
+}
+BENCHMARK(BM_CircuitMenuDressed)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 /// Processor nanoseconds a frame with and without the dressing, a frame of each in turn.
 struct Cost {
@@ -111,8 +129,8 @@ struct Cost {
     double dressing() const { return with - without; }
     double budgetShare() const { return dressing() / kFrameBudgetNs; }
 };
-Cost measure(bool lineup, int frames) {
-    Menu with(true, lineup), without(false, lineup);
+Cost measure(const MenuScene& menu, bool lineup, int frames) {
+    Menu with(menu, true, lineup), without(menu, false, lineup);
     Cost cost;
     cost.components = with.dressingCount();
     for (int i = 0; i < frames; ++i) {
@@ -148,8 +166,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nThe menu's dressing, MainMenuScene headless, %s:\n", tv::bench::placement(cpu).c_str());
-    print("main panel at rest", measure(false, kInterleavedFrames));
-    print("lineup hall open", measure(true, kInterleavedFrames));
+    for (const MenuScene* menu : {&kTrafficMenu, &kCircuitMenu}) {
+        std::printf("\nThe menu's dressing, %s headless, %s:\n", menu->name,
+                    tv::bench::placement(cpu).c_str());
+        print("main panel at rest", measure(*menu, false, kInterleavedFrames));
+        print("lineup hall open", measure(*menu, true, kInterleavedFrames));
+    }
     return 0;
 }

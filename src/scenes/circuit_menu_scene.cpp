@@ -40,7 +40,7 @@ namespace tv {
 namespace {
 
 constexpr glm::vec3 kShowroom{1000, 0, 0};  // far from the start line: neither camera sees the other
-constexpr glm::vec3 kLineup{-1000, 0, 0};    // and the lineup hall far the other way
+constexpr glm::vec3 kLineup{-1000, 0, 0};   // and the lineup hall far the other way
 constexpr Color kNight{0.04f, 0.06f, 0.10f, 1};
 
 struct Build {
@@ -49,9 +49,9 @@ struct Build {
     GameObject& canvas;
     GameObject* main = nullptr;
     GameObject* garage = nullptr;
-    GameObject* home = nullptr;  ///< the loading panel back to the highway menu
-    GameObject* lineup = nullptr;        ///< the lineup screen over the lineup hall
-    Button* lineupBack = nullptr;        ///< its way back to the garage
+    GameObject* home = nullptr;    ///< the loading panel back to the highway menu
+    GameObject* lineup = nullptr;  ///< the lineup screen over the lineup hall
+    Button* lineupBack = nullptr;  ///< its way back to the garage
     std::vector<Ref<GameObject>> screens;
 };
 
@@ -66,21 +66,22 @@ void buildStartLine(Build& b) {
     for (float x = -300; x <= 300; x += 100)
         for (float z = -200; z <= 500; z += 100)
             meshProp(s, world, "Grass", primitives::groundTile(), {x, -0.02f, z}, {2, 1, 2},
-                 {0.30f, 0.45f, 0.27f, 1});
+                     {0.30f, 0.45f, 0.27f, 1});
     for (float z = -60; z < 400; z += 20)
-        meshProp(s, world, "Track", propMesh(PropMesh::Road), {0, 0, z}, {1.15f, 1, 1}, {0.55f, 0.55f, 0.58f, 1});
+        meshProp(s, world, "Track", propMesh(PropMesh::Road), {0, 0, z}, {1.15f, 1, 1},
+                 {0.55f, 0.55f, 0.58f, 1});
     meshProp(s, world, "Gantry", propMesh(PropMesh::DestinationGate), {0, 0, 18}, {1.05f, 1, 1});
     meshProp(s, world, "Grandstand", circuitPropMesh(CircuitProp::Grandstand), {-28, 0, 30}, glm::vec3(1),
-         {0.15f, 0.35f, 0.75f, 1}, 90);
+             {0.15f, 0.35f, 0.75f, 1}, 90);
     for (float z = 0; z < 300; z += 55)
-        meshProp(s, world, "Billboard", circuitPropMesh(CircuitProp::Billboard), {16, 0, z + 40}, glm::vec3(1),
-             {0.95f, 0.75f, 0.15f, 1}, 270);
+        meshProp(s, world, "Billboard", circuitPropMesh(CircuitProp::Billboard), {16, 0, z + 40},
+                 glm::vec3(1), {0.95f, 0.75f, 0.15f, 1}, 270);
     for (float z = -40; z < 400; z += 30)
-        meshProp(s, world, "Tree", circuitPropMesh(CircuitProp::RoundTree), {24 + std::fmod(z, 7.0f), 0, z + 12},
-             glm::vec3(1.2f), {0.32f, 0.55f, 0.26f, 1});
+        meshProp(s, world, "Tree", circuitPropMesh(CircuitProp::RoundTree),
+                 {24 + std::fmod(z, 7.0f), 0, z + 12}, glm::vec3(1.2f), {0.32f, 0.55f, 0.26f, 1});
     // Beyond the grandstand a wind farm turns on the hills; a sign turns over the pit entry.
-    for (const glm::vec3& at : {glm::vec3(-95, 0, 230), glm::vec3(-140, 0, 275), glm::vec3(-70, 0, 320),
-                                glm::vec3(-175, 0, 330)})
+    for (const glm::vec3& at :
+         {glm::vec3(-95, 0, 230), glm::vec3(-140, 0, 275), glm::vec3(-70, 0, 320), glm::vec3(-175, 0, 330)})
         windTurbine(s, world, at, 8);
     turningSign(s, world, {-9, 0, 52}, 40, {0.95f, 0.75f, 0.15f, 1}, {0.85f, 0.25f, 0.1f, 1});
     const std::vector<CarSpec>& racers = circuitOpponents();
@@ -107,18 +108,18 @@ void buildShowroom(Build& b) {
     GameObject& room = s.createObject("GarageRoom");
     const glm::vec3 o = kShowroom;
     meshProp(s, room, "Floor", primitives::cylinder(), o + glm::vec3(0, -0.1f, 0), {70, 0.2f, 70},
-         {0.14f, 0.15f, 0.18f, 1});
+             {0.14f, 0.15f, 0.18f, 1});
     meshProp(s, room, "StandRim", primitives::cylinder(), o + glm::vec3(0, 0.14f, 0), {7.9f, 0.28f, 7.9f},
-         {0.85f, 0.25f, 0.1f, 1});
+             {0.85f, 0.25f, 0.1f, 1});
     meshProp(s, room, "Stand", primitives::cylinder(), o + glm::vec3(0, 0.2f, 0), {7.6f, 0.4f, 7.6f},
-         {0.5f, 0.52f, 0.56f, 1});
+             {0.5f, 0.52f, 0.56f, 1});
     // A pit wall behind the stand: red and white panels under a line of tyre stacks.
     for (int i = -5; i <= 5; ++i) {
         const glm::vec3 at = o + glm::vec3(i * 4.2f, 0, 15 - std::abs(i) * 0.9f);
         meshProp(s, room, "WallPanel", primitives::cube(), at + glm::vec3(0, 2.5f, 0), {4.1f, 5, 0.4f},
-             i % 2 == 0 ? glm::vec4(0.8f, 0.14f, 0.12f, 1) : glm::vec4(0.9f, 0.9f, 0.9f, 1));
+                 i % 2 == 0 ? glm::vec4(0.8f, 0.14f, 0.12f, 1) : glm::vec4(0.9f, 0.9f, 0.9f, 1));
         meshProp(s, room, "Tyres", circuitPropMesh(CircuitProp::TyreStack), at + glm::vec3(0, 0, -0.8f),
-             glm::vec3(1), {0.95f, 0.8f, 0.15f, 1});
+                 glm::vec3(1), {0.95f, 0.8f, 0.15f, 1});
     }
     GameObject& stand = s.createObject("CarStand", &room);
     stand.transform().setPositionAndRotation(o + glm::vec3(0, 0.4f, 0), eulerToQuat({0, 215, 0}));
@@ -162,7 +163,8 @@ GameObject& screen(Build& b, const char* name, const char* title) {
     back.addBinding(b.menu, "BackBtnSound");
     back.addBinding(b.menu, "DeActivatePanel", Value(&panel));
     back.addBinding(b.menu, "ActivatePanel", Value(b.main));
-    Text& heading = menu::text(b.scene, panel, "Title", title, {0, 1}, {430, -48}, {620, 60}, 34, colors::kWhite, 3);
+    Text& heading =
+        menu::text(b.scene, panel, "Title", title, {0, 1}, {430, -48}, {620, 60}, 34, colors::kWhite, 3);
     for (GameObject* part : {&back.gameObject(), &heading.gameObject()})
         slideIn(*part, SlideType::FromTop, slide::kSteady);
     panel.setActive(false);
@@ -381,8 +383,8 @@ void buildLineup(Build& b) {
     for (Button* arrow : {&arrows.left, &arrows.right})
         arrow->addBinding(m, "Playsound");
 
-    Button& back = menu::roundButton(s, screen, "BackButton", "arrow_left", "", {0, 1}, {62, -48}, 64,
-                                     menu::kCardLight);
+    Button& back =
+        menu::roundButton(s, screen, "BackButton", "arrow_left", "", {0, 1}, {62, -48}, 64, menu::kCardLight);
     back.addBinding(m, "BackBtnSound");
     back.addBinding(m, "DeActivatePanel", Value(&screen));
     back.addBinding(m, "DeactivateGarage", Value(&hall.camera));

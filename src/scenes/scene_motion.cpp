@@ -22,7 +22,8 @@ void slideChildrenIn(GameObject& parent, SlideType from, float smooth) {
 
 Image& turningWheel(Scene& scene, GameObject& parent, glm::vec2 anchor, glm::vec2 position, float diameter,
                     const Color& color, float degreesPerSecond) {
-    Image& wheel = menu::icon(scene, parent, "Wheel", "steering_wheel", anchor, position, {diameter, diameter}, color);
+    Image& wheel =
+        menu::icon(scene, parent, "Wheel", "steering_wheel", anchor, position, {diameter, diameter}, color);
     wheel.gameObject().addComponent<UIWheelRotation>().speed = degreesPerSecond;
     return wheel;
 }

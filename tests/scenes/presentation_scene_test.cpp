@@ -16,29 +16,12 @@
 #include "state/game_statics.hpp"
 #include "state/pref_keys.hpp"
 #include "state/scene_names.hpp"
-#include "support/game_fixture.hpp"
+#include "support/screen_probe.hpp"
 
 namespace tv::testing {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class PresentationScenes : public GameTest {
-  protected:
-    PresentationScenes() { registerGameScenes(engine.buildList()); }
-
-    GameObject& at(const std::string& path) {
-        GameObject* object = scene().findPath(path);
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
-    ScreenRect rect(const std::string& path) { return *platform().ui.screenRect(at(path)); }
-    bool tap(const std::string& path) {
-        Button* clicked = platform().ui.tap(at(path));
-        engine.runFrame(kFrame);
-        return clicked != nullptr;
-    }
-};
+using PresentationScenes = ScreenProbe;
 
 TEST_F(PresentationScenes, TheMenuColumnSlidesInFromTheRightOneButtonAfterAnotherWithoutAllocating) {
     engine.loadSceneNow(scenes::MainMenuScene);
