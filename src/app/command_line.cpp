@@ -100,13 +100,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.uiAnchor = std::string(v);
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
-        } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir") {
+        } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir" || arg == "--record") {
             if (!value(v) || v.empty())
                 return fail(std::string(arg) + " needs a path");
             if (arg == "--scenario")
                 o.scenario = std::filesystem::path(v);
             else if (arg == "--report")
                 o.report = std::filesystem::path(v);
+            else if (arg == "--record")
+                o.record = std::filesystem::path(v);
             else
                 o.dataDir = std::filesystem::path(v);
         } else if (arg == "--seed") {
@@ -157,6 +159,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             "--audit-races)");
     if (o.report && !o.scenario)
         return fail("--report goes with --scenario");
+    if (o.record && (o.autopilot || auditing || o.auditEconomy))
+        return fail("--record records a player's input: not with --autopilot or an audit");
+    if (o.record && o.headless && !o.scenario)
+        return fail("--record goes with a window, or with --scenario");
     return result;
 }
 
@@ -193,6 +199,8 @@ std::string usageText() {
            "  --seed N         random seed of the run (default: the scenario's, else 1)\n"
            "  --scene NAME     start in this scene instead of the start scene\n"
            "  --level N        the level number handed to the first scene\n"
+           "  --record FILE    record the run (the store, the seed, every key, touch and pad input frame\n"
+           "                   by frame) as a scenario that plays it again headless, adverts off\n"
            "  --autopilot      the autopilot drives the player's car (in a window, headless, or with a\n"
            "                   scenario from its start)\n"
            "  --fps N          frames drawn per second at most (default: the display's refresh rate;\n"

@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> record;  ///< the run is recorded to this scenario file
     std::optional<uint32_t> seed;
     // Window mode, for development.
     bool fullscreen = false;

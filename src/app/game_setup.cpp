@@ -54,6 +54,21 @@ void addReportRecords(Engine& engine, nlohmann::json& report) {
     report["ads"] = std::move(calls);
 }
 
+// What a recorded run did between two frames, done again.
+void playBack(Engine& engine, const ReplayEvent& event) {
+    switch (event.kind) {
+        case ReplayEvent::Kind::Input:
+            engine.platform().input.feed(event.input);
+            break;
+        case ReplayEvent::Kind::Pause:
+            engine.setApplicationPaused(event.paused);
+            break;
+        case ReplayEvent::Kind::Screen:
+            engine.platform().ui.setScreenSize(event.screen.x, event.screen.y);
+            break;
+    }
+}
+
 std::string pressAt(Engine& engine, GameObject& target) {
     Button* clicked = engine.platform().ui.tap(target);
     return clicked ? clicked->gameObject().path() : "";
@@ -147,6 +162,7 @@ ScenarioHooks makeScenarioHooks() {
     hooks.snapshot = addScreenState;
     hooks.report = addReportRecords;
     hooks.autopilot = [](Engine& engine, bool on) { AutopilotSwitch::of(engine).setOn(engine, on); };
+    hooks.replay = playBack;
     return hooks;
 }
 

@@ -1,8 +1,10 @@
 #include "app/scenario.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "app/replay_events.hpp"
 #include "platform/core/small_file.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -28,6 +30,8 @@ constexpr ActionName kActions[] = {
     {"snapshot", ScenarioStep::Action::Snapshot},
     {"screenshot", ScenarioStep::Action::Screenshot},
     {"autopilot", ScenarioStep::Action::Autopilot},
+    {"replay", ScenarioStep::Action::Replay},
+    {"expect", ScenarioStep::Action::Expect},
 };
 
 // Limits on what a scenario may ask for. Numbers arrive as doubles but are used as floats (frame
@@ -112,6 +116,53 @@ std::string checkCondition(const json& a, int depth) {
     return "until has an unknown condition " + quote(kind);
 }
 
+// {"frames": N, "events": [[frame, kind, ...], ...]}: every event within the frames played.
+std::string checkReplay(const json& a) {
+    if (!a.is_object() || !a.contains("frames") || !a["frames"].is_number_integer() ||
+        a["frames"].get<int64_t>() < 0 || a["frames"].get<int64_t>() > 10'000'000)
+        return "replay needs {\"frames\": N (0 to 10000000), \"events\": [...]}";
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (it.key() != "frames" && it.key() != "events")
+            return "replay has an unknown key " + quote(it.key());
+    if (!a.contains("events"))
+        return "";
+    if (!a["events"].is_array())
+        return "replay's events must be a list";
+    const int64_t frames = a["frames"].get<int64_t>();
+    for (std::size_t i = 0; i < a["events"].size(); ++i) {
+        std::string problem;
+        const std::optional<TimedReplayEvent> event = replayEventFromJson(a["events"][i], problem);
+        if (!event)
+            return "replay event " + std::to_string(i + 1) + ": " + problem;
+        if (event->frame >= frames && frames > 0)
+            return "replay event " + std::to_string(i + 1) + " comes after the last frame";
+    }
+    return "";
+}
+
+// {"scene": S, "controller": {field: value}, "player": [x, y, z], "within": tolerance}.
+std::string checkExpect(const json& a) {
+    if (!a.is_object() || a.empty())
+        return "expect needs one or more of scene, controller, player, within";
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        const std::string& key = it.key();
+        const json& v = it.value();
+        if (key == "scene" && v.is_string())
+            continue;
+        if (key == "player" && isWorldPoint(v))
+            continue;
+        if (key == "within" && isNumberIn(v, 0, 1000))
+            continue;
+        if (key == "controller" && v.is_object() && std::all_of(v.begin(), v.end(), [](const json& f) {
+                return f.is_boolean() || isFiniteNumber(f);
+            }))
+            continue;
+        return "expect's " + quote(key) +
+               " must be a scene name, {field: number or flag}, [x, y, z] or a tolerance";
+    }
+    return "";
+}
+
 // Returns an error message for a bad step body, or "" when it is good.
 std::string checkStep(ScenarioStep::Action action, const json& a) {
     using A = ScenarioStep::Action;
@@ -180,6 +231,10 @@ std::string checkStep(ScenarioStep::Action action, const json& a) {
         }
         case A::Autopilot:
             return a.is_boolean() ? "" : "autopilot needs true or false";
+        case A::Replay:
+            return checkReplay(a);
+        case A::Expect:
+            return checkExpect(a);
         case A::Until:
             return checkCondition(a, 0);
     }
@@ -287,6 +342,11 @@ ScenarioParse parseScenario(const std::string& text) {
                 sc.scene = v.get<int>();
             else
                 return fail("scene must be a scene name or a build index");
+        } else if (key == "screen") {
+            if (!v.is_array() || v.size() != 2 || !isNumberIn(v[0], 16, 16384) ||
+                !isNumberIn(v[1], 16, 16384))
+                return fail("screen must be [width, height] in pixels, 16 to 16384");
+            sc.screen = std::make_pair(v[0].get<int>(), v[1].get<int>());
         } else if (key == "ads") {
             if (!v.is_object())
                 return fail("ads must be an object");

@@ -27,7 +27,9 @@ struct ScenarioStep {
         Until,
         Snapshot,
         Screenshot,
-        Autopilot
+        Autopilot,
+        Replay,
+        Expect
     };
     Action action = Action::Wait;
     nlohmann::json args;
@@ -43,6 +45,8 @@ struct Scenario {
     int level = 0;
     std::variant<std::string, int> scene = 0;
     std::optional<bool> adsAvailable;
+    std::optional<std::pair<int, int>>
+        screen;  ///< the screen's size a headless run lays its interface out for
     RewardAnswer reward = RewardAnswer::Earn;
     std::vector<ScenarioStep> steps;
 };

@@ -11,6 +11,7 @@
 #include "app/autopilot_switch.hpp"
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
+#include "app/run_recorder.hpp"
 #include "app/scenario.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/shipped_data.hpp"
@@ -68,6 +69,13 @@ void stopOnSignal(ScenarioHooks& hooks) {
     };
 }
 
+// Writes the recording and says where (or why not).
+void reportRecording(RunRecorder& recorder) {
+    const std::string problem = recorder.finish();
+    if (!problem.empty())
+        say(problem);
+}
+
 // Build index of the scenario's first scene in the game's scene list, or -1 with `error` set.
 int firstSceneIndex(const Scenario& scenario, std::string& error) {
     BuildList list;
@@ -104,7 +112,8 @@ int runScenarioOnce(const AppOptions& options, const ScenarioPlan& plan, const S
     setup.dataDir = dataDir;
     setup.seed = options.seed.value_or(scenario.seed);
     setup.headless = !frontEnd;
-    setup.adsAvailable = scenario.adsAvailable;
+    // A recorded run has no adverts: their answers come from a person and a clock.
+    setup.adsAvailable = options.record ? std::optional<bool>(false) : scenario.adsAvailable;
     setup.reward = scenario.reward;
     std::unique_ptr<Engine> engine = createGameEngine(setup);
 
@@ -122,11 +131,20 @@ int runScenarioOnce(const AppOptions& options, const ScenarioPlan& plan, const S
         }
     }
     stopOnSignal(hooks);
+    // A headless run lays its interface out for the screen the scenario was made on.
+    if (scenario.screen && !frontEnd)
+        engine->platform().ui.setScreenSize(scenario.screen->first, scenario.screen->second);
     if (options.autopilot)
         AutopilotSwitch::of(*engine).setOn(*engine, true);
+    RunRecorder* recorder =
+        options.record ? &RunRecorder::start(*engine, *options.record, scenario.frameDt, setup.seed,
+                                             engine->buildList().nameOf(plan.sceneIndex), scenario.level)
+                       : nullptr;
     engine->loadSceneNow(plan.sceneIndex);
     ScenarioRunner runner(*engine, scenario, std::move(hooks));
     const int code = runner.run();
+    if (recorder)
+        reportRecording(*recorder);
     if (StopSignals::requested())
         return code;  // stopped from outside: nobody waits for a report
     // What the run changed has one more chance to reach the file before the report says so.

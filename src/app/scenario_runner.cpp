@@ -1,5 +1,6 @@
 #include "app/scenario_runner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -187,6 +188,10 @@ bool ScenarioRunner::runStep(const ScenarioStep& step) {
         case A::Snapshot:
             takeSnapshot(a.get<std::string>());
             return true;
+        case A::Replay:
+            return replay(a);
+        case A::Expect:
+            return expect(a);
         case A::Autopilot:
             if (!hooks_.autopilot)
                 return fail("the autopilot is not available in this build");
@@ -358,7 +363,60 @@ bool ScenarioRunner::until(const json& condition, float timeout) {
     return fail("timed out after " + json(timeout).dump() + " s waiting for " + condition.dump());
 }
 
-void ScenarioRunner::takeSnapshot(const std::string& label) {
+bool ScenarioRunner::replay(const json& args) {
+    if (!hooks_.replay)
+        return fail("playing back input is not available in this build");
+    std::vector<TimedReplayEvent> events;
+    if (args.contains("events"))
+        for (const json& e : args["events"]) {
+            std::string problem;
+            if (std::optional<TimedReplayEvent> event = replayEventFromJson(e, problem))
+                events.push_back(*event);
+        }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TimedReplayEvent& a, const TimedReplayEvent& b) { return a.frame < b.frame; });
+    const long long frames = args["frames"].get<long long>();
+    std::size_t next = 0;
+    for (long long f = 0; f < frames && !engine_.quitRequested(); ++f) {
+        for (; next < events.size() && events[next].frame <= f; ++next)
+            hooks_.replay(engine_, events[next].event);
+        frame();
+    }
+    return true;
+}
+
+bool ScenarioRunner::expect(const json& args) {
+    const json now = snapshotNow("expect");
+    const double within = args.value("within", 0.001);
+    std::string problems;
+    const auto mismatch = [&problems](const std::string& what, const json& wanted, const json& got) {
+        problems += (problems.empty() ? "" : "; ") + what + " is " + got.dump() + ", not " + wanted.dump();
+    };
+    if (args.contains("scene") && now["scene"] != args["scene"])
+        mismatch("the scene", args["scene"], now["scene"]);
+    if (args.contains("controller")) {
+        const json& fields = now.contains("controller") ? now["controller"]["fields"] : json::object();
+        for (auto it = args["controller"].begin(); it != args["controller"].end(); ++it) {
+            const json got = fields.contains(it.key()) ? fields[it.key()] : json(nullptr);
+            const bool same = it.value().is_number() && got.is_number()
+                                  ? std::fabs(got.get<double>() - it.value().get<double>()) <= within
+                                  : got == it.value();
+            if (!same)
+                mismatch(it.key(), it.value(), got);
+        }
+    }
+    if (args.contains("player")) {
+        const json got = now.contains("player") ? now["player"]["position"] : json(nullptr);
+        bool same = got.is_array() && got.size() == 3;
+        for (std::size_t i = 0; same && i < 3; ++i)
+            same = std::fabs(got[i].get<double>() - args["player"][i].get<double>()) <= within;
+        if (!same)
+            mismatch("the player's position", args["player"], got);
+    }
+    return problems.empty() || fail("not as expected: " + problems);
+}
+
+json ScenarioRunner::snapshotNow(const std::string& label) {
     const Time& time = engine_.time();
     json snapshot = {{"label", label},
                      {"real_time", time.realTime},
@@ -372,7 +430,11 @@ void ScenarioRunner::takeSnapshot(const std::string& label) {
             snapshot["controller"] = {{"type", controller}, {"fields", fieldsToJson(*c)}};
     if (hooks_.snapshot)
         hooks_.snapshot(engine_, snapshot);
-    snapshots_.push_back(std::move(snapshot));
+    return snapshot;
+}
+
+void ScenarioRunner::takeSnapshot(const std::string& label) {
+    snapshots_.push_back(snapshotNow(label));
 }
 
 json ScenarioRunner::report() const {

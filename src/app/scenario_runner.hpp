@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/replay_events.hpp"
 #include "app/scenario.hpp"
 
 namespace tv {
@@ -34,6 +35,8 @@ struct ScenarioHooks {
     std::function<void(Engine&, nlohmann::json& report)> report;
     /// Runs after every frame (a window draws and shows it, and reads its events).
     std::function<void(Engine&)> afterFrame;
+    /// Does what a recorded run did from outside between frames (input, a pause, a new size).
+    std::function<void(Engine&, const ReplayEvent&)> replay;
     /// Switches the autopilot on or off for the player's car (now and in scenes loaded later).
     std::function<void(Engine&, bool on)> autopilot;
     /// Saves the last drawn frame as a PNG; returns an error text, "" on success. Empty headless.
@@ -62,6 +65,10 @@ class ScenarioRunner {
     bool set(const nlohmann::json& args);
     bool move(const nlohmann::json& args);
     bool press(const std::string& path);
+    bool replay(const nlohmann::json& args);
+    bool expect(const nlohmann::json& args);
+    /// The state a snapshot records, without keeping it.
+    nlohmann::json snapshotNow(const std::string& label);
     GameObject* resolveObject(const std::string& wanted) const;
     void takeSnapshot(const std::string& label);
     bool fail(std::string message);

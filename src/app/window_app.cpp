@@ -8,6 +8,7 @@
 #include "app/data_dir.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/game_setup.hpp"
+#include "app/run_recorder.hpp"
 #include "app/scenario_app.hpp"
 #include "app/window_overlay.hpp"
 #include "platform/core/build_list.hpp"
@@ -29,6 +30,9 @@ int fail(const std::string& message, int code) {
     std::fprintf(stderr, "torvanta: %s\n", oneLine(message).c_str());
     return code;
 }
+
+/// Seconds of game time per frame of a recorded run.
+constexpr float kRecordedFrame = 1.0f / 60;
 
 uint32_t seedFromClock() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -138,26 +142,37 @@ int runWindow(const AppOptions& options) {
     setup.dataDir = options.dataDir.value_or(defaultDataDir());
     setup.seed = options.seed.value_or(seedFromClock());
     setup.headless = false;
+    // A recorded run has no adverts: their answers come from a person and a clock.
+    if (options.record)
+        setup.adsAvailable = false;
     std::unique_ptr<Engine> engine = createGameEngine(setup);
     const int sceneIndex = options.scene ? engine->buildList().indexOf(*options.scene) : 0;
     screen.attach(*engine);
-    engine->statics<GameStatics>().LevelNus = options.level.value_or(0);
+    const int levelNus = options.level.value_or(0);
+    engine->statics<GameStatics>().LevelNus = levelNus;
     if (options.autopilot)
         AutopilotSwitch::of(*engine).setOn(*engine, true);
+    RunRecorder* recorder = options.record
+                                ? &RunRecorder::start(*engine, *options.record, kRecordedFrame, setup.seed,
+                                                      engine->buildList().nameOf(sceneIndex), levelNus)
+                                : nullptr;
     engine->loadSceneNow(sceneIndex);
 
     // Where vsync does not hold, a still screen would otherwise be redrawn as fast as the
-    // machine allows.
-    FramePacer pacer(options.fps.value_or(screen.window->refreshRate()));
+    // machine allows. A recorded run paces itself to its fixed step, which its playback repeats.
+    FramePacer pacer(recorder ? 1 / kRecordedFrame : options.fps.value_or(screen.window->refreshRate()));
     double last = steadySeconds();
     while (screen.pump->pump() && !engine->quitRequested()) {
         const double now = steadySeconds();
-        engine->runFrame(static_cast<float>(now - last));
+        engine->runFrame(recorder ? kRecordedFrame : static_cast<float>(now - last));
         last = now;
         screen.present();
         screen.buzz(*engine);
         waitForNextFrame(pacer);
     }
+    if (recorder)
+        if (const std::string problem = recorder->finish(); !problem.empty())
+            return fail(problem, 1);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "content/scenery_meshes.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -173,7 +174,54 @@ MeshData buildCone() {
     return mesh;
 }
 
+// The height of the hill above a point of its ground plan, 0 at its foot: an ellipsoid's cap.
+float hillHeightAt(float x, float z, float width, float height, float length) {
+    const float u = 2 * x / width, v = 2 * z / length;
+    const float inside = 1 - u * u - v * v;
+    return inside > 0 ? height * std::sqrt(inside) : 0;
+}
+
 }  // namespace
+
+MeshData buildTunnelHill(float width, float height, float length, const TunnelPassage& passage) {
+    MeshData mesh;
+    // A grid over the ground plan, fine enough that the cut follows the tube closely.
+    constexpr int kColumns = 40, kRows = 40;
+    const auto vertex = [&](int c, int r) {
+        const float x = (static_cast<float>(c) / kColumns - 0.5f) * width;
+        const float z = (static_cast<float>(r) / kRows - 0.5f) * length;
+        return glm::vec3(x, hillHeightAt(x, z, width, height, length), z);
+    };
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const glm::vec3 a = vertex(c, r), b = vertex(c + 1, r), cc = vertex(c + 1, r + 1),
+                            d = vertex(c, r + 1);
+            const glm::vec3 mid = (a + b + cc + d) * 0.25f;
+            if (std::max({a.y, b.y, cc.y, d.y}) <= 0)
+                continue;  // beyond the foot
+            const float across = std::fabs(mid.x) / passage.halfWidth;
+            if (across < 1 &&
+                mid.y < passage.shoulder + (passage.top - passage.shoulder) * std::sqrt(1 - across * across))
+                continue;  // the passage
+            const glm::vec3 up = glm::cross(cc - a, d - b);
+            mesh.addQuad(a, b, cc, d, up.y < 0 ? -up : up, palette::kPaint);
+        }
+    mesh.computeBounds();
+    return mesh;
+}
+
+MeshAsset tunnelHillMesh(float width, float height, float length, const TunnelPassage& passage) {
+    std::string name = "scenery_tunnel_hill";
+    for (const float size : {width, height, length, passage.halfWidth, passage.shoulder, passage.top})
+        name += "_" + std::to_string(static_cast<int>(std::round(size * 10)));
+    MeshCatalog& catalog = MeshCatalog::shared();
+    if (const std::optional<MeshAsset> known = catalog.find(name))
+        return *known;
+    MeshRecipe recipe;
+    recipe.name = name;
+    recipe.build = [=] { return buildTunnelHill(width, height, length, passage); };
+    return catalog.add(std::move(recipe));
+}
 
 MeshData buildSceneryMesh(SceneryMesh mesh) {
     switch (mesh) {

@@ -27,4 +27,19 @@ MeshAsset sceneryMesh(SceneryMesh mesh);
 /// The mesh at its default size.
 MeshData buildSceneryMesh(SceneryMesh mesh);
 
+/// The passage a tunnel's tube takes through its hill: `halfWidth` either side of the middle,
+/// `shoulder` high at its sides and `top` high in the middle, an arch between. Scene units.
+struct TunnelPassage {
+    float halfWidth = 8;
+    float shoulder = 4.4f;
+    float top = 7.4f;
+};
+
+/// A hill `width` across (x), `height` high and `length` long (z), with `passage` cut through it
+/// along z: the hill over a tunnel, whose tube shows where it leaves the hillside near both ends.
+/// Scene units; the painted parts take the tint.
+MeshData buildTunnelHill(float width, float height, float length, const TunnelPassage& passage);
+/// That hill's place in the shared mesh catalog (one per size, made on first use).
+MeshAsset tunnelHillMesh(float width, float height, float length, const TunnelPassage& passage);
+
 }  // namespace tv

@@ -96,9 +96,9 @@ GameObject& resultPanel(Scene& scene, GameObject& canvas, const char* name, cons
 }
 
 void homeAndRestart(Scene& scene, GameObject& panel, GamePlay& gp, float y, float homeX, float restartX) {
-    menu::button(scene, panel, "HomeBtn", "MENU", {0.5f, 0.5f}, {homeX, y}, {180, 68}, kGrey)
+    menu::button(scene, panel, "HomeBtn", "MENU", {0.5f, 0.5f}, {homeX, y}, {160, 68}, kGrey)
         .addBinding(gp, "LoadScene", Value(std::string(scenes::MenuLive)));
-    menu::button(scene, panel, "RestartBtn", "RACE AGAIN", {0.5f, 0.5f}, {restartX, y}, {240, 68}, kBlue)
+    menu::button(scene, panel, "RestartBtn", "RACE AGAIN", {0.5f, 0.5f}, {restartX, y}, {220, 68}, kBlue)
         .addBinding(gp, "RestartLevel");
 }
 
@@ -124,8 +124,9 @@ void buildPanels(Scene& scene, GameObject& canvas, GamePlay& gp) {
     watch.race = &gp;
     GameObject& win = resultPanel(scene, canvas, "LevelComplete", "YOU WIN!", kAccent, {640, 420});
     resultLines(scene, win, watch);
-    homeAndRestart(scene, win, gp, -120, -210, 0);
-    menu::button(scene, win, "NextBtn", "NEXT", {0.5f, 0.5f}, {220, -120}, {170, 68}, kGreen)
+    // Three buttons across the card, a gap between each.
+    homeAndRestart(scene, win, gp, -120, -215, 0);
+    menu::button(scene, win, "NextBtn", "NEXT", {0.5f, 0.5f}, {215, -120}, {160, 68}, kGreen)
         .addBinding(gp, "NextBtn");
     gp.LevelComplete = &win;
 
@@ -133,7 +134,7 @@ void buildPanels(Scene& scene, GameObject& canvas, GamePlay& gp) {
     ui::label(scene, loss, "Text", "Someone was quicker. Have another go!", {0.5f, 0.5f}, {0, 92}, {560, 36},
               26, kMuted);
     resultLines(scene, loss, watch);
-    homeAndRestart(scene, loss, gp, -110, -130, 110);
+    homeAndRestart(scene, loss, gp, -110, -125, 105);
     gp.LevelFailed = &loss;
 }
 

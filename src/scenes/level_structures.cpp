@@ -16,15 +16,17 @@
 namespace tv {
 namespace {
 
-constexpr float kTunnelPiece = 10;      ///< the tunnel mesh's length, scene units
-constexpr float kTunnelMeshWidth = 14;  ///< its inner width
-constexpr float kHillHeight = 24;       ///< scene units above the road
-constexpr float kHillWidth = 170;       ///< across the road
-constexpr float kMarkerDepth = 10;      ///< along the road, of the tunnel markers
-constexpr float kMarkerLead = 22;       ///< from the mouth to the start marker, and from the far end on
-constexpr float kWaterDepth = 5;        ///< below the road
-constexpr float kGirderPiece = 10;      ///< the truss mesh's length
-constexpr float kPierEvery = 30;        ///< scene units between piers
+constexpr float kTunnelPiece = 10;       ///< the tunnel mesh's length, scene units
+constexpr float kTunnelMeshWidth = 14;   ///< its inner width
+constexpr float kTunnelHeight = 7.4f;    ///< the top of its vault, outside
+constexpr float kTunnelShoulder = 4.5f;  ///< the top of its walls, outside
+constexpr float kHillHeight = 24;        ///< scene units above the road
+constexpr float kHillWidth = 170;        ///< across the road
+constexpr float kMarkerDepth = 10;       ///< along the road, of the tunnel markers
+constexpr float kMarkerLead = 22;        ///< from the mouth to the start marker, and from the far end on
+constexpr float kWaterDepth = 5;         ///< below the road
+constexpr float kGirderPiece = 10;       ///< the truss mesh's length
+constexpr float kPierEvery = 30;         ///< scene units between piers
 
 const glm::vec4 kHillGreen{0.34f, 0.5f, 0.26f, 1};
 const glm::vec4 kWaterBlue{0.16f, 0.36f, 0.5f, 1};
@@ -64,8 +66,26 @@ GameObject& buildTunnel(Scene& scene, GameObject& parent, const RoadLayout& road
               f.at(stretch.at + (static_cast<float>(i) + 0.5f) * pieceLength, 0, 0), facing,
               {widen, 1, pieceLength / kTunnelPiece}, glm::vec4(1));
     const float middle = stretch.at + stretch.length * 0.5f;
-    piece(scene, tunnel, "Hill", sceneryMesh(SceneryMesh::Hill), f.at(middle, 0, -0.2f), facing,
-          {kHillWidth, kHillHeight, stretch.length + 2 * kHillOverhang}, kHillGreen);
+    // The hill runs from mouth to mouth, cut open where the tube runs through it: near the mouths,
+    // where the hillside is low, the tube shows.
+    TunnelPassage passage;
+    passage.halfWidth = kTunnelMeshWidth * 0.5f * widen + 0.9f;
+    passage.shoulder = kTunnelShoulder;
+    passage.top = kTunnelHeight;
+    piece(scene, tunnel, "Hill",
+          tunnelHillMesh(kHillWidth, kHillHeight, stretch.length + 2 * kHillOverhang, passage),
+          f.at(middle, 0, -0.2f), facing, glm::vec3(1), kHillGreen);
+
+    // A concrete frame round each mouth, where the hillside meets the tube.
+    const glm::vec4 concrete{0.72f, 0.71f, 0.68f, 1};
+    for (const float mouth : {stretch.at, stretch.at + stretch.length}) {
+        for (const float side : {-1.0f, 1.0f})
+            piece(scene, tunnel, "Portal", primitives::cube(),
+                  f.at(mouth, side * (passage.halfWidth + 1.4f), (kTunnelHeight + 1.5f) * 0.5f), facing,
+                  {3, kTunnelHeight + 1.5f, 1.2f}, concrete);
+        piece(scene, tunnel, "Portal", primitives::cube(), f.at(mouth, 0, kTunnelHeight + 0.3f), facing,
+              {2 * passage.halfWidth + 5.6f, 2.4f, 1.2f}, concrete);
+    }
 
     volume(scene, tunnel, "TunnelStart", tags::tunnelStart, f.at(stretch.at - kMarkerLead, 0, 2), facing,
            {road.halfWidth() * 2, 4, kMarkerDepth});

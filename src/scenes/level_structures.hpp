@@ -22,7 +22,7 @@ void buildBridge(Scene& scene, GameObject& parent, const RoadLayout& road, const
                  const glm::vec3& bankColour);
 
 /// How far from a tunnel's ends its hill reaches along the road, scene units: no tree stands there.
-inline constexpr float kHillOverhang = 4;
+inline constexpr float kHillOverhang = 0;
 /// How far either side of a bridge's stretch its river banks reach along the road, scene units.
 inline constexpr float kBankWidth = 8;
 

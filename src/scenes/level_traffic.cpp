@@ -21,6 +21,7 @@
 #include "state/tags.hpp"
 #include "traffic/AICarStraightScript.hpp"
 #include "traffic/TrafficController.hpp"
+#include "traffic/traffic_jam_relief.hpp"
 
 namespace tv {
 namespace {
@@ -102,10 +103,9 @@ void placeCar(GameObject& car, const RoadLayout& road, int lane, float s,
 }
 
 // A lorry with a ramp on its back: the player who drives up it stops it for the jump, and flies
-// over it through the volume that rolls the car in the air (to the right, or to the left on
-// every other lorry).
+// over it through the volume that rolls the car in the air, to the right or to the left.
 void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road, float at, GameObject& path,
-                    int lane, int index) {
+                    int lane, int index, bool rollRight) {
     GameObject& truck =
         trafficCar(scene, levelRoot, std::string("Ramp") + names::TurboTruck + std::to_string(index),
                    TrafficBody::Truck, {0.95f, 0.55f, 0.1f, 1});
@@ -139,7 +139,7 @@ void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road,
          {road.laneWidth * 3, 3, 10});
     zone("JumpExit", tags::PlayerJumpExit, {0, 1, layout.size.z * 0.5f + 30}, {road.laneWidth * 3, 3, 6});
     // High over the cab, where a car that took the ramp flies.
-    zone(index % 2 == 0 ? "RollRight" : "RollLeft", index % 2 == 0 ? tags::RightinAir : tags::LeftinAir,
+    zone(rollRight ? "RollRight" : "RollLeft", rollRight ? tags::RightinAir : tags::LeftinAir,
          {0, rampHeight + 3.5f - kTrafficRideHeight, layout.size.z * 0.25f},
          {layout.size.x + 2, 4, layout.size.z * 0.5f});
 }
@@ -147,15 +147,25 @@ void buildRampTruck(Scene& scene, GameObject& levelRoot, const RoadLayout& road,
 // Zones across the lanes of the player's side that retag the traffic passing them, so that the
 // horn pushes it toward the middle of the road: "limit" on the left lanes (pushed right), "limit1"
 // on the right ones (pushed left).
+// The zone tag of a lane of the player's side: "limit" on its left half, "limit1" on its right
+// half, none in the middle lane of an odd number (whose cars keep whichever tag they have).
+const char* laneZoneTag(const RoadLayout& road, int lane) {
+    const int own = road.lanes - road.firstOwnLane(), i = lane - road.firstOwnLane();
+    if (i < 0 || (own % 2 == 1 && i == own / 2))
+        return nullptr;
+    return i < own / 2 ? tags::limit : tags::limit1;
+}
+
 void buildLaneZones(Scene& scene, GameObject& parent, const RoadLayout& road, float length) {
     GameObject& zones = scene.createObject("LaneZones", &parent);
     const int first = road.firstOwnLane(), own = road.lanes - first;
-    for (float s = 60; s < length + 100; s += kZoneEvery)
+    for (float s = road.from + 40; s < length + 100; s += kZoneEvery)
         for (int i = 0; i < own; ++i) {
-            if (own % 2 == 1 && i == own / 2)
-                continue;  // the middle lane keeps whichever tag its cars have
+            const char* tag = laneZoneTag(road, first + i);
+            if (!tag)
+                continue;
             GameObject& zone = scene.createObject("LaneZone", &zones);
-            zone.setTag(i < own / 2 ? tags::limit : tags::limit1);
+            zone.setTag(tag);
             zone.transform().setPositionAndRotation(road.frame.at(s, road.laneCentre(first + i), 1.2f),
                                                     road.frame.facing());
             zone.addComponent<BoxCollider>(glm::vec3(road.laneWidth * 0.9f, 2.4f, 2), glm::vec3(0), true);
@@ -282,6 +292,9 @@ void buildTraffic(Scene& scene, GameObject& levelRoot, const RoadLayout& road, c
                                                                 : prefix + std::to_string(i);
             GameObject& car = trafficCar(scene, traffic, name, body, paint);
             placeCar(car, road, lane, s, closures);
+            // Tagged as the last lane zone it would have passed tags it.
+            if (laneZoneTag(road, lane) == tags::limit)
+                car.setTag(tags::left);
             auto& driver = *car.getComponent<TrafficController>();
             driver.PathGroup = paths[static_cast<std::size_t>(lane)];
             driver.currentPathObject =
@@ -295,10 +308,13 @@ void buildTraffic(Scene& scene, GameObject& levelRoot, const RoadLayout& road, c
     };
     fill(own, level.trafficCars, "TrafficCar");
     fill(oncoming, level.oncomingCars, "OncomingCar");
+    // Lorries roll the car either way in turn, level after level.
     for (std::size_t i = 0; i < level.rampTrucks.size() && !own.empty(); ++i)
         buildRampTruck(scene, levelRoot, road, level.rampTrucks[i],
-                       *paths[static_cast<std::size_t>(rampLane)], rampLane, static_cast<int>(i));
+                       *paths[static_cast<std::size_t>(rampLane)], rampLane, static_cast<int>(i),
+                       (level.levelNus + static_cast<int>(i)) % 2 == 0);
     buildLaneZones(scene, traffic, road, level.length);
+    traffic.addComponent<TrafficJamRelief>();
 }
 
 std::vector<AICarStraightScript*> buildRivals(Scene& scene, GameObject& levelRoot, const RoadLayout& road,

@@ -1,6 +1,7 @@
 #include "content/player_car.hpp"
 #include "content/traffic_levels.hpp"
 #include "level/GameMangerScript.hpp"
+#include "level_scenes_fixture.hpp"
 #include "platform/core/math.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/vehicle/follow_camera.hpp"
@@ -10,35 +11,10 @@
 #include "scenes/scene_list.hpp"
 #include "state/game_statics.hpp"
 #include "state/scene_names.hpp"
-#include "support/game_fixture.hpp"
 #include "traffic/TrafficController.hpp"
 
 namespace tv::testing {
 namespace {
-
-struct ModeScene {
-    GameMode mode;
-    const char* scene;
-};
-
-constexpr ModeScene kScenes[] = {{GameMode::OneWay, scenes::Level1},
-                                 {GameMode::TwoWay, scenes::TwoWayLevel1},
-                                 {GameMode::TimeLeft, scenes::TimeLevel1},
-                                 {GameMode::Race, scenes::RaceLevel1}};
-
-class LevelScenes : public GameTest {
-  protected:
-    LevelScenes() { registerGameScenes(engine.buildList()); }
-
-    void play(const ModeScene& m, int level) {
-        for (const GameModeInfo& info : gameModes())
-            platform().store.setInt(info.flagKey, info.mode == m.mode ? 1 : 0);
-        engine.statics<GameStatics>().LevelNus = level;
-        ASSERT_TRUE(engine.loadSceneNow(m.scene));
-        engine.runFrame(0);
-    }
-    GameMangerScript& gm() { return *scene().findObjectOfType<GameMangerScript>(); }
-};
 
 TEST_F(LevelScenes, EveryLevelHasTheObjectsTagsAndPathsTheLevelRulesLookUp) {
     for (const ModeScene& m : kScenes) {

@@ -16,6 +16,13 @@ float clampedAxis(float v, float low) {
     return std::clamp(finiteOrZero(v), low, 1.0f);
 }
 
+InputFeed pointerFeed(InputFeed::Kind kind, int id, glm::vec2 point) {
+    InputFeed f{kind};
+    f.pointer = id;
+    f.point = point;
+    return f;
+}
+
 }  // namespace
 
 Input::Input() {
@@ -30,6 +37,7 @@ float Input::axis(Key negative, Key positive) const {
 }
 
 void Input::pressKey(Key key) {
+    observe({InputFeed::Kind::KeyPress, key});
     pendingKeys_.push_back({key, true, true});
 }
 
@@ -41,6 +49,7 @@ bool Input::pressKey(std::string_view name) {
 }
 
 void Input::setKeyHeld(Key key, bool held) {
+    observe({held ? InputFeed::Kind::KeyDown : InputFeed::Kind::KeyUp, key});
     pendingKeys_.push_back({key, held, false});
 }
 
@@ -52,6 +61,8 @@ bool Input::setKeyHeld(std::string_view name, bool held) {
 }
 
 void Input::releaseAll() {
+    observe({InputFeed::Kind::ReleaseAll});
+    releasing_ = true;
     for (int i = 0; i < kKeyCount; ++i) {
         const Key key = static_cast<Key>(i);
         const bool pendingDown = std::any_of(pendingKeys_.begin(), pendingKeys_.end(),
@@ -65,13 +76,20 @@ void Input::releaseAll() {
             cancelPointer(pendingPointerEvents_[i].id);
     for (int i = 0; i < pointerCount_; ++i)
         cancelPointer(pointers_[static_cast<std::size_t>(i)].id);
+    releasing_ = false;
 }
 
 void Input::setAccelerometer(const glm::vec3& g) {
+    InputFeed f{InputFeed::Kind::Tilt};
+    f.tilt = g;
+    observe(f);
     accelerometer_ = {finiteOrZero(g.x), finiteOrZero(g.y), finiteOrZero(g.z)};
 }
 
 void Input::setGamepad(const GamepadState& state) {
+    InputFeed f{InputFeed::Kind::Gamepad};
+    f.gamepad = state;
+    observe(f);
     pendingGamepad_ = state;
     pendingGamepad_.leftX = clampedAxis(state.leftX, -1);
     pendingGamepad_.leftY = clampedAxis(state.leftY, -1);
@@ -82,19 +100,70 @@ void Input::setGamepad(const GamepadState& state) {
 }
 
 void Input::pointerDown(int id, glm::vec2 screenPoint) {
+    observe(pointerFeed(InputFeed::Kind::PointerDown, id, screenPoint));
     pendingPointerEvents_.push_back({PointerEventKind::Down, id, screenPoint});
 }
 
 void Input::pointerMove(int id, glm::vec2 screenPoint) {
+    observe(pointerFeed(InputFeed::Kind::PointerMove, id, screenPoint));
     pendingPointerEvents_.push_back({PointerEventKind::Move, id, screenPoint});
 }
 
 void Input::pointerUp(int id, glm::vec2 screenPoint) {
+    observe(pointerFeed(InputFeed::Kind::PointerUp, id, screenPoint));
     pendingPointerEvents_.push_back({PointerEventKind::Up, id, screenPoint});
 }
 
 void Input::cancelPointer(int id) {
+    observe(pointerFeed(InputFeed::Kind::PointerCancel, id, glm::vec2(0)));
     pendingPointerEvents_.push_back({PointerEventKind::Cancel, id, glm::vec2(0)});
+}
+
+void Input::setHoverPoint(const std::optional<glm::vec2>& point) {
+    InputFeed f{point ? InputFeed::Kind::Hover : InputFeed::Kind::HoverNone};
+    f.point = point.value_or(glm::vec2(0));
+    observe(f);
+    hoverPoint_ = point;
+}
+
+void Input::feed(const InputFeed& f) {
+    using K = InputFeed::Kind;
+    switch (f.kind) {
+        case K::KeyDown:
+        case K::KeyUp:
+            setKeyHeld(f.key, f.kind == K::KeyDown);
+            break;
+        case K::KeyPress:
+            pressKey(f.key);
+            break;
+        case K::PointerDown:
+            pointerDown(f.pointer, f.point);
+            break;
+        case K::PointerMove:
+            pointerMove(f.pointer, f.point);
+            break;
+        case K::PointerUp:
+            pointerUp(f.pointer, f.point);
+            break;
+        case K::PointerCancel:
+            cancelPointer(f.pointer);
+            break;
+        case K::Gamepad:
+            setGamepad(f.gamepad);
+            break;
+        case K::Tilt:
+            setAccelerometer(f.tilt);
+            break;
+        case K::Hover:
+            setHoverPoint(f.point);
+            break;
+        case K::HoverNone:
+            setHoverPoint(std::nullopt);
+            break;
+        case K::ReleaseAll:
+            releaseAll();
+            break;
+    }
 }
 
 const Pointer* Input::findPointer(int id) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "platform/core/subsystem.hpp"
 #include "platform/input/gamepad.hpp"
+#include "platform/input/input_feed.hpp"
 #include "platform/input/key.hpp"
 #include "platform/input/pointer.hpp"
 
@@ -106,7 +108,14 @@ class Input : public Subsystem {
     /// under it shows as hovered); nullopt while it is outside or the player uses touch. Takes
     /// effect at once.
     const std::optional<glm::vec2>& hoverPoint() const { return hoverPoint_; }
-    void setHoverPoint(const std::optional<glm::vec2>& point) { hoverPoint_ = point; }
+    void setHoverPoint(const std::optional<glm::vec2>& point);
+
+    // ---- recording and playing back ------------------------------------------------------------
+    /// Feeds `feed` through the call its kind names.
+    void feed(const InputFeed& feed);
+    /// Called with everything fed from outside, in the order it comes (a release of everything
+    /// is one feed, not the releases it makes); none to stop. One observer at a time.
+    void setFeedObserver(std::function<void(const InputFeed&)> observer) { observer_ = std::move(observer); }
 
     // ---- cursor ------------------------------------------------------------------------------
     /// Whether the window shows the mouse cursor.
@@ -149,6 +158,12 @@ class Input : public Subsystem {
     uint32_t gamepadWentUp_ = 0;
     std::optional<glm::vec2> hoverPoint_;
     bool cursorVisible_ = true;
+    std::function<void(const InputFeed&)> observer_;
+    bool releasing_ = false;  ///< inside releaseAll: its own calls are not fed from outside
+    void observe(const InputFeed& feed) const {
+        if (observer_ && !releasing_)
+            observer_(feed);
+    }
     uint64_t frame_ = 0;
 };
 

@@ -236,3 +236,57 @@ TEST_F(InputTest, FrameBeginsOnceHoweverOftenItIsAsked) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// What is fed from outside is observed once each, in order, a release of everything as one feed;
+// fed again into another Input it leaves that one in the same state.
+TEST_F(InputTest, EverythingFedIsObservedOnceAndFeedingItAgainGivesTheSameState) {
+    std::vector<InputFeed> seen;
+    input.setFeedObserver([&seen](const InputFeed& f) { seen.push_back(f); });
+    input.setKeyHeld(Key::Up, true);
+    input.pressKey(Key::N);
+    input.pointerDown(3, {10, 20});
+    input.pointerMove(3, {15, 25});
+    input.setAccelerometer({0.2f, 0, -1});
+    GamepadState pad;
+    pad.connected = true;
+    pad.leftX = -0.5f;
+    input.setGamepad(pad);
+    input.setHoverPoint(glm::vec2(5, 6));
+    frame();
+    input.releaseAll();  // releases Up and cancels pointer 3: one feed
+    input.setKeyHeld(Key::Left, true);
+    frame();
+    using K = InputFeed::Kind;
+    const std::vector<K> kinds = {K::KeyDown, K::KeyPress, K::PointerDown, K::PointerMove, K::Tilt,
+                                  K::Gamepad, K::Hover,    K::ReleaseAll,  K::KeyDown};
+    ASSERT_EQ(seen.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(seen[i].kind, kinds[i]) << i;
+    EXPECT_EQ(seen[2].pointer, 3);
+    EXPECT_EQ(seen[3].point, glm::vec2(15, 25));
+    EXPECT_FLOAT_EQ(seen[5].gamepad.leftX, -0.5f);
+
+    Engine other;
+    Input& copy = other.addSubsystem(std::make_unique<Input>());
+    for (std::size_t i = 0; i < 7; ++i)
+        copy.feed(seen[i]);
+    other.runFrame(1.0f / 60);
+    for (std::size_t i = 7; i < seen.size(); ++i)
+        copy.feed(seen[i]);
+    other.runFrame(1.0f / 60);
+    for (const Key key : {Key::Up, Key::N, Key::Left})
+        EXPECT_EQ(copy.keyHeld(key), input.keyHeld(key)) << keyName(key);
+    EXPECT_EQ(copy.pointerCount(), input.pointerCount());
+    EXPECT_EQ(copy.accelerometer(), input.accelerometer());
+    EXPECT_FLOAT_EQ(copy.gamepad().leftX, input.gamepad().leftX);
+    EXPECT_EQ(copy.hoverPoint(), input.hoverPoint());
+    input.setFeedObserver(nullptr);
+    input.pressKey(Key::A);
+    EXPECT_EQ(seen.size(), kinds.size()) << "no observer, nothing seen";
+}
+
+}  // namespace
+}  // namespace tv::test
