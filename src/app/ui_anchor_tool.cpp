@@ -12,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/surface/platform.hpp"
 #include "platform/ui/canvas.hpp"
+#include "presentation/UI_SlideIn.hpp"
 #include "presentation/UiAnchor.hpp"
 
 namespace tv {
@@ -61,6 +62,10 @@ int runUiAnchor(const std::string& target, int width, int height) {
     engine->platform().ui.setScreenSize(width, height);
     if (!engine->loadSceneNow(std::string_view(sceneName)))
         return fail("--ui-anchor: there is no scene called '" + sceneName + "'");
+    // What the scene laid out is what gets anchored, not where a panel sliding in as the scene
+    // opened happens to be on its way.
+    for (UI_SlideIn* slide : engine->scene().findObjectsOfType<UI_SlideIn>())
+        slide->restAtLayout();
     const std::vector<GameObject*> starts = startingPoints(engine->scene(), path);
     if (starts.empty())
         return fail(path.empty() ? "--ui-anchor: scene '" + sceneName + "' has no canvas"

@@ -74,6 +74,12 @@ void UI_SlideIn::CloseWindow() {
     targetPosition.y = 1.25f * screenSize().y;
 }
 
+void UI_SlideIn::restAtLayout() {
+    currentPosition = targetPosition = laidOut;
+    if (RectTransform* r = rect.get())
+        r->setAnchoredPosition(laidOut);
+}
+
 void UI_SlideIn::update() {
     RectTransform* r = rect.get();
     if (!r)

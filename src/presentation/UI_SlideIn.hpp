@@ -27,6 +27,9 @@ class UI_SlideIn : public Behaviour<UI_SlideIn> {
     void OpenWindow();
     /// Aims the panel at 1.25 screen heights up: a vertical panel slides out over the top edge.
     void CloseWindow();
+    /// Ends any slide at once: the panel stands at the place the scene laid it out at (for tools
+    /// that read the layout, never called in play).
+    void restAtLayout();
 
     /// The share of the remaining way covered each frame, 3s² − 2s³ for s = `smooth` within 0..1.
     static float easing(float smooth);

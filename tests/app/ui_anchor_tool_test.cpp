@@ -47,6 +47,29 @@ TEST_F(UiAnchorTool, OneObjectAloneAndAWholeRectangleStretchedOverItsParent) {
     EXPECT_EQ(r.out.find("MenuCanvas/Garage"), std::string::npos) << "only below the object asked for";
 }
 
+// The menus' columns slide in as the scene opens: the aid anchors where the scene laid them out,
+// on the screen, not where they are on their way in from beyond its edge.
+TEST_F(UiAnchorTool, SlidingPanelsAreAnchoredAtTheirLaidOutPlace) {
+    const struct {
+        const char* target;
+        const char* line;
+    } cases[] = {
+        {"MainMenuScene:MenuCanvas/MainPanel",
+         R"(\nMenuCanvas/MainPanel/PlayButton  min \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)  )"
+         R"(max \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)\n)"},
+        {"MenuLive:LiveCanvas/MainPanel",
+         R"(\nLiveCanvas/MainPanel/LevelsButton  min \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)  )"
+         R"(max \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)\n)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const RunResult r = runBinary(std::string("--ui-anchor ") + c.target);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex(c.line))) << r.out.substr(0, 1200);
+        EXPECT_EQ(r.out.find("(-"), std::string::npos) << "nothing anchored beyond the left or bottom edge";
+    }
+}
+
 TEST_F(UiAnchorTool, AnUnknownSceneOrObjectIsOneLineAndExitCodeTwo) {
     for (const char* target : {"NoSuchScene", "MainMenuScene:No/Such/Object"}) {
         const RunResult r = runBinary(std::string("--ui-anchor ") + target);
