@@ -23,7 +23,7 @@
 #include "presentation/CarRotate.hpp"
 #include "presentation/Car_Selctio.hpp"
 #include "presentation/GarageOrbitCamera.hpp"
-#include "presentation/UIWheelRotation.hpp"
+#include "presentation/RoadPieceData.hpp"
 #include "scenes/circuit_cars.hpp"
 #include "scenes/circuit_menu_view.hpp"
 #include "scenes/circuit_track_table.hpp"
@@ -69,7 +69,8 @@ void buildStartLine(Build& b) {
                      {0.30f, 0.45f, 0.27f, 1});
     for (float z = -60; z < 400; z += 20)
         meshProp(s, world, "Track", propMesh(PropMesh::Road), {0, 0, z}, {1.15f, 1, 1},
-                 {0.55f, 0.55f, 0.58f, 1});
+                 {0.55f, 0.55f, 0.58f, 1})
+            .addComponent<RoadPieceData>();
     meshProp(s, world, "Gantry", propMesh(PropMesh::DestinationGate), {0, 0, 18}, {1.05f, 1, 1});
     meshProp(s, world, "Grandstand", circuitPropMesh(CircuitProp::Grandstand), {-28, 0, 30}, glm::vec3(1),
              {0.15f, 0.35f, 0.75f, 1}, 90);
