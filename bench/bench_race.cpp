@@ -75,6 +75,20 @@ struct Race {
     int trafficSpeed = 30;
 };
 
+/// Processor time of the calling thread, ns: what the race costs one core, however busy the
+/// machine is with other work.
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+/// Simulated seconds per second of one core's processor time and of the wall clock.
+struct Rate {
+    double cpu = 0;
+    double wall = 0;
+};
+
 /// A race set up as a level start would set it, in an engine of its own, the autopilot at the
 /// wheel, run through its start-up frame.
 struct RaceRun {
@@ -107,20 +121,22 @@ struct RaceRun {
         return (gp->LevelComplete && gp->LevelComplete->activeInHierarchy()) ||
                (gp->LevelFailed && gp->LevelFailed->activeInHierarchy());
     }
-    /// Runs to the result (or 20 minutes); simulated seconds per real second.
-    double raceToResult(float frame) {
+    /// Runs to the result (or 20 minutes).
+    Rate raceToResult(float frame) {
         const auto start = Clock::now();
+        const double cpu0 = threadCpuNs();
         const double t0 = engine->time().time;
         while (!decided() && engine->time().time - t0 < 1200)
             engine->runFrame(frame);
+        const double simulated = engine->time().time - t0;
         const double real = std::chrono::duration<double>(Clock::now() - start).count();
-        return (engine->time().time - t0) / real;
+        return {simulated / ((threadCpuNs() - cpu0) / 1e9), simulated / real};
     }
 };
 
 /// The best rate each race was run at, by its label.
-std::map<std::string, double>& rates() {
-    static std::map<std::string, double> best;
+std::map<std::string, Rate>& rates() {
+    static std::map<std::string, Rate> best;
     return best;
 }
 
@@ -129,10 +145,12 @@ void BM_RaceToResult(benchmark::State& state, Race race, float frame, const char
         state.PauseTiming();
         RaceRun run(race);
         state.ResumeTiming();
-        const double rate = run.raceToResult(frame);
-        state.counters["sim_s_per_s"] = rate;
+        const Rate rate = run.raceToResult(frame);
+        state.counters["sim_s_per_cpu_s"] = rate.cpu;
+        state.counters["sim_s_per_s"] = rate.wall;
         state.counters["race_s"] = run.watch ? run.watch->raced() : 0;
-        rates()[label] = std::max(rates()[label], rate);
+        Rate& best = rates()[label];
+        best = {std::max(best.cpu, rate.cpu), std::max(best.wall, rate.wall)};
     }
 }
 constexpr const char* kLapLabel = "lap circuit, 8 opponents, 4 laps";
@@ -150,12 +168,6 @@ BENCHMARK_CAPTURE(BM_RaceToResult, RoadTrackWithTraffic, (Race{kRoadTrack, 0, 6,
     ->Iterations(2);
 
 // ---- cost per car: the race with eight opponents and with none, side by side --------------------
-
-double threadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
 
 struct PerCar {
     double full = 0;   ///< ns a physics step with eight opponents and the player
@@ -400,10 +412,14 @@ int main(int argc, char** argv) {
     const Outcome first = raceOnce(7), second = raceOnce(7);
     std::printf("\nThe circuit race headless, %s:\n",
                 cpu >= 0 ? ("pinned to processor " + std::to_string(cpu)).c_str() : "NOT pinned to one core");
+    // The verdict goes by processor time: on a shared machine the wall clock also counts the time
+    // other programs held the core.
     for (const char* label : {kLapLabel, kLap60Label, kRoadLabel}) {
-        const double rate = rates()[label];
-        std::printf("  %-34s %7.0f simulated s per real s   target >= %.0f (aim %.0f)   %s\n", label, rate,
-                    kRateTarget, kRateAim, tv::bench::verdict(rate >= kRateTarget));
+        const Rate rate = rates()[label];
+        std::printf(
+            "  %-34s %7.0f simulated s per s of one core (%.0f by the wall clock)   target >= %.0f (aim "
+            "%.0f)   %s\n",
+            label, rate.cpu, rate.wall, kRateTarget, kRateAim, tv::bench::verdict(rate.cpu >= kRateTarget));
     }
     std::printf(
         "  a car per physics step              %7.1f us   (bare Bullet raycast vehicle on the same track "

@@ -1,5 +1,7 @@
 #include "app/run_recorder.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 
@@ -114,6 +116,20 @@ json RunRecorder::outcome() const {
         expect["player"] = {p.x, p.y, p.z};
     }
     return expect;
+}
+
+std::string RunRecorder::problemWith(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string where = "cannot record to '" + file.string() + "': ";
+    if (!fs::is_directory(folder, ec))
+        return where + "there is no folder '" + folder.string() + "'";
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec))
+        return where + "it is not a regular file";
+    if (::access(fs::exists(file, ec) ? file.c_str() : folder.c_str(), W_OK) != 0)
+        return where + "it may not be written";
+    return "";
 }
 
 std::string RunRecorder::finish() {

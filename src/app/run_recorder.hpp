@@ -34,6 +34,10 @@ class RunRecorder final : public Subsystem {
     void onFrameBegin(Engine& engine) override;
     void onFrameEnd(Engine& engine) override;
 
+    /// Why a recording could not be written to `file` ("" when it can: its folder exists and the
+    /// file, if it is there already, is a regular file that may be written over).
+    static std::string problemWith(const std::filesystem::path& file);
+
     /// Writes the scenario; returns "" or why it could not be written.
     std::string finish();
     long long frames() const { return frames_; }

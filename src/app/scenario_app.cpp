@@ -168,6 +168,8 @@ ScenarioPlan planScenario(const AppOptions& options) {
     }
     plan.scenario = std::move(parsed.scenario);
     plan.sceneIndex = firstSceneIndex(plan.scenario, plan.error);
+    if (plan.error.empty() && options.record)
+        plan.error = RunRecorder::problemWith(*options.record);
     return plan;
 }
 
@@ -185,7 +187,9 @@ ScenarioPlan planAutopilotRun(const AppOptions& options) {
     sc.seed = options.seed.value_or(1);
     for (const GameModeInfo& info : gameModes())
         sc.prefs.emplace_back(info.flagKey, info.mode == *mode ? 1 : 0);
-    const TrafficSceneSpec& levels = shippedTrafficLevels(assetsDir()).table.of(*mode);
+    // The load is kept while its table is read: `of` hands out a reference into it.
+    const TrafficLevelsLoad shipped = shippedTrafficLevels(assetsDir());
+    const TrafficSceneSpec& levels = shipped.table.of(*mode);
     sc.level = options.level.value_or(levels.levels.empty() ? 1 : levels.firstLevel());
     sc.scene = scene;
     // No adverts: a time that runs out ends the level instead of waiting on a video.

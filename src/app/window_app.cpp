@@ -134,6 +134,10 @@ int runWindow(const AppOptions& options) {
     if (options.scene)
         if (std::string error = checkScene(*options.scene); !error.empty())
             return fail(error, 2);
+    // A recording that could not be written is found out before the run, not after it.
+    if (options.record)
+        if (std::string error = RunRecorder::problemWith(*options.record); !error.empty())
+            return fail(error, 2);
     Screen screen;
     if (std::string error = screen.openWindow(options); !error.empty())
         return fail(error, 1);

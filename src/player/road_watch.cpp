@@ -24,6 +24,10 @@ constexpr float kFastestCar = 120;
 constexpr float kRefreshEvery = 1;  ///< seconds of game time between looks at a changed scene
 
 bool isCar(const GameObject& o) {
+    // A driver never stands alone on its object (a car carries its body or collider and its model
+    // beside it): the scenery's props, each a lone model, are passed over without a type test.
+    if (o.components().size() < 2)
+        return false;
     return o.getComponent<TrafficController>() || o.getComponent<AICarStraightScript>() ||
            o.getComponent<AICarScript>() || o.getComponent<VehicleController>();
 }
@@ -35,7 +39,18 @@ bool belongsTo(const GameObject& o, const GameObject& root) {
     return false;
 }
 
+// Something last placed well beyond what the driver looks at cannot have come into view since,
+// however fast both drive: it is placed again only now and then.
+constexpr float kOutOfViewMargin = 150;  ///< scene units beyond the watched stretch
+constexpr float kOutOfViewLook = 0.5f;   ///< seconds of game time between places of such a thing
+
 }  // namespace
+
+bool RoadWatch::farOff(const Tracked& t, float selfS, float time) {
+    if (t.lastTime < 0 || time < t.lastTime || time - t.lastTime >= kOutOfViewLook)
+        return false;
+    return t.lastS < selfS - kBehind - kOutOfViewMargin || t.lastS > selfS + kAhead + kOutOfViewMargin;
+}
 
 void RoadWatch::track(GameObject& object, bool hazard, std::vector<Tracked>& into) const {
     Tracked t;
@@ -77,17 +92,17 @@ void RoadWatch::refresh(Scene& scene, const GameObject& self, float time) {
         return;
     stamp_ = stamp;
     lastRefresh_ = time;
-    std::vector<Tracked> next;
+    std::vector<Tracked>& next = scratch_;
+    next.clear();
     for (const auto& owned : scene.objects()) {
         GameObject* o = owned.get();
-        if (!o || !o->activeInHierarchy() || o->destroyPending() || belongsTo(*o, self))
+        if (!o || !o->activeInHierarchy() || o->destroyPending())
             continue;
-        if (o->compareTag(tags::Crash))
-            track(*o, true, next);
-        else if (isCar(*o))
-            track(*o, false, next);
+        const bool hazard = o->compareTag(tags::Crash);
+        if ((hazard || isCar(*o)) && !belongsTo(*o, self))
+            track(*o, hazard, next);
     }
-    tracked_ = std::move(next);
+    tracked_.swap(next);
 }
 
 void RoadWatch::observe(const RoadGuide& road, float selfS, float time) {
@@ -95,6 +110,8 @@ void RoadWatch::observe(const RoadGuide& road, float selfS, float time) {
     for (Tracked& t : tracked_) {
         const GameObject* o = t.object.get();
         if (!o || !o->activeInHierarchy())
+            continue;
+        if (farOff(t, selfS, time))
             continue;
         const Transform& tr = o->transform();
         const glm::vec2 mid = (t.minXZ + t.maxXZ) * 0.5f;

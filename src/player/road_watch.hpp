@@ -59,8 +59,11 @@ class RoadWatch {
         float drift = 0;
     };
     void track(GameObject& object, bool hazard, std::vector<Tracked>& into) const;
+    /// True when `t` was placed a moment ago far outside the stretch watched around `selfS`.
+    static bool farOff(const Tracked& t, float selfS, float time);
 
     std::vector<Tracked> tracked_;
+    std::vector<Tracked> scratch_;  ///< the list a refresh builds, kept for its memory
     std::vector<SeenObstacle> seen_;
     uint64_t stamp_ = 0;
     float lastRefresh_ = -1e9f;

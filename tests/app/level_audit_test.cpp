@@ -1,4 +1,4 @@
-#include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/level_audit.hpp"
@@ -10,18 +10,22 @@ namespace {
 
 using LevelAudit = HeadlessRun;
 
-/// The table's lines: level rows by outcome.
+/// The table's lines: level rows ("mode  level  outcome ...") by outcome.
 std::map<std::string, int> outcomes(const std::string& out) {
+    static const std::set<std::string> kModes = {"one-way", "two-way", "time-left", "race"};
     std::map<std::string, int> count;
     std::istringstream lines(out);
-    const std::regex row(R"(^(one-way|two-way|time-left|race)\s+\d+\s+(\w+))");
-    std::smatch m;
-    for (std::string line; std::getline(lines, line);)
-        if (std::regex_search(line, m, row))
-            ++count[m[2]];
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string mode, outcome;
+        int level = 0;
+        if (words >> mode >> level >> outcome && kModes.count(mode))
+            ++count[outcome];
+    }
     return count;
 }
 
+#ifndef TV_SANITIZED
 std::size_t shippedLevelCount() {
     const TrafficLevelTable table =
         loadTrafficLevels(std::string(TV_SOURCE_DIR) + "/assets/traffic_levels.json").table;
@@ -30,6 +34,7 @@ std::size_t shippedLevelCount() {
         n += scene.levels.size();
     return n;
 }
+#endif
 
 // The claim the levels are built to: the autopilot, in the first free car, wins every one of them.
 // The release build plays all of them, two at a time. Under the sanitizers a run is ten to twenty

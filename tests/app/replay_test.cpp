@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <thread>
 
 #include "app/replay_events.hpp"
@@ -196,8 +195,11 @@ TEST_F(Replays, ARecordingHoldsTheStartAndTheInputAndItsPlaybackFailsWhenTheEndD
 
     EXPECT_EQ(runBinary("--headless --scenario " + recording).code, 0);
     // The same file with another ending does not pass: the run no longer ends as recorded.
-    const std::string changed =
-        std::regex_replace(text, std::regex("\"CurrentScore\":[0-9.]+"), "\"CurrentScore\":1");
+    std::string changed = text;
+    const std::size_t score = changed.find("\"CurrentScore\":");
+    ASSERT_NE(score, std::string::npos);
+    const std::size_t value = score + std::string("\"CurrentScore\":").size();
+    changed.replace(value, changed.find_first_of(",}", value) - value, "1");
     const RunResult differs = run(changed);
     EXPECT_EQ(differs.code, 1);
     EXPECT_NE(differs.out.find("not as expected: CurrentScore"), std::string::npos)
@@ -209,6 +211,15 @@ TEST_F(Replays, RecordingIsRefusedWhereThereIsNoPlayersInputToRecord) {
                                   "--headless --audit-levels --record x.json"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(runBinary(arguments).code, 2);
+    }
+    // A recording that could not be written is refused before the run, in one line.
+    const std::string scenario = writeScenario(kDrive);
+    for (const std::string& target : {std::string("/no/such/folder/run.json"), dir_.string()}) {
+        SCOPED_TRACE(target);
+        const RunResult r = runBinary("--headless --scenario " + scenario + " --record " + target);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("cannot record to"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "the run did not start";
     }
 }
 
