@@ -1,5 +1,7 @@
 // The layout aid on the command line: a scene's rectangles re-anchored and printed, nothing kept.
-#include <regex>
+#include <array>
+#include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "headless_run.hpp"
@@ -9,6 +11,54 @@ namespace {
 
 using UiAnchorTool = HeadlessRun;
 
+/// One printed change: "PATH  min (x, y) -> (x, y)  max (x, y) -> (x, y)".
+struct PrintedChange {
+    std::string path;
+    std::array<float, 8> values{};  ///< old min, new min, old max, new max; x then y
+
+    float newMinX() const { return values[2]; }
+    float newMaxX() const { return values[6]; }
+};
+
+std::string fourPlaces(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(v));
+    return text;
+}
+
+/// The change `line` prints, or nothing when the line is not one in exactly that form (four decimal
+/// places to every number, nothing before or after).
+std::optional<PrintedChange> parseChange(const std::string& line) {
+    const std::size_t gap = line.find("  min (");
+    if (gap == std::string::npos || gap == 0)
+        return std::nullopt;
+    PrintedChange c;
+    c.path = line.substr(0, gap);
+    std::array<float, 8>& v = c.values;
+    if (std::sscanf(line.c_str() + gap, "  min (%f, %f) -> (%f, %f)  max (%f, %f) -> (%f, %f)", &v[0], &v[1],
+                    &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) != 8)
+        return std::nullopt;
+    // Written back the way the aid prints: the same line, or it was not in that form.
+    std::string again = c.path;
+    for (int i = 0; i < 8; i += 2)
+        again += std::string(i == 0   ? "  min ("
+                             : i == 4 ? "  max ("
+                                      : " -> (") +
+                 fourPlaces(v[i]) + ", " + fourPlaces(v[i + 1]) + ")";
+    if (again != line)
+        return std::nullopt;
+    return c;
+}
+
+/// The change printed for `path` in `out`, if any.
+std::optional<PrintedChange> changeOf(const std::string& out, const std::string& path) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (std::optional<PrintedChange> c = parseChange(line); c && c->path == path)
+            return c;
+    return std::nullopt;
+}
+
 TEST_F(UiAnchorTool, PrintsEveryRectangleOfTheScenesCanvasesAndKeepsNothing) {
     const std::string home = "HOME=" + dir_.string() + " XDG_DATA_HOME=" + (dir_ / "data").string();
     const RunResult r = runBinary("--ui-anchor MainMenuScene", home);
@@ -17,9 +67,6 @@ TEST_F(UiAnchorTool, PrintsEveryRectangleOfTheScenesCanvasesAndKeepsNothing) {
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line.rfind("# MainMenuScene at 1280x720", 0), 0u) << line;
-    const std::regex change(
-        R"(^MenuCanvas/\S.* {2}min \(-?\d+\.\d{4}, -?\d+\.\d{4}\) -> \(-?\d+\.\d{4}, -?\d+\.\d{4}\) {2})"
-        R"(max \(-?\d+\.\d{4}, -?\d+\.\d{4}\) -> \(-?\d+\.\d{4}, -?\d+\.\d{4}\)$)");
     int changes = 0;
     std::string last;
     while (std::getline(lines, line)) {
@@ -27,7 +74,8 @@ TEST_F(UiAnchorTool, PrintsEveryRectangleOfTheScenesCanvasesAndKeepsNothing) {
             last = line;
             continue;
         }
-        EXPECT_TRUE(std::regex_match(line, change)) << line;
+        const std::optional<PrintedChange> c = parseChange(line);
+        EXPECT_TRUE(c && c->path.rfind("MenuCanvas/", 0) == 0) << line;
         EXPECT_EQ(line.find("-0.0000"), std::string::npos) << line;
         ++changes;
     }
@@ -52,20 +100,19 @@ TEST_F(UiAnchorTool, OneObjectAloneAndAWholeRectangleStretchedOverItsParent) {
 TEST_F(UiAnchorTool, SlidingPanelsAreAnchoredAtTheirLaidOutPlace) {
     const struct {
         const char* target;
-        const char* line;
+        const char* button;  ///< of the column, laid out 60 px in from the right edge
     } cases[] = {
-        {"MainMenuScene:MenuCanvas/MainPanel",
-         R"(\nMenuCanvas/MainPanel/PlayButton  min \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)  )"
-         R"(max \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)\n)"},
-        {"MenuLive:LiveCanvas/MainPanel",
-         R"(\nLiveCanvas/MainPanel/LevelsButton  min \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)  )"
-         R"(max \(1\.0000, 0\.5000\) -> \(0\.\d{4}, 0\.\d{4}\)\n)"},
+        {"MainMenuScene:MenuCanvas/MainPanel", "MenuCanvas/MainPanel/PlayButton"},
+        {"MenuLive:LiveCanvas/MainPanel", "LiveCanvas/MainPanel/LevelsButton"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         const RunResult r = runBinary(std::string("--ui-anchor ") + c.target);
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_TRUE(std::regex_search(r.out, std::regex(c.line))) << r.out.substr(0, 1200);
+        const std::optional<PrintedChange> button = changeOf(r.out, c.button);
+        ASSERT_TRUE(button) << r.out.substr(0, 1200);
+        EXPECT_NEAR(button->newMaxX(), (1280 - 60) / 1280.0f, 1e-4f);
+        EXPECT_GT(button->newMinX(), 0.5f);
         EXPECT_EQ(r.out.find("(-"), std::string::npos) << "nothing anchored beyond the left or bottom edge";
     }
 }
