@@ -25,11 +25,6 @@ constexpr const char* kOutcomeFields[] = {"LevelCompleteCallOnce", "LevelFailedC
 RunRecorder::RunRecorder(Engine& engine, std::filesystem::path file, float frameStep, uint32_t seed)
     : engine_(engine), file_(std::move(file)), frameStep_(frameStep), seed_(seed) {}
 
-RunRecorder::~RunRecorder() {
-    if (engine_.hasPlatform())
-        engine_.platform().input.setFeedObserver(nullptr);
-}
-
 RunRecorder& RunRecorder::start(Engine& engine, const std::filesystem::path& file, float frameStep,
                                 uint32_t seed, const std::string& firstScene, int levelNus) {
     if (RunRecorder* known = engine.findSubsystem<RunRecorder>())

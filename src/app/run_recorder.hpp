@@ -25,7 +25,8 @@ class RunRecorder final : public Subsystem {
   public:
     /// Records `engine`'s run to `file`, `frameStep` seconds a frame; call before the first scene.
     RunRecorder(Engine& engine, std::filesystem::path file, float frameStep, uint32_t seed);
-    ~RunRecorder() override;
+    // No destructor of its own: the engine takes its subsystems down in the order they came, so
+    // the input it observes (and the platform) are gone before it, and finish() stops the watching.
 
     /// The recorder of `engine`, made and added to it (and its input observed) on first use.
     static RunRecorder& start(Engine& engine, const std::filesystem::path& file, float frameStep,

@@ -25,7 +25,6 @@ std::map<std::string, int> outcomes(const std::string& out) {
     return count;
 }
 
-#ifndef TV_SANITIZED
 std::size_t shippedLevelCount() {
     const TrafficLevelTable table =
         loadTrafficLevels(std::string(TV_SOURCE_DIR) + "/assets/traffic_levels.json").table;
@@ -34,23 +33,14 @@ std::size_t shippedLevelCount() {
         n += scene.levels.size();
     return n;
 }
-#endif
 
-// The claim the levels are built to: the autopilot, in the first free car, wins every one of them.
-// The release build plays all of them, two at a time. Under the sanitizers a run is ten to twenty
-// times slower, so there the audit plays the first and the last level of each mode: the same code
-// paths (every mode's rules, the parallel processes, the table), a quarter of the minutes.
+// The claim the levels are built to: the autopilot, in the first free car, wins every one of them,
+// in the release build and under the sanitizers alike (there a level takes a few times longer, so
+// the levels are shared among four processes).
 TEST_F(LevelAudit, TheAutopilotWinsEveryLevelOfEveryMode) {
-#ifdef TV_SANITIZED
-    const std::string only =
-        " --only Level1:1,Level1:16,TwoWayLevel1:3,TwoWayLevel1:13,TimeLevel1:5,TimeLevel1:20,"
-        "RaceLevel1:4,RaceLevel1:16";
-    const std::size_t expected = 8;
-#else
-    const std::string only;
     const std::size_t expected = shippedLevelCount();
-#endif
-    const RunResult r = runBinary("--headless --audit-levels --jobs 2" + only);
+    ASSERT_GE(expected, 56u);
+    const RunResult r = runBinary("--headless --audit-levels --jobs 4");
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     const std::map<std::string, int> rows = outcomes(r.out);
     EXPECT_EQ(rows.size(), 1u) << r.out;

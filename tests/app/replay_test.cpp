@@ -28,7 +28,7 @@ const char* const kDrive = R"({"seed": 11, "frame_dt": 0.0333333, "prefs": {"One
 // extension reach the game's window as a real keyboard's would.
 class XKeyboard {
   public:
-    XKeyboard() {
+    explicit XKeyboard(const std::string& display) {
         x11_ = dlopen("libX11.so.6", RTLD_NOW);
         xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
         if (!x11_ || !xtst_)
@@ -41,7 +41,7 @@ class XKeyboard {
         fake_ =
             reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
         if (open_ && close_ && keysym_ && keycode_ && flush_ && fake_)
-            display_ = open_(nullptr);
+            display_ = open_(display.c_str());
     }
     ~XKeyboard() {
         if (display_)
@@ -67,6 +67,42 @@ class XKeyboard {
     unsigned char (*keycode_)(void*, unsigned long) = nullptr;
     int (*flush_)(void*) = nullptr;
     int (*fake_)(void*, unsigned, int, unsigned long) = nullptr;
+};
+
+// A virtual display of the test's own, so that the keys it types reach its window and no window of
+// another test run beside it. Empty when it cannot be started.
+class PrivateDisplay {
+  public:
+    PrivateDisplay() {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        const std::string fd = std::to_string(ready[1]);
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "640x480x24", "-nolisten",  "tcp",      nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+            pid_ = 0;
+        close(ready[1]);
+        char number[16] = {};
+        std::size_t got = 0;
+        for (ssize_t n; pid_ && got < sizeof number - 1 && (n = read(ready[0], number + got, 1)) > 0;)
+            if (number[got++] == '\n')
+                break;
+        close(ready[0]);
+        if (got > 1)
+            name_ = ":" + std::string(number, got - 1);
+    }
+    ~PrivateDisplay() {
+        if (pid_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string name_;
 };
 
 void pause(double seconds) {
@@ -121,15 +157,17 @@ TEST_F(Replays, ARunRecordedInTheWindowEndsTheSameWhenPlayedBackHeadless) {
 TEST_F(Replays, APlayersWindowRunWithItsKeysIsRecordedAndPlaysBackTheSame) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display: run under xvfb-run (the test script does)";
-    XKeyboard keyboard;
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no virtual display of the test's own (Xvfb)";
+    XKeyboard keyboard(display.name());
     if (!keyboard.ready())
         GTEST_SKIP() << "the display has no test extension to type with";
     const fs::path recording = dir_ / "played.json";
     const fs::path errors = dir_ / "window-stderr.txt";
-    const std::string command = "SDL_AUDIODRIVER=dummy exec " + std::string(TV_TORVANTA_BIN) +
-                                " --scene Level1 --level 1 --size 480x270 --seed 5 --record " +
-                                recording.string() + " --data-dir " + (dir_ / "data").string() + " 2>" +
-                                errors.string();
+    const std::string command =
+        "DISPLAY=" + display.name() + " SDL_AUDIODRIVER=dummy exec " + std::string(TV_TORVANTA_BIN) +
+        " --scene Level1 --level 1 --size 480x270 --seed 5 --record " + recording.string() + " --data-dir " +
+        (dir_ / "data").string() + " 2>" + errors.string();
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     pid_t window = 0;
     ASSERT_EQ(posix_spawn(&window, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);

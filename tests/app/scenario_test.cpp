@@ -85,6 +85,15 @@ TEST(ScenarioFile, ABadFileIsRefusedWithOneLineNamingTheProblem) {
         {R"({"steps": [{"until": {"any": []}}]})", "any"},
         {R"({"steps": [{"until": {"any": [{"any": [{"shown": "A"}]}]}}]})", "any"},
         {R"({"steps": [{"until": {"any": [{"near": "A"}]}}]})", "near"},
+        {R"({"screen": [8, 600]})", "screen"},
+        {R"({"steps": [{"replay": {"events": []}}]})", "frames"},
+        {R"({"steps": [{"replay": {"frames": 5, "keys": []}}]})", "keys"},
+        {R"({"steps": [{"replay": {"frames": 5, "events": [[0, "kd", "Nope"]]}}]})", "event 1"},
+        {R"({"steps": [{"replay": {"frames": 5, "events": [[0, "kd", "Up"], [9, "ku", "Up"]]}}]})",
+         "event 2"},
+        {R"({"steps": [{"expect": {}}]})", "expect"},
+        {R"({"steps": [{"expect": {"player": [1, 2]}}]})", "player"},
+        {R"({"steps": [{"expect": {"controller": {"timer": "soon"}}}]})", "controller"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
