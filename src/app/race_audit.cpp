@@ -11,6 +11,7 @@
 #include "app/game_setup.hpp"
 #include "circuit/CarPositioning.hpp"
 #include "circuit/GamePlay.hpp"
+#include "circuit/RaceCarRecovery.hpp"
 #include "circuit/circuit_garage.hpp"
 #include "circuit/circuit_levels.hpp"
 #include "circuit/race_track.hpp"
@@ -114,6 +115,8 @@ RaceAuditRow auditRace(Engine& engine, int level, const RaceAuditOptions& option
     row.raceTime = watch->raced();
     if (won || lost)
         row.position = finishingPosition(*gp, won);
+    for (const RaceCarRecovery* recovery : scene.findObjectsOfType<RaceCarRecovery>())
+        row.recoveries += recovery->recoveries();
     return row;
 }
 
@@ -128,8 +131,8 @@ std::string formatRaceAudit(const std::vector<RaceAuditRow>& rows, const RaceAud
     out += line;
     out +=
         "list          level  track                      dir  opp  km/h  torque  car  outcome     pos  race "
-        "s  sim s/s\n";
-    int won = 0, lost = 0;
+        "s  stuck  sim s/s\n";
+    int won = 0, lost = 0, recoveries = 0;
     const std::vector<CircuitCar>& cars = circuitGarage();
     for (const RaceAuditRow& r : rows) {
         const std::optional<CircuitList> list = listOfLevel(r.level);
@@ -137,19 +140,23 @@ std::string formatRaceAudit(const std::vector<RaceAuditRow>& rows, const RaceAud
                                     ? cars[static_cast<std::size_t>(r.car)].title
                                     : "?";
         std::snprintf(
-            line, sizeof line, "%-12s  %5d  %-25s  %-3s  %3d  %4d  %6d  %-4s %-10s  %3s  %6.1f  %7.0f\n",
+            line, sizeof line, "%-12s  %5d  %-25s  %-3s  %3d  %4d  %6d  %-4s %-10s  %3s  %6.1f  %5d  %7.0f\n",
             list ? infoOf(*list).title : "?", list ? placeInList(r.level) : r.level, r.trackName.c_str(),
             r.reverse ? "rev" : "fwd", r.opponents, r.opponentSpeed, r.opponentTorque, car.c_str(),
             r.outcome.c_str(), r.position > 0 ? std::to_string(r.position).c_str() : "-",
-            static_cast<double>(r.raceTime), r.simulatedPerReal);
+            static_cast<double>(r.raceTime), r.recoveries, r.simulatedPerReal);
         out += line;
         won += r.outcome == "won";
         lost += r.outcome == "lost";
+        recoveries += r.recoveries;
     }
     const int undecided = static_cast<int>(rows.size()) - won - lost;
-    std::snprintf(line, sizeof line, "\n%zu races: %d won, %d lost, %d without a result. %s\n", rows.size(),
-                  won, lost, undecided,
-                  undecided == 0 ? "Every race came to a result." : "NOT every race came to a result.");
+    std::snprintf(line, sizeof line,
+                  "\n%zu races: %d won, %d lost, %d without a result. %s Stuck cars put back on the track: "
+                  "%d.\n",
+                  rows.size(), won, lost, undecided,
+                  undecided == 0 ? "Every race came to a result." : "NOT every race came to a result.",
+                  recoveries);
     out += line;
     return out;
 }

@@ -31,6 +31,7 @@ struct RaceAuditRow {
     std::string outcome;     ///< "won", "lost", "unfinished", or "error"
     int position = 0;        ///< finishing place, 1 = first (0 when unfinished)
     float raceTime = 0;      ///< seconds from "GO" to the result
+    int recoveries = 0;      ///< times a car (any car) was stuck and put back on the track
     double simulatedPerReal = 0;
     bool decided() const { return outcome == "won" || outcome == "lost"; }
 };

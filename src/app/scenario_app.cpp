@@ -187,7 +187,6 @@ ScenarioPlan planAutopilotRun(const AppOptions& options) {
     sc.seed = options.seed.value_or(1);
     for (const GameModeInfo& info : gameModes())
         sc.prefs.emplace_back(info.flagKey, info.mode == *mode ? 1 : 0);
-    // The load is kept while its table is read: `of` hands out a reference into it.
     const TrafficLevelsLoad shipped = shippedTrafficLevels(assetsDir());
     const TrafficSceneSpec& levels = shipped.table.of(*mode);
     sc.level = options.level.value_or(levels.levels.empty() ? 1 : levels.firstLevel());

@@ -18,11 +18,8 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     unloadScene();
-    // Subsystems go before the scene objects they might refer to are gone for good, the last added
-    // first: a subsystem may hold on to the ones added before it (a recorder to the input it
-    // watches), never to those added after.
-    while (!subsystems_.empty())
-        subsystems_.pop_back();
+    // Subsystems go before the scene objects they might refer to are gone for good.
+    subsystems_.clear();
     scene_.reset();
 }
 
