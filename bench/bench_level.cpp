@@ -33,6 +33,7 @@
 #include "player/NewRayCast.hpp"
 #include "player/PlayerTrigger.hpp"
 #include "player/PlayetCollision.hpp"
+#include "scene_switches.hpp"
 #include "scenes/level_keys.hpp"
 #include "state/game_statics.hpp"
 #include "state/pref_keys.hpp"
@@ -82,19 +83,11 @@ struct Level {
             body->teleport(car->transform().position() + glm::vec3(0, 30, 0), car->transform().rotation());
         }
     }
-    template <class T>
-    static void switchOff(tv::Scene& scene) {
-        for (T* c : scene.findObjectsOfType<T>())
-            c->setEnabled(false);
-    }
     static void switchOffRules(tv::Scene& scene) {
-        switchOff<tv::GameMangerScript>(scene);
-        switchOff<tv::CheckPlayerDirection>(scene);
-        switchOff<tv::PlayerTrigger>(scene);
-        switchOff<tv::PlayetCollision>(scene);
-        switchOff<tv::NewRayCast>(scene);
-        switchOff<tv::PLayerDestroye>(scene);
-        switchOff<tv::LevelKeys>(scene);
+        tv::bench::switchOffAll(
+            scene,
+            tv::bench::Kinds<tv::GameMangerScript, tv::CheckPlayerDirection, tv::PlayerTrigger,
+                             tv::PlayetCollision, tv::NewRayCast, tv::PLayerDestroye, tv::LevelKeys>{});
     }
     void frame() {
         if (honking && horn && !horn->horn)

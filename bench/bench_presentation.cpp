@@ -28,8 +28,14 @@
 #include "presentation/ShowroomOrbitCamera.hpp"
 #include "presentation/UIWheelRotation.hpp"
 #include "presentation/UI_SlideIn.hpp"
+#include "scene_switches.hpp"
 
 namespace {
+
+// The components that make up a menu's dressing.
+using Dressing =
+    tv::bench::Kinds<tv::UI_SlideIn, tv::UIWheelRotation, tv::RoateObject, tv::Rotate, tv::SetScrollSpeed,
+                     tv::CarRotate, tv::GarageOrbitCamera, tv::ShowroomOrbitCamera>;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr double kFrameBudgetNs = 1e9 / 60;  ///< a window's frame at 60 frames a second
@@ -70,34 +76,10 @@ struct Menu {
         if (!dressed)
             switchOffDressing(engine->scene());
     }
-    template <class T>
-    static void switchOff(tv::Scene& scene) {
-        for (T* c : scene.findObjectsOfType<T>())
-            c->setEnabled(false);
-    }
-    static void switchOffDressing(tv::Scene& scene) {
-        switchOff<tv::UI_SlideIn>(scene);
-        switchOff<tv::UIWheelRotation>(scene);
-        switchOff<tv::RoateObject>(scene);
-        switchOff<tv::Rotate>(scene);
-        switchOff<tv::SetScrollSpeed>(scene);
-        switchOff<tv::CarRotate>(scene);
-        switchOff<tv::GarageOrbitCamera>(scene);
-        switchOff<tv::ShowroomOrbitCamera>(scene);
-    }
+    static void switchOffDressing(tv::Scene& scene) { tv::bench::switchOffAll(scene, Dressing{}); }
     void frame() { engine->runFrame(kFrame); }
     /// Presentation components that run each frame.
-    int dressingCount() const {
-        tv::Scene& scene = engine->scene();
-        return count<tv::UI_SlideIn>(scene) + count<tv::UIWheelRotation>(scene) +
-               count<tv::RoateObject>(scene) + count<tv::Rotate>(scene) + count<tv::SetScrollSpeed>(scene) +
-               count<tv::CarRotate>(scene) + count<tv::GarageOrbitCamera>(scene) +
-               count<tv::ShowroomOrbitCamera>(scene);
-    }
-    template <class T>
-    static int count(tv::Scene& scene) {
-        return static_cast<int>(scene.findObjectsOfType<T>().size());
-    }
+    int dressingCount() const { return tv::bench::countAll(engine->scene(), Dressing{}); }
 };
 
 void BM_MenuDressed(benchmark::State& state) {
