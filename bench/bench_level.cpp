@@ -14,7 +14,6 @@
 // Printed at the end: the level's rate (wall time, what a scenario run takes) and the share of a
 // frame the level rules take.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +33,7 @@
 #include "player/NewRayCast.hpp"
 #include "player/PlayerTrigger.hpp"
 #include "player/PlayetCollision.hpp"
+#include "scene_switches.hpp"
 #include "scenes/level_keys.hpp"
 #include "state/game_statics.hpp"
 #include "state/pref_keys.hpp"
@@ -83,19 +83,11 @@ struct Level {
             body->teleport(car->transform().position() + glm::vec3(0, 30, 0), car->transform().rotation());
         }
     }
-    template <class T>
-    static void switchOff(tv::Scene& scene) {
-        for (T* c : scene.findObjectsOfType<T>())
-            c->setEnabled(false);
-    }
     static void switchOffRules(tv::Scene& scene) {
-        switchOff<tv::GameMangerScript>(scene);
-        switchOff<tv::CheckPlayerDirection>(scene);
-        switchOff<tv::PlayerTrigger>(scene);
-        switchOff<tv::PlayetCollision>(scene);
-        switchOff<tv::NewRayCast>(scene);
-        switchOff<tv::PLayerDestroye>(scene);
-        switchOff<tv::LevelKeys>(scene);
+        tv::bench::switchOffAll(
+            scene,
+            tv::bench::Kinds<tv::GameMangerScript, tv::CheckPlayerDirection, tv::PlayerTrigger,
+                             tv::PlayetCollision, tv::NewRayCast, tv::PLayerDestroye, tv::LevelKeys>{});
     }
     void frame() {
         if (honking && horn && !horn->horn)
@@ -116,13 +108,6 @@ void BM_LevelAsItPlays(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelAsItPlays)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-/// Processor time of this thread, nanoseconds.
-double threadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
 /// The held car with and without the level rules, a frame of one then a frame of the other, so
 /// that whatever else the machine does weighs on both alike. Processor nanoseconds a frame.
 struct RulesCost {
@@ -135,13 +120,13 @@ RulesCost measureRules(int frames) {
     with.honking = false;
     RulesCost cost;
     for (int i = 0; i < frames; ++i) {
-        const double t0 = threadCpuNs();
+        const double t0 = tv::bench::threadCpuNs();
         honking.frame();
-        const double t1 = threadCpuNs();
+        const double t1 = tv::bench::threadCpuNs();
         with.frame();
-        const double t2 = threadCpuNs();
+        const double t2 = tv::bench::threadCpuNs();
         without.frame();
-        const double t3 = threadCpuNs();
+        const double t3 = tv::bench::threadCpuNs();
         cost.honking += t1 - t0;
         cost.with += t2 - t1;
         cost.without += t3 - t2;
@@ -170,8 +155,7 @@ int main(int argc, char** argv) {
     const double with = cost.with, without = cost.without, honking = cost.honking;
     const double rate = 1e9 * kFrame / playing;
     const double share = (with - without) / with;
-    std::printf("\nLevel1, level 3, headless, %s:\n",
-                cpu >= 0 ? ("pinned to processor " + std::to_string(cpu)).c_str() : "NOT pinned to one core");
+    std::printf("\nLevel1, level 3, headless, %s:\n", tv::bench::placement(cpu).c_str());
     std::printf(
         "  as it plays            %6.1f us a frame  %6.0f simulated s per real s   target >= %.0f   %s\n",
         playing / 1e3, rate, kLevelTarget, tv::bench::verdict(rate >= kLevelTarget));

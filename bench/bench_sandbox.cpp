@@ -273,8 +273,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nSandbox headless, %s:\n",
-                cpu >= 0 ? ("pinned to processor " + std::to_string(cpu)).c_str() : "NOT pinned to one core");
+    std::printf("\nSandbox headless, %s:\n", tv::bench::placement(cpu).c_str());
     for (int fps : {60, 50}) {
         const auto rate = [&](const std::string& name) {
             const double ns = reporter.meanOf(name + "/fps:" + std::to_string(fps));

@@ -3,6 +3,7 @@
 // figures against their targets and baselines once every benchmark has run.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <time.h>
 
 #include <map>
 #include <string>
@@ -53,6 +54,19 @@ inline int pinToOneCore() {
             return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
         }
     return -1;
+}
+
+/// How the run was placed, for the summary's heading: "pinned to processor 3" or "NOT pinned to
+/// one core" for `cpu` as pinToOneCore returned it.
+inline std::string placement(int cpu) {
+    return cpu >= 0 ? "pinned to processor " + std::to_string(cpu) : "NOT pinned to one core";
+}
+
+/// Processor time of this thread, nanoseconds: for workloads timed frame by frame side by side.
+inline double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 inline const char* verdict(bool met) {

@@ -94,6 +94,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             o.carSpeedShare = static_cast<float>(share);
         } else if (arg == "--audit-economy") {
             o.auditEconomy = true;
+        } else if (arg == "--ui-anchor") {
+            if (!value(v) || v.empty() || v.front() == ':')
+                return fail("--ui-anchor needs a scene name (SCENE or SCENE:PATH/TO/OBJECT)");
+            o.uiAnchor = std::string(v);
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--scenario" || arg == "--report" || arg == "--data-dir" || arg == "--record") {
@@ -143,6 +147,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return fail("--only goes with --audit-levels or --audit-races");
     if (auditing && (o.scenario || o.autopilot || o.auditEconomy))
         return fail("--audit-levels runs on its own, without --scenario, --autopilot or --audit-economy");
+    if (o.uiAnchor && (o.headless || o.scenario || o.autopilot || auditing || o.auditEconomy || o.auditRaces))
+        return fail("--ui-anchor goes alone (with --size at most)");
     if (o.auditEconomy && (!o.headless || o.scenario))
         return fail("--audit-economy goes with --headless alone");
     if (o.auditRaces && (!o.headless || o.scenario || o.autopilot || auditing || o.auditEconomy))
@@ -182,6 +188,9 @@ std::string usageText() {
            "      race came to no result (--only 25-48: just the easy rally list)\n"
            "  torvanta --headless --audit-economy\n"
            "      print each garage car's price and how many levels must be won to buy it\n"
+           "  torvanta --ui-anchor SCENE[:PATH] [--size WxH]\n"
+           "      layout aid: turn the pixel offsets of a scene's screens (or of the object at PATH)\n"
+           "      into anchors and print each rectangle's anchors before and after; nothing is saved\n"
            "  torvanta --help\n"
            "\n"
            "Options:\n"

@@ -20,6 +20,8 @@ struct AppOptions {
     float frameStep = 0.02f;               ///< seconds of game time per audited frame, 0.005..0.05
     bool auditEconomy = false;             ///< print the garage's prices against the coins the levels pay
     bool auditRaces = false;               ///< race the circuit race's 144 levels with the autopilot
+    /// Layout aid: re-anchor the rectangles of scene "SCENE" or "SCENE:PATH" and print the result.
+    std::optional<std::string> uiAnchor;
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> dataDir;

@@ -6,6 +6,7 @@
 #include "app/level_audit.hpp"
 #include "app/race_audit.hpp"
 #include "app/scenario_app.hpp"
+#include "app/ui_anchor_tool.hpp"
 #include "app/window_app.hpp"
 #include "platform/core/utf8.hpp"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         std::fputs(tv::usageText().c_str(), stdout);
         return 0;
     }
+    if (line.options.uiAnchor)
+        return tv::runUiAnchor(*line.options.uiAnchor, line.options.width, line.options.height);
     if (line.options.auditLevels)
         return tv::runLevelAudit(line.options);
     if (line.options.auditRaces) {

@@ -20,11 +20,19 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "presentation/CarRotate.hpp"
+#include "presentation/Car_Selctio.hpp"
+#include "presentation/GarageOrbitCamera.hpp"
+#include "presentation/RoadPieceData.hpp"
 #include "scenes/circuit_cars.hpp"
 #include "scenes/circuit_menu_view.hpp"
 #include "scenes/circuit_track_table.hpp"
 #include "scenes/front_scenes.hpp"
+#include "scenes/lineup_hall.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "scenes/scene_motion.hpp"
+#include "scenes/scene_props.hpp"
+#include "scenes/slide_in_after_cover.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/scene_names.hpp"
 
@@ -32,6 +40,7 @@ namespace tv {
 namespace {
 
 constexpr glm::vec3 kShowroom{1000, 0, 0};  // far from the start line: neither camera sees the other
+constexpr glm::vec3 kLineup{-1000, 0, 0};   // and the lineup hall far the other way
 constexpr Color kNight{0.04f, 0.06f, 0.10f, 1};
 
 struct Build {
@@ -40,19 +49,11 @@ struct Build {
     GameObject& canvas;
     GameObject* main = nullptr;
     GameObject* garage = nullptr;
-    GameObject* home = nullptr;  ///< the loading panel back to the highway menu
+    GameObject* home = nullptr;    ///< the loading panel back to the highway menu
+    GameObject* lineup = nullptr;  ///< the lineup screen over the lineup hall
+    Button* lineupBack = nullptr;  ///< its way back to the garage
     std::vector<Ref<GameObject>> screens;
 };
-
-GameObject& prop(Scene& scene, GameObject& parent, const char* name, MeshAsset mesh, const glm::vec3& at,
-                 const glm::vec3& scale = glm::vec3(1), const glm::vec4& color = glm::vec4(1),
-                 float heading = 0) {
-    GameObject& part = scene.createObject(name, &parent);
-    part.transform().setPositionAndRotation(at, eulerToQuat({0, heading, 0}));
-    part.transform().setLocalScale(scale);
-    part.addComponent<MeshRenderer>(mesh).material().color = color;
-    return part;
-}
 
 // Behind the main screen: a start line at dusk, its gantry and grandstand, two racers on the grid.
 void buildStartLine(Build& b) {
@@ -64,19 +65,26 @@ void buildStartLine(Build& b) {
     GameObject& world = s.createObject("StartLine");
     for (float x = -300; x <= 300; x += 100)
         for (float z = -200; z <= 500; z += 100)
-            prop(s, world, "Grass", primitives::groundTile(), {x, -0.02f, z}, {2, 1, 2},
-                 {0.30f, 0.45f, 0.27f, 1});
+            meshProp(s, world, "Grass", primitives::groundTile(), {x, -0.02f, z}, {2, 1, 2},
+                     {0.30f, 0.45f, 0.27f, 1});
     for (float z = -60; z < 400; z += 20)
-        prop(s, world, "Track", propMesh(PropMesh::Road), {0, 0, z}, {1.15f, 1, 1}, {0.55f, 0.55f, 0.58f, 1});
-    prop(s, world, "Gantry", propMesh(PropMesh::DestinationGate), {0, 0, 18}, {1.05f, 1, 1});
-    prop(s, world, "Grandstand", circuitPropMesh(CircuitProp::Grandstand), {-28, 0, 30}, glm::vec3(1),
-         {0.15f, 0.35f, 0.75f, 1}, 90);
+        meshProp(s, world, "Track", propMesh(PropMesh::Road), {0, 0, z}, {1.15f, 1, 1},
+                 {0.55f, 0.55f, 0.58f, 1})
+            .addComponent<RoadPieceData>();
+    meshProp(s, world, "Gantry", propMesh(PropMesh::DestinationGate), {0, 0, 18}, {1.05f, 1, 1});
+    meshProp(s, world, "Grandstand", circuitPropMesh(CircuitProp::Grandstand), {-28, 0, 30}, glm::vec3(1),
+             {0.15f, 0.35f, 0.75f, 1}, 90);
     for (float z = 0; z < 300; z += 55)
-        prop(s, world, "Billboard", circuitPropMesh(CircuitProp::Billboard), {16, 0, z + 40}, glm::vec3(1),
-             {0.95f, 0.75f, 0.15f, 1}, 270);
+        meshProp(s, world, "Billboard", circuitPropMesh(CircuitProp::Billboard), {16, 0, z + 40},
+                 glm::vec3(1), {0.95f, 0.75f, 0.15f, 1}, 270);
     for (float z = -40; z < 400; z += 30)
-        prop(s, world, "Tree", circuitPropMesh(CircuitProp::RoundTree), {24 + std::fmod(z, 7.0f), 0, z + 12},
-             glm::vec3(1.2f), {0.32f, 0.55f, 0.26f, 1});
+        meshProp(s, world, "Tree", circuitPropMesh(CircuitProp::RoundTree),
+                 {24 + std::fmod(z, 7.0f), 0, z + 12}, glm::vec3(1.2f), {0.32f, 0.55f, 0.26f, 1});
+    // Beyond the grandstand a wind farm turns on the hills; a sign turns over the pit entry.
+    for (const glm::vec3& at :
+         {glm::vec3(-95, 0, 230), glm::vec3(-140, 0, 275), glm::vec3(-70, 0, 320), glm::vec3(-175, 0, 330)})
+        windTurbine(s, world, at, 8);
+    turningSign(s, world, {-9, 0, 52}, 40, {0.95f, 0.75f, 0.15f, 1}, {0.85f, 0.25f, 0.1f, 1});
     const std::vector<CarSpec>& racers = circuitOpponents();
     const glm::vec3 grid[] = {{-2.4f, 0, 9}, {2.6f, 0, 1}};
     for (std::size_t i = 0; i < 2; ++i)
@@ -100,19 +108,19 @@ void buildShowroom(Build& b) {
     Scene& s = b.scene;
     GameObject& room = s.createObject("GarageRoom");
     const glm::vec3 o = kShowroom;
-    prop(s, room, "Floor", primitives::cylinder(), o + glm::vec3(0, -0.1f, 0), {70, 0.2f, 70},
-         {0.14f, 0.15f, 0.18f, 1});
-    prop(s, room, "StandRim", primitives::cylinder(), o + glm::vec3(0, 0.14f, 0), {7.9f, 0.28f, 7.9f},
-         {0.85f, 0.25f, 0.1f, 1});
-    prop(s, room, "Stand", primitives::cylinder(), o + glm::vec3(0, 0.2f, 0), {7.6f, 0.4f, 7.6f},
-         {0.5f, 0.52f, 0.56f, 1});
+    meshProp(s, room, "Floor", primitives::cylinder(), o + glm::vec3(0, -0.1f, 0), {70, 0.2f, 70},
+             {0.14f, 0.15f, 0.18f, 1});
+    meshProp(s, room, "StandRim", primitives::cylinder(), o + glm::vec3(0, 0.14f, 0), {7.9f, 0.28f, 7.9f},
+             {0.85f, 0.25f, 0.1f, 1});
+    meshProp(s, room, "Stand", primitives::cylinder(), o + glm::vec3(0, 0.2f, 0), {7.6f, 0.4f, 7.6f},
+             {0.5f, 0.52f, 0.56f, 1});
     // A pit wall behind the stand: red and white panels under a line of tyre stacks.
     for (int i = -5; i <= 5; ++i) {
         const glm::vec3 at = o + glm::vec3(i * 4.2f, 0, 15 - std::abs(i) * 0.9f);
-        prop(s, room, "WallPanel", primitives::cube(), at + glm::vec3(0, 2.5f, 0), {4.1f, 5, 0.4f},
-             i % 2 == 0 ? glm::vec4(0.8f, 0.14f, 0.12f, 1) : glm::vec4(0.9f, 0.9f, 0.9f, 1));
-        prop(s, room, "Tyres", circuitPropMesh(CircuitProp::TyreStack), at + glm::vec3(0, 0, -0.8f),
-             glm::vec3(1), {0.95f, 0.8f, 0.15f, 1});
+        meshProp(s, room, "WallPanel", primitives::cube(), at + glm::vec3(0, 2.5f, 0), {4.1f, 5, 0.4f},
+                 i % 2 == 0 ? glm::vec4(0.8f, 0.14f, 0.12f, 1) : glm::vec4(0.9f, 0.9f, 0.9f, 1));
+        meshProp(s, room, "Tyres", circuitPropMesh(CircuitProp::TyreStack), at + glm::vec3(0, 0, -0.8f),
+                 glm::vec3(1), {0.95f, 0.8f, 0.15f, 1});
     }
     GameObject& stand = s.createObject("CarStand", &room);
     stand.transform().setPositionAndRotation(o + glm::vec3(0, 0.4f, 0), eulerToQuat({0, 215, 0}));
@@ -123,18 +131,16 @@ void buildShowroom(Build& b) {
     turntable.menu = &b.menu;
     turntable.stand = &stand;
 
-    GameObject& camera = s.createObject("GarageCamera");
+    GameObject& camera = studioCamera(s, "GarageCamera", nullptr, {0.07f, 0.08f, 0.11f}, {38, 20, 0});
     camera.transform().setPosition(o + glm::vec3(0, 2.6f, -9.6f));
     camera.transform().setEulerAngles({9, 0, 0});
-    auto& view = camera.addComponent<Camera>();
-    view.fieldOfView = 50;
-    view.drawSky = false;
-    view.background = {0.07f, 0.08f, 0.11f};
-    GameObject& lamp = s.createObject("StudioLight", &camera);
-    lamp.transform().setEulerAngles({38, 20, 0});
-    auto& light = lamp.addComponent<Light>();
-    light.intensity = 1.15f;
-    light.ambient = {0.5f, 0.52f, 0.58f};
+    // The player swings it round the stand by dragging; it opens on the view set here, which looks
+    // 9 degrees down at a point 0.68 above the stand.
+    auto& orbit = camera.addComponent<GarageOrbitCamera>();
+    orbit.target = &stand;
+    orbit.lookHeight = 0.68f;
+    orbit.minPitch = 4;
+    orbit.maxPitch = 40;
     camera.setActive(false);
     b.menu.GarageCamera = &camera;
 }
@@ -158,7 +164,10 @@ GameObject& screen(Build& b, const char* name, const char* title) {
     back.addBinding(b.menu, "BackBtnSound");
     back.addBinding(b.menu, "DeActivatePanel", Value(&panel));
     back.addBinding(b.menu, "ActivatePanel", Value(b.main));
-    menu::text(b.scene, panel, "Title", title, {0, 1}, {430, -48}, {620, 60}, 34, colors::kWhite, 3);
+    Text& heading =
+        menu::text(b.scene, panel, "Title", title, {0, 1}, {430, -48}, {620, 60}, 34, colors::kWhite, 3);
+    for (GameObject* part : {&back.gameObject(), &heading.gameObject()})
+        slideIn(*part, SlideType::FromTop, slide::kSteady);
     panel.setActive(false);
     b.screens.emplace_back(&panel);
     return panel;
@@ -227,6 +236,8 @@ void buildLevelList(Build& b, GameObject& lists, const CircuitListInfo& info,
         locks.emplace_back(&lock);
     }
     menu::text(s, list, "About", listAbout(info), {0.5f, 0.5f}, {0, -212}, {1040, 34}, 24, menu::kMuted);
+    // A list picked brings its tiles in from the right.
+    slideIn(list, SlideType::FromRight, slide::kQuick);
     list.setActive(info.list == CircuitList::Easy);
 }
 
@@ -260,6 +271,8 @@ void buildLevelsScreen(Build& b, GameObject& levels) {
                 tab.addBinding(m, "DeActivatePanel", Value(other));
         tab.addBinding(m, "ActivatePanel", Value(panels[i]));
         tab.addBinding(m, "CheckUnlockLevels");
+        // The tabs drop in one after another as the screen opens.
+        slideIn(tab.gameObject(), SlideType::FromTop, slide::kQuick - 0.02f * static_cast<float>(i));
     }
 }
 
@@ -302,6 +315,8 @@ void buildQuickRaceScreen(Build& b, GameObject& quick) {
                               menu::kAmber, "", menu::kInk);
     go.addBinding(m, "Playsound");
     go.addBinding(m, "QuickRace");
+    turningWheel(s, go.gameObject(), {0, 0.5f}, {46, 0}, 54, menu::kInk, -90);
+    slideIn(card, SlideType::FromBottom, slide::kSteady);
 }
 
 void buildGarageScreen(Build& b) {
@@ -344,7 +359,56 @@ void buildGarageScreen(Build& b) {
     m.CarLockBtn = &lock;
     for (const Ref<GameObject>* hidden : {&m.Pre, &m.Next, &m.Play, &m.Back, &m.CarLockBtn})
         (*hidden)->setActive(false);
+
+    // The frame comes together from its edges each time the garage opens. The lock over a car
+    // still to be won stands still: it comes and goes with each car stepped to.
+    slideIn(*panel.findChild("Title"), SlideType::FromTop, slide::kSteady);
+    slideIn(pre.gameObject(), SlideType::FromLeft, slide::kSteady);
+    slideIn(next.gameObject(), SlideType::FromRight, slide::kSteady);
+    for (GameObject* part : {&info, &choose.gameObject(), &back.gameObject()})
+        slideIn(*part, SlideType::FromBottom, slide::kSteady);
     panel.setActive(false);
+}
+
+// The lineup: the garage's cars in a row in a hall of their own, stepped through from a screen
+// the garage opens; the stand's car goes while it is open and comes back after.
+void buildLineup(Build& b) {
+    Scene& s = b.scene;
+    MainMenuManager& m = b.menu;
+    LineupHall hall = buildLineupHall(s, kLineup, m.PlayerVehicles);
+    GameObject& screen = ui::box(s, b.canvas, "LineupPanel", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    screen.getComponent<RectTransform>()->stretch();
+    screen.addComponent<Car_Selctio>();
+    b.lineup = &screen;
+    const LineupArrows arrows = buildLineupControls(s, screen, hall.row);
+    for (Button* arrow : {&arrows.left, &arrows.right})
+        arrow->addBinding(m, "Playsound");
+
+    Button& back =
+        menu::roundButton(s, screen, "BackButton", "arrow_left", "", {0, 1}, {62, -48}, 64, menu::kCardLight);
+    back.addBinding(m, "BackBtnSound");
+    back.addBinding(m, "DeActivatePanel", Value(&screen));
+    back.addBinding(m, "DeactivateGarage", Value(&hall.camera));
+    back.addBinding(m, "ActivateGarageObjects");
+    back.addBinding(m, "ActivateGarage", Value(m.Back.get()));
+    back.addBinding(m, "ActivateGarage", Value(b.garage));
+    b.lineupBack = &back;
+    Text& title =
+        menu::text(s, screen, "Title", "THE LINEUP", {0, 1}, {430, -48}, {620, 60}, 34, colors::kWhite, 3);
+    for (GameObject* part : {&back.gameObject(), &title.gameObject()})
+        slideIn(*part, SlideType::FromTop, slide::kSteady);
+    screen.setActive(false);
+
+    Button& open = menu::button(s, *b.garage, "LineupButton", "SEE THE LINEUP", {1, 1}, {-180, -48},
+                                {280, 60}, menu::kTeal);
+    open.addBinding(m, "Playsound");
+    open.addBinding(m, "DeActivateGarageObjects");
+    open.addBinding(m, "DeactivateGarage", Value(b.garage));
+    open.addBinding(m, "DeactivateGarage", Value(m.GarageCamera.get()));
+    open.addBinding(m, "ActivateGarage", Value(&hall.camera));
+    open.addBinding(m, "ActivatePanel", Value(&screen));
+    open.addBinding(hall.row, "ActiveCurrentCar", Value(0));
+    slideIn(open.gameObject(), SlideType::FromTop, slide::kSteady);
 }
 
 void toggle(Build& b, GameObject& card, const char* name, const char* caption, glm::vec2 at,
@@ -384,6 +448,7 @@ void buildSettingsScreen(Build& b, GameObject& settings) {
         scheme.addBinding(m, "Playsound");
         m.*schemes[i].field = scheme.targetImage();
     }
+    slideIn(card, SlideType::FromBottom, slide::kSteady);
 }
 
 void buildMainScreen(Build& b) {
@@ -395,6 +460,7 @@ void buildMainScreen(Build& b) {
     menu::text(s, title, "Name", "CIRCUIT RACE", {0.5f, 0.5f}, {0, 26}, {740, 100}, 80, menu::kAmber, 3);
     menu::text(s, title, "Tagline", "24 tracks, 144 levels, up to eight rivals", {0.5f, 0.5f}, {4, -42},
                {740, 40}, 26, colors::kWhite, 3);
+    slideIn(title, SlideType::FromLeft, slide::kSlow);
 }
 
 void buildScreens(Build& b) {
@@ -407,10 +473,13 @@ void buildScreens(Build& b) {
     buildQuickRaceScreen(b, quick);
     buildSettingsScreen(b, settings);
     buildGarageScreen(b);
+    buildLineup(b);
 
     opener(b, "LevelsButton", "LEVELS", "six lists of 24 races", 150, menu::kAmber, &levels, menu::kInk)
         .addBinding(m, "CheckUnlockLevels");
     opener(b, "QuickRaceButton", "QUICK RACE", "any track, any way round", 50, menu::kBlue, &quick);
+    // A steering wheel on the levels button, turning as if the race had begun.
+    turningWheel(b.scene, *b.main->findChild("LevelsButton"), {0, 0.5f}, {44, 0}, 52, menu::kInk, -90);
     Button& garage = opener(b, "GarageButton", "GARAGE", "six cars to win", -50, menu::kTeal, b.garage);
     garage.addBinding(m, "ActivateGarageObjects");
     garage.addBinding(m, "ActivateGarage", Value(m.Back.get()));
@@ -436,7 +505,13 @@ void buildScreens(Build& b) {
             button.addBinding(m, "ActivatePanel", Value(b.home));
         if (std::string(r.name) == "QuitButton")
             button.addBinding(m, "ActivatePanel", Value(m.quitConfirmWindow.get()));
+        slideIn(button.gameObject(), SlideType::FromBottom, slide::kSteady);
     }
+    // Each time the main screen shows, its column comes in from the right one button after another.
+    const float cascade[] = {0.3f, 0.26f, 0.23f, 0.2f};
+    const char* column[] = {"LevelsButton", "QuickRaceButton", "GarageButton", "SettingsButton"};
+    for (int i = 0; i < 4; ++i)
+        slideIn(*b.main->findChild(column[i]), SlideType::FromRight, cascade[i]);
 }
 
 void buildQuitDialog(Build& b) {
@@ -465,6 +540,7 @@ void buildLoading(Build& b) {
     bar.setFillImage(&fillImage);
     b.menu.ProgressSlider = &bar;
     b.menu.LoadingText = &menu::text(s, panel, "LoadingText", "0%", {0.5f, 0.5f}, {0, -70}, {400, 50}, 32);
+    turningWheel(s, panel, {0.5f, 0.5f}, {-380, -10}, 56, menu::kAmber, -150);
     panel.setActive(false);
     b.menu.LoadingImage = &panel;
 }
@@ -502,10 +578,14 @@ void buildCircuitMenuScene(Scene& scene) {
     keys.garagePanel = b.garage;
     keys.screens = b.screens;
     keys.home = b.home;
+    keys.lineup = b.lineup;
+    keys.lineupBack = b.lineupBack;
     // A cover for the first moments, as the race and the other menu have.
     GameObject& cover = ui::panel(scene, canvas, "Cover", kNight);
     menu::text(scene, cover, "Title", "CIRCUIT RACE", {0.5f, 0.5f}, {0, 20}, {1000, 110}, 80, menu::kAmber);
     cover.addComponent<OFFloadingScrn>();
+    // The main screen comes in as the cover goes, as it does each time it is shown.
+    cover.addComponent<SlideInAfterCover>().screen = b.main;
 }
 
 }  // namespace tv

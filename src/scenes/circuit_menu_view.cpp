@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
 #include "platform/surface/platform.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "scenes/circuit_cars.hpp"
 #include "scenes/circuit_track_table.hpp"
@@ -74,6 +75,11 @@ void CircuitMenuKeys::back() {
         return;
     if (isShown(m->quitConfirmWindow)) {
         m->CancelQuit();
+        return;
+    }
+    if (isShown(lineup)) {
+        if (Button* back = lineupBack.get())
+            back->click();
         return;
     }
     if (isShown(garagePanel)) {

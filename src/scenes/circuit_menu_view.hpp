@@ -7,6 +7,7 @@
 namespace tv {
 
 class MainMenuManager;
+class Button;
 class Text;
 
 /// Turns the garage's stand slowly, and the car on show with it.
@@ -48,7 +49,7 @@ class QuickRaceLines final : public Behaviour<QuickRaceLines> {
 };
 
 /// The circuit menu's keys: the back key closes what is open (the quit question, a screen, the
-/// garage) and on the main screen goes back to the highway menu. It also puts away the busy
+/// lineup, the garage) and on the main screen goes back to the highway menu. It also puts away the busy
 /// indicator the way in started.
 /// (The main screen's back is the highway button's: the loading panel home.)
 class CircuitMenuKeys final : public Behaviour<CircuitMenuKeys> {
@@ -61,6 +62,8 @@ class CircuitMenuKeys final : public Behaviour<CircuitMenuKeys> {
     Ref<GameObject> garagePanel;
     std::vector<Ref<GameObject>> screens;  ///< opened from the main panel; back returns to it
     Ref<GameObject> home;                  ///< the loading panel back to the highway menu
+    Ref<GameObject> lineup;                ///< the lineup screen; back returns to the garage
+    Ref<Button> lineupBack;                ///< the lineup's own back button, which does that
 
   private:
     void back();

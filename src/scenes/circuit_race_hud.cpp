@@ -13,8 +13,10 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_animation.hpp"
 #include "platform/vehicle/follow_camera.hpp"
+#include "presentation/MouseLock.hpp"
 #include "scenes/circuit_race_view.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "scenes/scene_motion.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/object_names.hpp"
@@ -74,6 +76,9 @@ void buildMessages(Scene& scene, GameObject& canvas, GamePlay& gp) {
     GameObject& left = menu::card(scene, canvas, "LeftArrow", {0.5f, 0.76f}, {0, 0}, {420, 80}, kWarning);
     ui::label(scene, left, "Text", "<<  SHARP LEFT", {0.5f, 0.5f}, {0, 0}, {400, 64}, 40);
     gp.LeftArrow = &left;
+    // Each warning sweeps in from the side the bend turns to, every time it comes up.
+    slideIn(right, SlideType::FromRight, slide::kQuick);
+    slideIn(left, SlideType::FromLeft, slide::kQuick);
     Text& banner =
         ui::label(scene, canvas, "TrackName", "", {0.5f, 1}, {0, -118}, {900, 40}, 30, colors::kWhite);
     scene.createObject("Banner", &canvas).addComponent<TrackBanner>().title = &banner;
@@ -146,6 +151,7 @@ void buildLoading(Scene& scene, GameObject& canvas, GamePlay& gp) {
     bar.setFillImage(&fillImage);
     gp.ProgressSlider = &bar;
     gp.LoadingText = &ui::label(scene, loading, "Percent", "0%", {0.5f, 0.5f}, {0, -60}, {300, 50}, 36);
+    turningWheel(scene, loading, {0.5f, 0.5f}, {-380, -10}, 56, kAccent, -150);
     loading.setActive(false);
     gp.LoadImage = &loading;
 }
@@ -160,6 +166,13 @@ GameObject& buildRaceHud(Scene& scene, GamePlay& gp, FollowCamera& camera) {
     buildMessages(scene, canvas, gp);
     buildPanels(scene, canvas, gp);
     buildLoading(scene, canvas, gp);
+    // The panels that stop the race come down from the top over their shade, card, words and
+    // buttons as one, each time they are shown (the race freezes behind a result: they slide by
+    // frames, not by game time).
+    for (GameObject* panel : {gp.LevelPaused.get(), gp.LevelComplete.get(), gp.LevelFailed.get()})
+        slideChildrenIn(*panel, SlideType::FromTop, slide::kSteady);
+    // The pointer keeps out of sight while the keys or a pad drive.
+    canvas.addComponent<MouseLock>();
     return canvas;
 }
 

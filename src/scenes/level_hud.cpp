@@ -13,9 +13,11 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "player/Horn_script.hpp"
+#include "presentation/MouseLock.hpp"
 #include "scenes/hide_after_seconds.hpp"
 #include "scenes/level_pause_settings.hpp"
 #include "scenes/panel_switch.hpp"
+#include "scenes/scene_motion.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/object_names.hpp"
@@ -242,11 +244,25 @@ void buildLoading(Scene& scene, GameObject& canvas, GameMangerScript& gm) {
     gm.LoadImage = &loading;
 }
 
+// The panels that stop the drive come down from the top over their shade, card, words and buttons
+// as one, each time they are shown (the game may be frozen behind them: they slide by frames).
+void slideResultPanels(GameMangerScript& gm) {
+    for (Ref<GameObject>* panel :
+         {&gm.LevelComplete, &gm.LevelFailed, &gm.LevelPaused, &gm.GetHitsPanel, &gm.GetExtraTimePanel})
+        if (GameObject* p = panel->get())
+            slideChildrenIn(*p, SlideType::FromTop, slide::kSteady);
+    for (Ref<GameObject>* card : {&gm.LevelPausedControlSelector, &gm.TimeBonusAdd})
+        if (GameObject* c = card->get())
+            slideIn(*c, SlideType::FromTop, slide::kQuick);
+}
+
 }  // namespace
 
 GameObject& buildLevelHud(Scene& scene, GameMangerScript& gm, const LevelHudOptions& options) {
     GameObject& canvas = ui::canvas(scene, names::RCCCanvas);
     canvas.addComponent<RCCButtons>();
+    // The pointer keeps out of sight while the keys or a pad drive.
+    canvas.addComponent<MouseLock>();
     buildGameDrivingControls(scene, canvas);
     buildTopBar(scene, canvas, gm, options);
     buildBoostButtons(scene, canvas);
@@ -261,6 +277,7 @@ GameObject& buildLevelHud(Scene& scene, GameMangerScript& gm, const LevelHudOpti
     buildCompletion(scene, canvas, gm);
     buildFailure(scene, canvas, gm);
     buildLoading(scene, canvas, gm);
+    slideResultPanels(gm);
     return canvas;
 }
 

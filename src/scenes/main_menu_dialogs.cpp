@@ -117,8 +117,8 @@ void buildBackKeyPanel(MenuBuild& build) {
     text(s, *box, "Title", "Leave this screen?", {0.5f, 1}, {0, -60}, {660, 60}, 38);
     Button& home = button(s, *box, "MainMenuButton", "Main menu", {0.5f, 0}, {-230, 66}, {210, 70}, kBlue);
     home.addBinding(m, "bac");
-    for (GameObject* screen :
-         {build.play, build.garage, m.modeinfopanel1.get(), s.findPath("MenuCanvas/MoreGames")})
+    for (GameObject* screen : {build.play, build.garage, build.showroom, build.showroomCamera,
+                               m.modeinfopanel1.get(), s.findPath("MenuCanvas/MoreGames")})
         switchPanels(build, home, nullptr, screen);
     // Closing the settings through their own back step also clears their press counters.
     home.addBinding(m, "BackFunction");

@@ -7,8 +7,10 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "presentation/CarUnlocksystem.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "scenes/scene_motion.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace tv::menu {
@@ -118,6 +120,16 @@ void buildGarageScreen(MenuBuild& build) {
     buildPaints(build, garage);
     buildActions(build, garage);
     buildBuyMessage(build, garage);
+
+    // The screen's frame comes together from its edges each time it opens. What the car on the
+    // stand switches (the drive lock, the buy button, the paints) stands still: a lock still sliding
+    // in would leave a car that is for sale drivable for a moment.
+    for (const char* part : {"BackButton", "Title", "BuyMessage"})
+        slideIn(*garage.findChild(part), SlideType::FromTop, slide::kSteady);
+    for (const char* part : {"PreviousCar", "CarCard"})
+        slideIn(*garage.findChild(part), SlideType::FromLeft, slide::kSteady);
+    slideIn(*garage.findChild("NextCar"), SlideType::FromRight, slide::kSteady);
+    garage.addComponent<CarUnlocksystem>();
     garage.setActive(false);
 }
 

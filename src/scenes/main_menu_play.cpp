@@ -14,6 +14,7 @@
 #include "platform/ui/ui_animation.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "scenes/scene_motion.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/game_mode.hpp"
 
@@ -140,6 +141,8 @@ GameObject& buildLevelList(MenuBuild& build, GameObject& area, const ModeWiring&
             locks[static_cast<std::size_t>(levels[static_cast<std::size_t>(i - 1)].levelNus)] =
                 &lockOverlay(s, list, "Lock" + std::to_string(i + 1), {0.5f, 0.5f}, at, tile);
     }
+    // A mode picked brings its tiles in from the right.
+    slideIn(list, SlideType::FromRight, slide::kQuick);
     list.setActive(false);
     return list;
 }
@@ -168,6 +171,8 @@ void buildPlayScreen(MenuBuild& build) {
         buildModeCard(build, column, wiring, words, i, lists);
         lists.lists[static_cast<std::size_t>(i)] = &buildLevelList(build, area, wiring, words);
     }
+    slideIn(column, SlideType::FromLeft, slide::kSteady);
+    slideIn(area, SlideType::FromRight, slide::kSlow);
     play.setActive(false);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_animation.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "scenes/scene_motion.hpp"
 #include "scenes/scene_opener.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/pref_keys.hpp"
@@ -91,6 +92,7 @@ void buildTopBar(MenuBuild& build) {
     video.addBinding(build.menu, "Get500Coins");
     clickForward(build, video);
     video.gameObject().addComponent<HiddenWithoutAds>();
+    slideIn(bar, SlideType::FromTop, slide::kSteady);
 }
 
 void buildMainPanel(MenuBuild& build) {
@@ -130,6 +132,22 @@ void buildMainPanel(MenuBuild& build) {
     settings.addBinding(build.menu, "EventMessage", Value(std::string("settings btn click")));
     clickForward(build, settings);
 
+    // A steering wheel on the play button, turning as if the race had begun.
+    turningWheel(s, play.gameObject(), {0, 0.5f}, {40, 0}, 50, kInk, -90);
+
+    // Each time the panel shows, the name comes in from the left and the column from the right,
+    // one button after another.
+    slideIn(title, SlideType::FromLeft, slide::kSlow);
+    const float cascade[] = {0.3f, 0.26f, 0.23f, 0.2f};
+    GameObject* rows[][2] = {{&play.gameObject(), build.hints.BtnPlayBklink.get()},
+                             {&garage.gameObject(), build.hints.BtnCarslcBklink.get()},
+                             {&circuit.gameObject(), nullptr},
+                             {&settings.gameObject(), nullptr}};
+    for (int i = 0; i < 4; ++i)
+        for (GameObject* part : rows[i])
+            if (part)
+                slideIn(*part, SlideType::FromRight, cascade[i]);
+
     // A row of small buttons along the bottom: share, post, other games, quit.
     const struct {
         const char* name;
@@ -154,6 +172,7 @@ void buildMainPanel(MenuBuild& build) {
             clickForward(build, b);
         else
             clickBack(build, b);
+        slideIn(b.gameObject(), SlideType::FromBottom, slide::kSteady);
     }
 
     // The panels these buttons open are wired once the panels exist (see wireMainPanel).
@@ -182,6 +201,7 @@ void buildTip(MenuBuild& build) {
     strip.getComponent<Image>()->setRaycastTarget(false);
     text(s, strip, "Text", tip, {0.5f, 0.5f}, {0, 0}, {616, 44}, 19, colors::kWhite);
     strip.addComponent<PANEL_OFF>().tipCanVas = &strip;
+    slideIn(strip, SlideType::FromBottom, slide::kSlow);
 }
 
 // Shown the moment a level button is pressed, until the level scene takes over.
@@ -224,6 +244,8 @@ void buildMainMenuScene(Scene& scene) {
     buildMainPanel(build);
     buildPlayScreen(build);
     buildGarageScreen(build);
+    buildLineupHall(build);
+    buildShowroomScreen(build);
     buildTopBar(build);
     buildDialogs(build);
     buildTip(build);

@@ -6,6 +6,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "scenes/scene_motion.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace tv::menu {
@@ -111,6 +112,8 @@ GameObject& dialog(Scene& scene, GameObject& parent, const std::string& name, gl
                    GameObject*& cardOut) {
     GameObject& shade = ui::panel(scene, parent, name, {0.02f, 0.03f, 0.05f, 0.72f});
     cardOut = &card(scene, shade, "Card", {0.5f, 0.5f}, {0, 0}, size, kCard);
+    // The shade falls at once; the card rises into it.
+    slideIn(*cardOut, SlideType::FromBottom, slide::kQuick);
     return shade;
 }
 

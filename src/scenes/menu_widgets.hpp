@@ -62,8 +62,8 @@ void padlock(Scene& scene, GameObject& parent, glm::vec2 anchor, glm::vec2 posit
 /// of text. Drawn over whatever was made before it in the same parent.
 GameObject& lockOverlay(Scene& scene, GameObject& parent, const std::string& name, glm::vec2 anchor,
                         glm::vec2 position, glm::vec2 size, const std::string& words = "");
-/// A full-window shade with a centred dialog card of `size`; returns the shade (the object to
-/// show and hide) and puts the card in `cardOut`.
+/// A full-window shade with a centred dialog card of `size`, which slides up into it each time it
+/// is shown; returns the shade (the object to show and hide) and puts the card in `cardOut`.
 GameObject& dialog(Scene& scene, GameObject& parent, const std::string& name, glm::vec2 size,
                    GameObject*& cardOut);
 

@@ -25,6 +25,7 @@
 #include "platform/vehicle/driving_controls_panel.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "presentation/MouseLock.hpp"
 #include "scenes/sandbox_keys.hpp"
 #include "scenes/speed_readout.hpp"
 #include "scenes/ui_builder.hpp"
@@ -265,6 +266,7 @@ void buildSandboxScene(Scene& scene) {
     auto& controls = buildGameDrivingControls(scene, canvas).getComponent<DrivingControlsPanel>()->car;
     controls = player.getComponent<VehicleController>();
     buildReadout(scene, canvas, *player.getComponent<VehicleController>());
+    canvas.addComponent<MouseLock>();  // out of sight while the keys or a pad drive
     auto& keys = canvas.addComponent<SandboxKeys>();
     keys.car = player.getComponent<VehicleController>();
     keys.camera = &camera;

@@ -19,6 +19,7 @@
 #include "platform/vehicle/driving_controls_panel.hpp"
 #include "platform/vehicle/follow_camera.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "presentation/MouseLock.hpp"
 #include "scenes/sandbox_keys.hpp"
 #include "scenes/traffic_cars.hpp"
 #include "state/object_names.hpp"
@@ -269,6 +270,7 @@ void buildPlayer(Scene& scene) {
     canvas.addComponent<Canvas>();
     auto* controller = player->getComponent<VehicleController>();
     buildGameDrivingControls(scene, canvas).getComponent<DrivingControlsPanel>()->car = controller;
+    canvas.addComponent<MouseLock>();  // out of sight while the keys or a pad drive
     auto& keys = canvas.addComponent<SandboxKeys>();
     keys.car = controller;
     keys.camera = &camera;

@@ -34,6 +34,10 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     ASSERT_TRUE(audit.ok()) << audit.error;
     EXPECT_TRUE(audit.options.auditEconomy);
     EXPECT_FALSE(window.options.fps) << "the display's rate unless asked";
+    CommandLine anchors = parse({"--ui-anchor", "MainMenuScene:MenuCanvas/Garage", "--size", "1600x900"});
+    ASSERT_TRUE(anchors.ok()) << anchors.error;
+    EXPECT_EQ(*anchors.options.uiAnchor, "MainMenuScene:MenuCanvas/Garage");
+    EXPECT_EQ(anchors.options.width, 1600);
     EXPECT_EQ(*parse({"--fps", "30"}).options.fps, 30);
     EXPECT_EQ(*parse({"--fps", "0"}).options.fps, 0) << "no cap";
 }
@@ -55,6 +59,9 @@ TEST(CommandLine, NamesTheProblemWithABadLine) {
         {{"--report", "r.json"}, "--report"},
         {{"--audit-economy"}, "--audit-economy"},
         {{"--headless", "--audit-economy", "--scenario", "a.json"}, "--audit-economy"},
+        {{"--ui-anchor"}, "--ui-anchor"},
+        {{"--ui-anchor", ":Canvas"}, "--ui-anchor"},
+        {{"--ui-anchor", "MainMenuScene", "--headless", "--scenario", "a.json"}, "--ui-anchor"},
         {{"--fps"}, "--fps"},
         {{"--fps", "-5"}, "--fps"},
         {{"--fps", "1001"}, "--fps"},

@@ -128,10 +128,14 @@ json endOf(const json& report) {
 TEST_F(Replays, ARunRecordedInTheWindowEndsTheSameWhenPlayedBackHeadless) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display: run under xvfb-run (the test script does)";
+    // A display of its own: a window of another test opening over this one would take the focus,
+    // which releases every held key and pauses the game, as it should for a player.
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no virtual display of the test's own (Xvfb)";
     const std::string recording = (dir_ / "recorded.json").string();
     const RunResult window = runBinary("--scenario " + writeScenario(kDrive) + " --size 480x270 --record " +
                                            recording + " --data-dir " + (dir_ / "data").string(),
-                                       "SDL_AUDIODRIVER=dummy");
+                                       "DISPLAY=" + display.name() + " SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(window.code, 0) << window.err;
     const json played = json::parse(window.out);
     const json& end = endOf(played);

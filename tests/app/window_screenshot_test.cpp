@@ -85,8 +85,9 @@ class WindowScreenshots : public ::testing::Test {
 
 TEST_F(WindowScreenshots, TheStartSceneAndTheDrivingSandboxAreDrawn) {
     const fs::path scenario = dir_ / "shots.json";
+    // The start scene's picture fades in over its first 0.75 s: the first shot is taken once it is up.
     std::ofstream(scenario) << R"({"steps": [
-        {"frames": 10}, {"screenshot": ")"
+        {"frames": 50}, {"screenshot": ")"
                             << (dir_ / "start.ppm").string() << R"("},
         {"until": {"scene": "MainMenuScene"}, "timeout": 5}, {"frames": 3},
         {"call": {"component": "SceneOpener", "op": "Open", "arg": "Sandbox"}},

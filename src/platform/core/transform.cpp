@@ -138,8 +138,11 @@ void Transform::markSubtreeDirty() {
     if (worldDirty_)
         return;  // and so is everything below it
     worldDirty_ = true;
+    if (childrenDirty_)
+        return;
     for (GameObject* child : owner_.children())
         child->transform().markSubtreeDirty();
+    childrenDirty_ = true;
 }
 
 void Transform::parentChanged(uint32_t countBefore) {
@@ -158,6 +161,7 @@ void Transform::refreshWorld() const {
                     glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
     const bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
     if (const Transform* p = parent()) {
+        p->childrenDirty_ = false;  // this child is about to be up to date
         localToWorld_ = p->localToWorld() * local;
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldPosition_ = glm::vec3(localToWorld_[3]);

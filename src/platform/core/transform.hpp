@@ -81,6 +81,10 @@ class Transform {
 
     // Invariant: a dirty transform has only dirty descendants, so marking stops at one.
     mutable bool worldDirty_ = true;
+    /// True while every child is known to be dirty: marking this transform need not visit them.
+    /// A child that brings itself up to date clears it (a traffic car's body and wheel meshes,
+    /// never read headless, stay dirty, and a move then touches the car alone).
+    mutable bool childrenDirty_ = false;
     /// True when every scale up the chain is the same on all three axes: the world matrix is
     /// then a rotation times worldScale_, and undoing it needs no general inverse.
     mutable bool uniformScale_ = true;

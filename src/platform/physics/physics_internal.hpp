@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,6 +35,11 @@ struct ObjectInfo {
     BodyProxy* body = nullptr;          ///< the rigid body this object is (or rides on)
     int layer = 0;
     bool trigger = false;
+    /// A moving collider kept in the world's mover list, and in Bullet's world only while a
+    /// simulated body is near (see MoverSet).
+    bool tracked = false;
+    /// The shape can be tested for overlaps by our own tests (see overlapTestable).
+    bool testable = true;
     Motion motion = Motion::Static;
 };
 
@@ -58,8 +62,29 @@ inline btTransform toBt(const glm::vec3& p, const glm::quat& q) {
 /// A registered collider: its Bullet shape and, unless it is part of a body's compound shape,
 /// its own Bullet object.
 struct ColliderProxy {
+    // What a step reads of every moving collider comes first, so that following a moved one
+    // touches two or three cache lines of it rather than all of them.
     Collider* owner = nullptr;
     ObjectInfo info;
+    uint32_t seenChange = 0;
+    uint64_t syncedStep = ~0ull;  ///< the world's step count when it was last moved
+
+    // A tracked mover (info.tracked) keeps its placement here; its Bullet object is placed only
+    // when something looks at it (see WorldImpl::placeMover), which few do in a step.
+    std::size_t moverSlot = 0;   ///< index in the world's mover list
+    glm::vec3 moverPosition{0};  ///< of the shape
+    glm::quat moverRotation{1, 0, 0, 0};
+    glm::vec3 moverScale{1};    ///< the object's scale the offsets below were worked out for
+    glm::vec3 centreOffset{0};  ///< the shape's offset from a top-level object's origin, turned
+    btVector3 boxLow{0, 0, 0};  ///< the shape's box about moverPosition
+    btVector3 boxHigh{0, 0, 0};
+    glm::vec3 stepPosition{0};  ///< where it stood at the last step, for its speed if it joins Bullet
+    glm::quat stepRotation{1, 0, 0, 0};
+    bool placed = true;       ///< the Bullet object stands where moverPosition says
+    bool basisStale = false;  ///< ... and is turned as moverRotation says
+    bool inBullet = false;    ///< a tracked mover now in Bullet's world (in the engaged list)
+    uint64_t wantedStep = 0;  ///< the world's step count when a simulated body was last near it
+
     std::unique_ptr<btCollisionShape> shape;
     // Triangle data kept alive for a mesh shape.
     std::vector<float> meshVertices;
@@ -70,15 +95,14 @@ struct ColliderProxy {
     int childIndex = -1;         ///< in the body's compound, -1 otherwise
     glm::vec3 localPosition{0};  ///< shape frame relative to the body's object
     glm::quat localRotation{1, 0, 0, 0};
-    uint32_t seenChange = 0;
     std::size_t slot = 0;  ///< index in the world's collider list
 };
 
-/// The Bullet side of a wheel mounted on a body's vehicle.
-class WheelRaycaster;
+class WheelRays;
+class WheelRig;
 
 /// A registered rigid body: a compound of its solid colliders, the triggers riding on it and, once
-/// it has wheels, a Bullet vehicle.
+/// it has wheels, their rig.
 struct BodyProxy {
     Rigidbody* owner = nullptr;
     ObjectInfo info;
@@ -87,10 +111,10 @@ struct BodyProxy {
     std::vector<ColliderProxy*> solids;
     std::vector<ColliderProxy*> triggers;
     std::vector<WheelCollider*> wheels;
-    std::unique_ptr<WheelRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<WheelRays> wheelRays;
+    std::unique_ptr<WheelRig> rig;
     std::vector<float> wheelSpin;  ///< accumulated spin per wheel, degrees
-    bool vehicleDirty = false;
+    bool rigDirty = false;
     glm::vec3 com{0};              ///< centre of mass in the object's own axes
     glm::vec3 preStepVelocity{0};  ///< for collision reports: the speed before the step's impact
     uint32_t seenChange = 0;

@@ -185,6 +185,8 @@ void PhysicsWorld::step(float dt) {
         w.pushWheels(*b, dt);
     }
     w.triggerHits.clear();
+    w.engageMovers(dt);
+    w.testMoverTriggers();
     w.world.stepSimulation(dt, 0, dt);
     w.tidyRestingTree();
     w.lastStep = dt;
@@ -262,7 +264,12 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     BodyProxy& b = *proxy;
     b.owner = &rb;
     b.slot = w.bodies.size();
-    b.info = ObjectInfo{nullptr, &b, rb.gameObject().layer(), false,
+    b.info = ObjectInfo{nullptr,
+                        &b,
+                        rb.gameObject().layer(),
+                        false,
+                        false,
+                        true,
                         rb.isKinematic() ? Motion::Kinematic : Motion::Dynamic};
     b.compound = std::make_unique<btCompoundShape>(true);
     btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic() ? 0 : rb.mass(), nullptr, b.compound.get());
@@ -317,7 +324,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     BodyProxy& b = *bp;
     rb.storedVelocity_ = toGlm(b.body->getLinearVelocity());
     rb.storedAngularVelocity_ = toGlm(b.body->getAngularVelocity());
-    b.vehicle.reset();
+    b.rig.reset();
     w.purgeTouches(&b.info, nullptr);
     w.removeObject(*b.body);
     rb.proxy_ = nullptr;
@@ -326,6 +333,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     std::vector<ColliderProxy*> riders = b.solids;
     riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
     std::vector<WheelCollider*> wheels = b.wheels;
+    w.collidersChanged();
     for (ColliderProxy* p : riders) {
         w.purgeTouches(&p->info, p->owner);
         if (p->object) {
@@ -367,7 +375,7 @@ void PhysicsWorld::addWheel(WheelCollider& wheel) {
     if (b) {
         if (std::find(b->wheels.begin(), b->wheels.end(), &wheel) == b->wheels.end())
             b->wheels.push_back(&wheel);
-        b->vehicleDirty = true;
+        b->rigDirty = true;
     }
     w.needsSync = true;
 }
@@ -376,7 +384,7 @@ void PhysicsWorld::removeWheel(WheelCollider& wheel) {
     if (Rigidbody* rb = wheel.body_)
         if (BodyProxy* b = rb->proxy_) {
             b->wheels.erase(std::remove(b->wheels.begin(), b->wheels.end(), &wheel), b->wheels.end());
-            b->vehicleDirty = true;
+            b->rigDirty = true;
         }
     wheel.body_ = nullptr;
     wheel.index_ = -1;

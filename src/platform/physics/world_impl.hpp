@@ -6,43 +6,46 @@
 
 #include "platform/core/layers.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/mover_set.hpp"
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/resting_tree.hpp"
 #include "platform/physics/surface.hpp"
+#include "platform/physics/wheel_rig.hpp"
 
 namespace tv {
 class GameObject;
-}
+class Transform;
+}  // namespace tv
 
 namespace tv::physics_detail {
 
-/// Casts the wheel rays of one vehicle: skips the car's own body and every trigger, and honours
-/// the layer matrix of the car's layer.
-class WheelRaycaster : public btVehicleRaycaster {
+/// A collision object a query may meet, with the box it was found by.
+struct NearbyObject {
+    btDbvtVolume box;
+    const btCollisionObject* object;
+};
+
+/// Casts the wheel rays of one body's rig: skips the car's own body and every trigger, and
+/// honours the layer matrix of the car's layer.
+class WheelRays : public WheelProbe {
   public:
-    WheelRaycaster(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
+    WheelRays(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
         nearby_.reserve(16);  // the ground, the car itself and what it drives over or beside
     }
-    /// Gathers, before the vehicle's update, the broadphase leaves its wheel rays could meet:
-    /// each ray then tests those few instead of walking both trees on its own.
-    void gatherNearby(const btRaycastVehicle& vehicle);
-    /// Forgets the gathered leaves; rays walk the trees again.
+    /// Gathers, before the rig's step, the objects its wheel rays could meet: each ray then tests
+    /// those few instead of walking both trees and the mover list on its own.
+    void gatherNearby(const WheelRig& rig, const btTransform& chassis);
+    /// Forgets the gathered objects; rays search the world again.
     void forgetNearby() { nearbyValid_ = false; }
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
-    /// The surface wheel `index` stood on in the last vehicle update (road when it met nothing).
-    const Surface& groundSurface(int index) const;
+    bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) override;
 
   private:
     WorldImpl& world_;
     BodyProxy& body_;
-    std::vector<const btDbvtNode*> nearby_;
-    btDbvtVolume reach_;  ///< the box the gathered leaves were found in
+    std::vector<NearbyObject> nearby_;
+    btDbvtVolume reach_;  ///< the box the gathered objects were found in
     bool nearbyValid_ = false;
-    // Bullet keeps no record of what a wheel's ray met, only that it met something; the vehicle
-    // casts its wheels' rays in wheel order, so the n-th ray of an update is wheel n's.
-    std::vector<Surface> grounds_;
-    std::size_t nextWheel_ = 0;
 };
 
 /// Two Bullet objects touching this step (one record per contact manifold).
@@ -103,6 +106,15 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     void saveKinematicState(btScalar timeStep) override;
 };
 
+/// A collider with its own Bullet object and no body, as the step last saw its object: the
+/// per-step check for a move reads the object alone, not the proxy and collider behind it.
+struct WatchedCollider {
+    const GameObject* object = nullptr;
+    ColliderProxy* proxy = nullptr;
+    uint32_t seenChange = 0;  ///< the proxy's
+    int layer = 0;            ///< the proxy's
+};
+
 struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
@@ -120,6 +132,12 @@ struct WorldImpl {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
+    MoverSet movers;                       ///< tracked movers, in Bullet's world or not
+    std::vector<ColliderProxy*> engaged;   ///< tracked movers in Bullet's world, near a simulated body
+    std::vector<ColliderProxy*> triggers;  ///< every trigger with its own Bullet object
+    bool triggersStale = true;             ///< colliders came or went since `triggers` was made
+    std::vector<WatchedCollider> watched;  ///< what sync follows; rebuilt after colliders come or go
+    bool watchedStale = true;
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
@@ -159,14 +177,40 @@ struct WorldImpl {
     void removeObject(btRigidBody& object);
     void readdObject(btRigidBody& object);
     void purgeTouches(const ObjectInfo* info, const Collider* collider);
-    void rebuildVehicle(BodyProxy& body);
+    /// A collider came, went, joined a body or left one: the lists made from them are out of date.
+    void collidersChanged() {
+        triggersStale = true;
+        watchedStale = true;
+    }
+    /// True for a collider moved by its transform that the mover list can stand in for.
+    bool trackable(const ColliderProxy& proxy) const;
+    void startTracking(ColliderProxy& proxy);
+    void stopTracking(ColliderProxy& proxy);
+    /// A tracked mover follows its object: the new placement and box, its Bullet object left as it was.
+    void moveMover(ColliderProxy& proxy, const Transform& t);
+    /// The shape's box and offset for a new rotation or scale of a tracked mover.
+    void turnMover(ColliderProxy& proxy, const Transform& t);
+    /// Brings a tracked mover's Bullet object to where the mover stands, for a test against it.
+    void placeMover(ColliderProxy& proxy);
+    btDbvtVolume moverBox(const ColliderProxy& proxy) const;
+    void rebuildRig(BodyProxy& body);
     static void beforeSubstep(btDynamicsWorld* world, btScalar dt);
 
     // Stepping.
     void sync();
     void syncBody(BodyProxy& body);
-    void syncCollider(ColliderProxy& proxy);
+    /// Follows a collider without a body after its object (the collider's own) moved or changed layer.
+    void syncCollider(ColliderProxy& proxy, const GameObject& object);
+    void rebuildWatched();
     void placeFollower(ColliderProxy& proxy, const BodyProxy& body);
+    /// Puts into Bullet's world the tracked movers a simulated body could touch this step, and
+    /// takes out those no body has come near for a while.
+    void engageMovers(float dt);
+    void engage(ColliderProxy& mover);
+    /// Trigger overlaps of tracked movers, tested here since Bullet does not see them.
+    void testMoverTriggers();
+    const std::vector<ColliderProxy*>& triggerObjects();
+    void addTriggerHit(ObjectInfo* a, ObjectInfo* b, int childA, int childB);
     void pushWheels(BodyProxy& body, float dt);
     void readBack(float dt);
     void readWheels(BodyProxy& body, float dt);
@@ -181,12 +225,12 @@ struct WorldImpl {
     // Queries.
     /// Closest hit between two points that the mask and trigger rule let through, skipping
     /// `exclude` and whatever the start point lies inside.
-    /// `among`, when given, holds every broadphase leaf the ray can meet (see collectLeaves).
+    /// `among`, when given, holds every object the ray can meet (see collectNearby).
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                  const btCollisionObject* exclude, RayResult& out,
-                 const std::vector<const btDbvtNode*>* among = nullptr);
-    /// Appends the broadphase leaves whose boxes meet `box`.
-    void collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtNode*>& out);
+                 const std::vector<NearbyObject>* among = nullptr);
+    /// Appends the objects whose boxes meet `box`: broadphase leaves and tracked movers.
+    void collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out);
     Collider* colliderOf(const ObjectInfo& info, int child) const;
     bool startsInside(const btCollisionObject& object, int child, const btVector3& point) const;
     uint32_t collisionMaskOf(int layer) const {
@@ -196,6 +240,8 @@ struct WorldImpl {
 
 /// Poses of a body's object from its Bullet transform and back.
 btTransform bodyTransformOf(const BodyProxy& body);
+/// Where a collider without a body stands: its object's placement with the shape's offset `centre`.
+btTransform colliderPlacement(const Transform& t, const glm::vec3& centre);
 glm::vec3 velocityOf(const ObjectInfo& info);
 
 }  // namespace tv::physics_detail

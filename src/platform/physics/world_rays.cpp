@@ -7,8 +7,23 @@
 namespace tv::physics_detail {
 namespace {
 
+/// A world point in a frame's own axes: Bullet's invXform without building the transposed basis.
+btVector3 intoFrame(const btTransform& frame, const btVector3& point) {
+    return (point - frame.getOrigin()) * frame.getBasis();
+}
+
+bool tracked(const btCollisionObject& object) {
+    const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+    return info && info->tracked;
+}
+
 // Room around the box of a car's wheel rays, for rounding between gathering and casting.
 constexpr btScalar kNearbySlack = 0.01f;
+// Meshes of up to this many triangles are tested triangle by triangle.
+constexpr std::size_t kFewTriangles = 32;
+// A ray this close to a triangle's edge (a share of the triangle's size) still hits it, so that
+// rays down the seam of two triangles do not slip through.
+constexpr btScalar kEdgeSlack = 1e-4f;
 
 /// Closest hit along a ray, skipping what the world's rules skip.
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -17,10 +32,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         : world_(world), from_(from), mask_(mask), triggers_(triggers), exclude_(exclude) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == exclude_)
+        return accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool accepts(const btCollisionObject& object) const {
+        if (&object == exclude_)
             return false;
-        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
         if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask_ >> info->layer & 1u))
             return false;
         return !(info->trigger && triggers_ == TriggerQuery::Ignore);
@@ -43,6 +60,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 
+    /// A hit found by our own tests, which already leave out a start inside the shape.
+    void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal) {
+        if (fraction >= m_closestHitFraction)
+            return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = &object;
+        hitChild = -1;
+        hitNormal = normal;
+    }
+
     int hitChild = -1;
     btVector3 hitNormal{0, 1, 0};
 
@@ -54,10 +81,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const btCollisionObject* exclude_;
 };
 
-/// Walks both broadphase trees along a ray. Boxes are tested exactly: Bullet's iterative convex
-/// cast loses centimetres on a box a few kilometres long, which makes wheels bounce on big ground
-/// slabs. Nodes beyond the closest hit so far are skipped, so a long ray costs little more than
-/// a short one once it has hit something.
+/// Walks both broadphase trees along a ray, and the movers in the box the ray spans. Boxes are
+/// tested exactly: Bullet's iterative convex cast loses centimetres on a box a few kilometres
+/// long, which makes wheels bounce on big ground slabs. Nodes beyond the closest hit so far are
+/// skipped, so a long ray costs little more than a short one once it has hit something.
 class PreciseRay {
   public:
     PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result)
@@ -69,17 +96,16 @@ class PreciseRay {
             low_[i] = std::min(from[i], to[i]);
             high_[i] = std::max(from[i], to[i]);
         }
-        fromFrame_.setIdentity();
-        fromFrame_.setOrigin(from);
-        toFrame_.setIdentity();
-        toFrame_.setOrigin(to);
     }
 
-    /// Tests one leaf of a broadphase tree.
-    void visit(const btDbvtNode& leaf) {
-        if (result_.m_closestHitFraction > 0 && crosses(leaf.volume))
-            process(*static_cast<const btBroadphaseProxy*>(leaf.data));
+    /// Tests one object found by its box.
+    void visit(const btDbvtVolume& box, const btCollisionObject& object) {
+        if (result_.m_closestHitFraction > 0 && crosses(box) && result_.accepts(object))
+            process(object);
     }
+
+    /// The box the ray spans.
+    btDbvtVolume bounds() const { return btDbvtVolume::FromMM(low_, high_); }
 
     void walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
         if (!root || !crosses(root->volume))
@@ -90,7 +116,11 @@ class PreciseRay {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
             if (node->isleaf()) {
-                process(*static_cast<const btBroadphaseProxy*>(node->data));
+                const auto& object = *static_cast<const btCollisionObject*>(
+                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+                // A tracked mover in the tree is met in the mover list.
+                if (!tracked(object) && result_.accepts(object))
+                    process(object);
                 continue;
             }
             // Children are tested before they are stacked: most are missed and cost only the test.
@@ -119,22 +149,76 @@ class PreciseRay {
         return enter <= leave;
     }
 
-    void process(const btBroadphaseProxy& proxy) {
-        auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle()))
+    void process(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const int kind = shape->getShapeType();
+        if (kind == BOX_SHAPE_PROXYTYPE) {
+            testBox(object, *static_cast<const btBoxShape*>(shape));
             return;
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-            testBox(*object, *static_cast<const btBoxShape*>(shape));
-        else
-            btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, object, shape, object->getWorldTransform(),
-                                            result_);
+        }
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+        if (kind == TRIANGLE_MESH_SHAPE_PROXYTYPE && info->collider &&
+            info->collider->meshIndices.size() <= 3 * kFewTriangles) {
+            testTriangles(object, *info->collider);
+            return;
+        }
+        const btTransform fromFrame(btMatrix3x3::getIdentity(), from_),
+            toFrame(btMatrix3x3::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(fromFrame, toFrame, const_cast<btCollisionObject*>(&object), shape,
+                                        object.getWorldTransform(), result_);
+    }
+
+    /// A mesh of a few triangles (a road strip, a ramp), each tested in turn: Bullet's walk of
+    /// its triangle tree costs more than the triangles themselves.
+    void testTriangles(const btCollisionObject& object, const ColliderProxy& mesh) {
+        const btTransform& frame = object.getWorldTransform();
+        const btVector3 a = intoFrame(frame, from_);
+        const btVector3 b = intoFrame(frame, to_);
+        const std::vector<float>& v = mesh.meshVertices;
+        auto vertex = [&v](int i) {
+            const auto at = static_cast<std::size_t>(i) * 3;
+            return btVector3(v[at], v[at + 1], v[at + 2]);
+        };
+        btScalar best = result_.m_closestHitFraction;
+        btVector3 bestNormal(0, 0, 0);
+        for (std::size_t t = 0; t + 2 < mesh.meshIndices.size(); t += 3) {
+            const btVector3 p0 = vertex(mesh.meshIndices[t]);
+            const btVector3 p1 = vertex(mesh.meshIndices[t + 1]);
+            const btVector3 p2 = vertex(mesh.meshIndices[t + 2]);
+            btVector3 normal;
+            const btScalar f = crossing(a, b, p0, p1, p2, normal);
+            if (f >= 0 && f < best) {
+                best = f;
+                bestNormal = normal;
+            }
+        }
+        if (best < result_.m_closestHitFraction)
+            result_.take(object, best, frame.getBasis() * bestNormal);
+    }
+
+    /// Where the segment a..b passes through the triangle p0 p1 p2, as a fraction, or -1; `normal`
+    /// is the triangle's, turned to face a. A segment grazing an edge counts as passing through.
+    static btScalar crossing(const btVector3& a, const btVector3& b, const btVector3& p0, const btVector3& p1,
+                             const btVector3& p2, btVector3& normal) {
+        const btVector3 n = (p1 - p0).cross(p2 - p0);
+        const btScalar sideA = n.dot(a - p0);
+        const btScalar sideB = n.dot(b - p0);
+        if (sideA * sideB >= 0)
+            return -1;  // both ends on one side of the plane (or in it)
+        const btScalar f = sideA / (sideA - sideB);
+        const btVector3 at = a.lerp(b, f);
+        const btScalar slack = -kEdgeSlack * n.length2();
+        if ((p0 - at).cross(p1 - at).dot(n) < slack || (p1 - at).cross(p2 - at).dot(n) < slack ||
+            (p2 - at).cross(p0 - at).dot(n) < slack)
+            return -1;
+        normal = (sideA > 0 ? n : -n).normalized();
+        return f;
     }
 
     void testBox(const btCollisionObject& object, const btBoxShape& box) {
         const btTransform& frame = object.getWorldTransform();
-        const btVector3 a = frame.invXform(from_);
-        const btVector3 b = frame.invXform(to_);
+        const btVector3 a = intoFrame(frame, from_);
+        const btVector3 b = intoFrame(frame, to_);
         const btVector3 half = box.getHalfExtentsWithMargin();
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
@@ -161,13 +245,11 @@ class PreciseRay {
             return;  // starts inside: never reported
         btVector3 normal(0, 0, 0);
         normal[axis] = d[axis] > 0 ? -1 : 1;
-        btCollisionWorld::LocalRayResult r(&object, nullptr, frame.getBasis() * normal, enter);
-        result_.addSingleResult(r, true);
+        result_.take(object, enter, frame.getBasis() * normal);
     }
 
     btVector3 from_, to_;
     btVector3 inverse_, low_, high_;
-    btTransform fromFrame_, toFrame_;
     RayCallback& result_;
 };
 
@@ -175,15 +257,20 @@ class PreciseRay {
 
 bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                         const btCollisionObject* exclude, RayResult& out,
-                        const std::vector<const btDbvtNode*>* among) {
+                        const std::vector<NearbyObject>* among) {
     RayCallback callback(*this, from, mask, triggers, exclude);
     PreciseRay ray(from, to, callback);
     if (among) {
-        for (const btDbvtNode* leaf : *among)
-            ray.visit(*leaf);
+        for (const NearbyObject& nearby : *among)
+            ray.visit(nearby.box, *nearby.object);
     } else {
         ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
         ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
+        if (!movers.empty())
+            movers.query(ray.bounds(), [&](ColliderProxy& m, const btDbvtVolume& box) {
+                placeMover(m);
+                ray.visit(box, *m.object);
+            });
     }
     if (!callback.hasHit())
         return false;
@@ -194,7 +281,7 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     return true;
 }
 
-void WorldImpl::collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
+void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out) {
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root)
             continue;
@@ -206,13 +293,21 @@ void WorldImpl::collectLeaves(const btDbvtVolume& box, std::vector<const btDbvtN
             if (!Intersect(node->volume, box))
                 continue;
             if (node->isleaf()) {
-                out.push_back(node);
+                const auto* object = static_cast<const btCollisionObject*>(
+                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+                if (!tracked(*object))  // met in the mover list below
+                    out.push_back({node->volume, object});
             } else {
                 rayStack.push_back(node->childs[0]);
                 rayStack.push_back(node->childs[1]);
             }
         }
     }
+    if (!movers.empty())
+        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
+            placeMover(m);
+            out.push_back({found, m.object.get()});
+        });
 }
 
 bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
@@ -225,7 +320,7 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
         frame = frame * compound->getChildTransform(child);
         shape = compound->getChildShape(child);
     }
-    const btVector3 local = frame.invXform(point);
+    const btVector3 local = intoFrame(frame, point);
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
             const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
@@ -246,17 +341,15 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
     }
 }
 
-void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
-    // The same rays the vehicle is about to cast: from each wheel's mount down by its spring's
+void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
+    // The same rays the rig is about to cast: from each wheel's mount down by its spring's
     // rest length and its radius, with the body where it stands now.
-    const btTransform& chassis = vehicle.getChassisWorldTransform();
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
-        const btWheelInfo& wheel = vehicle.getWheelInfo(i);
-        const btVector3 mount = chassis(wheel.m_chassisConnectionPointCS);
-        const btVector3 end = mount + chassis.getBasis() * wheel.m_wheelDirectionCS *
-                                          (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+    const btVector3 down = chassis.getBasis() * btVector3(0, -1, 0);
+    for (const RigWheel& wheel : rig.wheels) {
+        const btVector3 mount = chassis(wheel.mount);
+        const btVector3 end = mount + down * (wheel.restLength + wheel.radius);
         low.setMin(mount);
         low.setMin(end);
         high.setMax(mount);
@@ -265,40 +358,28 @@ void WheelRaycaster::gatherNearby(const btRaycastVehicle& vehicle) {
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
     nearby_.clear();
-    world_.collectLeaves(reach_, nearby_);  // grows only when a car meets more than ever before
+    world_.collectNearby(reach_, nearby_);  // grows only when a car meets more than ever before
     nearbyValid_ = true;
-    grounds_.resize(static_cast<std::size_t>(vehicle.getNumWheels()));
-    nextWheel_ = 0;
 }
 
-const Surface& WheelRaycaster::groundSurface(int index) const {
-    static const Surface road;
-    const auto i = static_cast<std::size_t>(index);
-    return index >= 0 && i < grounds_.size() ? grounds_[i] : road;
-}
-
-void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    // A ray outside the gathered box (it should not happen) walks the trees like any other.
+bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& ground) {
+    // A ray outside the gathered box (it should not happen) searches the world like any other.
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
     const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
-    const std::size_t wheel = nextWheel_++;
     RayResult hit;
     if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
                         body_.body.get(), hit, gathered ? &nearby_ : nullptr))
-        return nullptr;
+        return false;
     const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
     if (info && info->body == &body_)
-        return nullptr;  // a trigger riding on the car itself
-    if (wheel < grounds_.size()) {
-        const Collider* ground = info ? world_.colliderOf(*info, hit.child) : nullptr;
-        grounds_[wheel] = ground ? ground->surface() : Surface{};
-    }
-    result.m_hitPointInWorld = from.lerp(to, hit.fraction);
-    result.m_hitNormalInWorld = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
-    result.m_distFraction = hit.fraction;
-    return const_cast<btCollisionObject*>(hit.object);
+        return false;  // a trigger riding on the car itself
+    const Collider* collider = info ? world_.colliderOf(*info, hit.child) : nullptr;
+    ground.surface = collider ? collider->surface() : Surface{};
+    ground.normal = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
+    ground.fraction = hit.fraction;
+    return true;
 }
 
 }  // namespace tv::physics_detail

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/trigger_overlap.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/physics/world_impl.hpp"
 
@@ -63,6 +64,14 @@ bool WorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBro
     const auto* b = static_cast<const ObjectInfo*>(o1->getUserPointer());
     if (!a || !b)
         return true;  // objects the world does not own keep Bullet's own rules
+    if (a->tracked || b->tracked) {
+        // A tracked mover meets simulated bodies in Bullet; its trigger overlaps are ours (see
+        // testMoverTriggers), but for the shapes only Bullet can test.
+        const ObjectInfo& other = a->tracked ? *b : *a;
+        const bool inBullet = other.trigger ? !other.testable : other.motion == Motion::Dynamic;
+        if (other.tracked || !inBullet)
+            return false;
+    }
     return owner->pairAllowed(*a, *b);
 }
 
@@ -83,10 +92,10 @@ void WorldImpl::beforeSubstep(btDynamicsWorld* dynamics, btScalar dt) {
     // rest then reads a speed of zero instead of the suspension's kick of the moment.
     auto* self = static_cast<WorldImpl*>(dynamics->getWorldUserInfo());
     for (auto& body : self->bodies)
-        if (body->vehicle && body->body->isActive()) {
-            body->raycaster->gatherNearby(*body->vehicle);
-            body->vehicle->updateVehicle(dt);
-            body->raycaster->forgetNearby();
+        if (body->rig && body->body->isActive()) {
+            body->wheelRays->gatherNearby(*body->rig, body->body->getCenterOfMassTransform());
+            body->rig->step(*body->body, dt, *body->wheelRays);
+            body->wheelRays->forgetNearby();
         }
 }
 
@@ -122,7 +131,7 @@ WorldImpl::~WorldImpl() {
     }
     for (auto& proxy : colliders) {
         if (proxy->object)
-            world.removeRigidBody(proxy->object.get());
+            removeObject(*proxy->object);
         proxy->owner->proxy_ = nullptr;
         proxy->owner->world_ = nullptr;
     }
@@ -142,11 +151,14 @@ void WorldImpl::addObject(btRigidBody& object, const ObjectInfo& info) {
 }
 
 void WorldImpl::removeObject(btRigidBody& object) {
-    world.removeRigidBody(&object);
+    if (object.getBroadphaseHandle())  // a tracked mover may be out of the world
+        world.removeRigidBody(&object);
 }
 
 void WorldImpl::readdObject(btRigidBody& object) {
     // Taking an object out and back in makes the broadphase ask the pair filter again.
+    if (!object.getBroadphaseHandle())
+        return;  // a tracked mover out of the world: asked when it comes in
     world.removeRigidBody(&object);
     world.addRigidBody(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -163,14 +175,15 @@ void WorldImpl::makeStandalone(ColliderProxy& p) {
     Collider& c = *p.owner;
     const Transform& t = c.gameObject().transform();
     const ColliderShape desc = c.shape();
-    p.info = ObjectInfo{&p, nullptr, c.gameObject().layer(), c.isTrigger(), Motion::Static};
+    p.info = ObjectInfo{
+        &p, nullptr, c.gameObject().layer(), c.isTrigger(), false, overlapTestable(*p.shape), Motion::Static};
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
     p.object = std::make_unique<btRigidBody>(ci);
     int flags = p.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.object->setCollisionFlags(flags);
-    p.object->setWorldTransform(toBt(t.transformPoint(desc.center), t.rotation()));
+    p.object->setWorldTransform(colliderPlacement(t, desc.center));
     p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
     p.seenChange = t.changeCount();
     addObject(*p.object, p.info);
@@ -221,6 +234,7 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 
     p.body = body;
     p.childIndex = -1;
+    collidersChanged();
     if (!body) {
         makeStandalone(p);
         return;
@@ -231,7 +245,8 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
     p.localPosition = inverseBody * (t.transformPoint(desc.center) - bt.position());
     if (c.isTrigger()) {
         // A trigger on a body is its own object that rides along; it must not push its body.
-        p.info = ObjectInfo{&p, body, c.gameObject().layer(), true, body->info.motion};
+        p.info = ObjectInfo{
+            &p, body, c.gameObject().layer(), true, false, overlapTestable(*p.shape), body->info.motion};
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
         p.object = std::make_unique<btRigidBody>(ci);
         p.object->setCollisionFlags(p.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -249,6 +264,8 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 
 void WorldImpl::detachCollider(ColliderProxy& p) {
     purgeTouches(&p.info, p.owner);
+    collidersChanged();
+    stopTracking(p);
     if (p.object) {
         removeObject(*p.object);
         p.object.reset();
@@ -291,7 +308,7 @@ void WorldImpl::rebuildCompound(BodyProxy& body) {
         body.body->setWorldTransform(bodyTransformOf(body));
         world.updateSingleAabb(body.body.get());
     }
-    body.vehicleDirty = !body.wheels.empty();
+    body.rigDirty = !body.wheels.empty();
 }
 
 void WorldImpl::updateMassProperties(BodyProxy& body) {
@@ -318,18 +335,16 @@ btTransform bodyTransformOf(const BodyProxy& body) {
     return toBt(t.position() + r * body.com, r);
 }
 
-void WorldImpl::rebuildVehicle(BodyProxy& body) {
-    body.vehicleDirty = false;
-    body.vehicle.reset();
+void WorldImpl::rebuildRig(BodyProxy& body) {
+    body.rigDirty = false;
+    body.rig.reset();
     for (WheelCollider* wheel : body.wheels)
         wheel->index_ = -1;
     if (body.wheels.empty() || body.owner->isKinematic_)
         return;
-    if (!body.raycaster)
-        body.raycaster = std::make_unique<WheelRaycaster>(*this, body);
-    btRaycastVehicle::btVehicleTuning tuning;
-    body.vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), body.raycaster.get());
-    body.vehicle->setCoordinateSystem(0, 1, 2);
+    if (!body.wheelRays)
+        body.wheelRays = std::make_unique<WheelRays>(*this, body);
+    body.rig = std::make_unique<WheelRig>();
     const Transform& bt = body.owner->gameObject().transform();
     const glm::quat inverseBody = glm::inverse(bt.rotation());
     body.wheelSpin.assign(body.wheels.size(), 0.0f);
@@ -337,14 +352,15 @@ void WorldImpl::rebuildVehicle(BodyProxy& body) {
     for (WheelCollider* wheel : body.wheels) {
         const glm::vec3 local = inverseBody * (wheel->transform().position() - bt.position());
         const float travel = std::max(wheel->suspensionDistance, 0.01f);
-        const glm::vec3 mount = local + glm::vec3(0, travel, 0) - body.com;
-        btWheelInfo& info =
-            body.vehicle->addWheel(toBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), travel,
-                                   std::max(wheel->radius, 0.01f), tuning, local.z > 0);
-        info.m_maxSuspensionForce = 1e9f;
+        RigWheel mounted;
+        mounted.mount = toBt(local + glm::vec3(0, travel, 0) - body.com);
+        mounted.restLength = travel;
+        mounted.travel = travel;
+        mounted.radius = std::max(wheel->radius, 0.01f);
+        body.rig->wheels.push_back(mounted);
         wheel->index_ = index++;
     }
-    body.vehicle->resetSuspension();
+    body.rig->reset();
     // A car at rest may sleep as any body does; its motor wakes it (see pushWheels).
     body.body->forceActivationState(ACTIVE_TAG);
     body.body->activate(true);

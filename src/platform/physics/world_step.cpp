@@ -27,8 +27,8 @@ constexpr int kRestingMinAge = 64;
 constexpr float kResistanceFade = 0.3f;
 
 // Speed of the ground under a wheel along the way the wheel points, units per second.
-float rollingSpeed(const btRigidBody& chassis, const btWheelInfo& wheel, float steerDegrees) {
-    const btVector3& contact = wheel.m_raycastInfo.m_contactPointWS;
+float rollingSpeed(const btRigidBody& chassis, const RigWheel& wheel, float steerDegrees) {
+    const btVector3& contact = wheel.contactPoint;
     const float steer = glm::radians(steerDegrees);
     const btVector3 along = steer == 0 ? btVector3(0, 0, 1) : btVector3(std::sin(steer), 0, std::cos(steer));
     const btVector3 heading = chassis.getWorldTransform().getBasis() * along;
@@ -75,6 +75,20 @@ void SteppingWorld::saveKinematicState(btScalar dt) {
     }
 }
 
+btTransform colliderPlacement(const Transform& t, const glm::vec3& centre) {
+    if (!t.parent()) {
+        // At the top of the hierarchy (as traffic is) the local values are the world's: no need
+        // to bring the object's world matrix up to date for them.
+        const glm::quat& r = t.localRotation();
+        const glm::vec3 at =
+            centre == glm::vec3(0) ? t.localPosition() : t.localPosition() + r * (centre * t.localScale());
+        return toBt(at, r);
+    }
+    // Most moving colliders sit on their object's origin; then the position needs no matrix.
+    const glm::vec3 at = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
+    return toBt(at, t.rotation());
+}
+
 glm::vec3 velocityOf(const ObjectInfo& info) {
     if (info.body && info.body->body)
         return info.body->preStepVelocity;
@@ -104,32 +118,39 @@ void WorldImpl::syncBody(BodyProxy& b) {
     }
 }
 
-void WorldImpl::syncCollider(ColliderProxy& p) {
-    Collider& c = *p.owner;
-    GameObject& o = c.gameObject();
+void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
     if (o.layer() != p.info.layer) {
         p.info.layer = o.layer();
         readdObject(*p.object);
     }
     const Transform& t = o.transform();
-    if (t.changeCount() == p.seenChange)
+    const uint32_t change = t.changeCount();
+    if (change == p.seenChange)
         return;
-    p.seenChange = t.changeCount();
-    // Most moving colliders sit on their object's origin; then the position needs no matrix.
-    const glm::vec3& centre = c.center();
-    const glm::vec3 at = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
-    p.object->setWorldTransform(toBt(at, t.rotation()));
+    p.seenChange = change;
     if (p.info.motion == Motion::Static) {
-        // First move: from now on it is a kinematic object whose speed Bullet measures step to step.
+        // First move: from now on it is a kinematic object whose speed is measured step to step.
         p.info.motion = Motion::Moving;
         ++movingCount;
         p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object->setActivationState(DISABLE_DEACTIVATION);
-        readdObject(*p.object);
-    } else {
-        world.updateSingleAabb(p.object.get());
+        if (trackable(p))
+            startTracking(p);
+        else
+            readdObject(*p.object);
     }
+    if (p.info.tracked) {
+        moveMover(p, t);
+        return;
+    }
+    if (p.syncedStep != steps) {
+        // The first move since the last step: Bullet measures the speed from where it stood then.
+        p.object->setInterpolationWorldTransform(p.object->getWorldTransform());
+        p.syncedStep = steps;
+    }
+    p.object->setWorldTransform(colliderPlacement(t, p.owner->center()));
+    world.updateSingleAabb(p.object.get());
 }
 
 void WorldImpl::sync() {
@@ -139,13 +160,28 @@ void WorldImpl::sync() {
             b->info.layer = b->owner->gameObject().layer();
             readdObject(*b->body);
         }
-        if (b->vehicleDirty)
-            rebuildVehicle(*b);
+        if (b->rigDirty)
+            rebuildRig(*b);
         syncBody(*b);
     }
+    if (watchedStale)
+        rebuildWatched();
+    for (WatchedCollider& w : watched) {
+        const GameObject& o = *w.object;
+        if (o.layer() == w.layer && o.transform().changeCount() == w.seenChange)
+            continue;
+        syncCollider(*w.proxy, o);
+        w.layer = w.proxy->info.layer;
+        w.seenChange = w.proxy->seenChange;
+    }
+}
+
+void WorldImpl::rebuildWatched() {
+    watchedStale = false;
+    watched.clear();
     for (auto& p : colliders)
         if (p->object && !p->body)
-            syncCollider(*p);
+            watched.push_back({&p->owner->gameObject(), p.get(), p->seenChange, p->info.layer});
 }
 
 void WorldImpl::tidyRestingTree() {
@@ -170,94 +206,88 @@ void WorldImpl::tidyRestingTree() {
 }
 
 void WorldImpl::pushWheels(BodyProxy& b, float dt) {
-    if (!b.vehicle)
+    if (!b.rig)
         return;
-    const float mass = std::max(b.owner->mass(), 0.001f);
     for (WheelCollider* w : b.wheels) {
         if (w->index_ < 0)
             continue;
-        btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
+        RigWheel& wheel = b.rig->wheels[static_cast<std::size_t>(w->index_)];
         // A sleeping car stays asleep until its engine pulls or its brakes let go (on a slope).
-        // (Bullet's brake field holds the rolling resistance as well, so the wheel keeps its own note.)
+        // (The rig's brake holds the rolling resistance as well, so the wheel keeps its own note.)
         const bool released = w->braked_ && !(w->brakeTorque > 0);
         w->braked_ = w->brakeTorque > 0;
         if ((w->motorTorque != 0 || released) && !b.body->isActive())
             b.body->activate(true);
         const float radius = std::max(w->radius, 0.01f);
         const float travel = std::max(w->suspensionDistance, 0.01f);
-        // Bullet's suspension works per unit of the whole car's mass.
-        info.m_suspensionStiffness = std::max(w->spring, 0.0f) / mass;
-        info.m_wheelsDampingCompression = std::max(w->damper, 0.0f) / mass;
-        info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
+        // The rig's springs work per unit of the whole car's mass.
+        const float mass = std::max(b.owner->mass(), 0.001f);
+        wheel.stiffness = std::max(w->spring, 0.0f) / mass;
+        wheel.damping = std::max(w->damper, 0.0f) / mass;
         // What the wheel stood on last step: its surface and its load.
         const Surface ground = w->grounded_ ? w->hit_.surface : Surface{};
-        info.m_frictionSlip = std::max(w->grip, 0.0f) * std::max(ground.grip, 0.0f);
-        info.m_rollInfluence = std::clamp(w->rollInfluence, 0.0f, 1.0f);
-        info.m_maxSuspensionTravelCm = travel * 100;
-        info.m_suspensionRestLength1 = travel;
-        info.m_wheelsRadius = radius;
-        info.m_steering = glm::radians(w->steerAngle);
+        wheel.grip = std::max(w->grip, 0.0f) * std::max(ground.grip, 0.0f);
+        wheel.rollInfluence = std::clamp(w->rollInfluence, 0.0f, 1.0f);
+        wheel.travel = travel;
+        wheel.restLength = travel;
+        wheel.radius = radius;
+        wheel.steering = glm::radians(w->steerAngle);
         // A sleeping car rolls nowhere; its wheels keep last step's contact.
         const bool rolls = w->grounded_ && b.body->isActive();
-        const float rolling = rolls ? rollingSpeed(*b.body, info, w->steerAngle) : 0.0f;
+        const float rolling = rolls ? rollingSpeed(*b.body, wheel, w->steerAngle) : 0.0f;
         const float resistance = rollingResistanceForce(ground, w->hit_.force, rolling);
         if (w->brakeTorque > 0) {
-            info.m_engineForce = 0;
-            // Bullet brakes with an impulse per step, at most what stops the wheel's rolling.
-            info.m_brake = (w->brakeTorque / radius + resistance) * dt;
+            wheel.engineForce = 0;
+            // The rig brakes with an impulse per step, at most what stops the wheel's rolling.
+            wheel.brakeImpulse = (w->brakeTorque / radius + resistance) * dt;
         } else if (w->motorTorque != 0) {
             // Against the rolling, fading out as the wheel stops so that it never pushes back.
-            info.m_engineForce =
+            wheel.engineForce =
                 w->motorTorque / radius - resistance * std::clamp(rolling / kResistanceFade, -1.0f, 1.0f);
-            info.m_brake = 0;
+            wheel.brakeImpulse = 0;
         } else {
-            info.m_engineForce = 0;
-            info.m_brake = resistance * dt;  // a free wheel: the resistance alone holds it back
+            wheel.engineForce = 0;
+            wheel.brakeImpulse = resistance * dt;  // a free wheel: the resistance alone holds it back
         }
     }
 }
 
 void WorldImpl::readWheels(BodyProxy& b, float dt) {
-    if (!b.vehicle)
+    if (!b.rig)
         return;
     const Transform& bt = b.owner->gameObject().transform();
     const glm::quat bodyRotation = bt.rotation();
     const bool asleep = !b.body->isActive();
+    const btTransform& frame = b.body->getCenterOfMassTransform();
     for (WheelCollider* w : b.wheels) {
         if (w->index_ < 0)
             continue;
-        if (asleep) {
+        const RigWheel& wheel = b.rig->wheels[static_cast<std::size_t>(w->index_)];
+        float& spin = b.wheelSpin[static_cast<std::size_t>(w->index_)];
+        if (!asleep) {
+            w->rpm_ = wheel.spinStep / dt / kTwoPi * 60.0f;
+            w->grounded_ = wheel.inContact;
+            if (w->grounded_) {
+                w->hit_.point = toGlm(wheel.contactPoint);
+                w->hit_.normal = toGlm(wheel.contactNormal);
+                const float shortest = wheel.restLength - wheel.travel;
+                w->hit_.suspensionCompression =
+                    std::clamp(1.0f - (wheel.suspensionLength - shortest) / (2 * wheel.travel), 0.0f, 1.0f);
+                w->hit_.force = wheel.load;
+                w->hit_.surface = wheel.surface;
+            }
+            spin = std::fmod(spin + w->rpm_ / 60.0f * 360.0f * dt, 360.0f);
+            // The hub as the body stands after the step.
+            w->posePosition_ = toGlm(WheelRig::hub(wheel, frame));
+        } else {
             // Nothing moved: the wheel keeps its hub, ground and spin; only the steering may turn.
             w->rpm_ = 0;
-            w->poseRotation_ = bodyRotation *
-                               glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) *
-                               glm::angleAxis(glm::radians(b.wheelSpin[static_cast<std::size_t>(w->index_)]),
-                                              glm::vec3(1, 0, 0));
-            continue;
         }
-        btWheelInfo& info = b.vehicle->getWheelInfo(w->index_);
-        w->rpm_ = info.m_deltaRotation / dt / kTwoPi * 60.0f;
-        w->grounded_ = info.m_raycastInfo.m_isInContact;
-        if (w->grounded_) {
-            w->hit_.point = toGlm(info.m_raycastInfo.m_contactPointWS);
-            w->hit_.normal = toGlm(info.m_raycastInfo.m_contactNormalWS);
-            const float travel = info.m_maxSuspensionTravelCm * 0.01f;
-            const float shortest = info.m_suspensionRestLength1 - travel;
-            w->hit_.suspensionCompression = std::clamp(
-                1.0f - (info.m_raycastInfo.m_suspensionLength - shortest) / (2 * travel), 0.0f, 1.0f);
-            w->hit_.force = info.m_wheelsSuspensionForce;
-            w->hit_.surface = b.raycaster->groundSurface(w->index_);
-        }
-        // Only the hub's position after the step is wanted (the rotation is ours, below), so not
-        // Bullet's full wheel transform with its steering and spin matrices. Last: it clears
-        // the contact flag read above.
-        b.vehicle->updateWheelTransformsWS(info, false);
-        const btWheelInfo::RaycastInfo& ray = info.m_raycastInfo;
-        float& spin = b.wheelSpin[static_cast<std::size_t>(w->index_)];
-        spin = std::fmod(spin + w->rpm_ / 60.0f * 360.0f * dt, 360.0f);
-        w->posePosition_ = toGlm(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
-        w->poseRotation_ = bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) *
-                           glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
+        const glm::quat spun = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
+        w->poseRotation_ =
+            w->steerAngle == 0
+                ? bodyRotation * spun
+                : bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) * spun;
     }
 }
 
@@ -310,11 +340,8 @@ bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
     if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
         return true;
     int child0 = -1, child1 = -1;
-    if (!objectsOverlap(o0, o1, child0, child1))
-        return true;
-    const bool swapped = i1 < i0;
-    triggerHits.push_back({swapped ? i1 : i0, swapped ? i0 : i1, swapped ? child1 : child0,
-                           swapped ? child0 : child1, nullptr, swapped});
+    if (objectsOverlap(o0, o1, child0, child1))
+        addTriggerHit(i0, i1, child0, child1);
     return true;
 }
 

@@ -17,8 +17,12 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         : ClosestConvexResultCallback(from, to), mask_(mask), triggers_(triggers), ignore_(ignore) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+        return !(info && info->tracked) && accepts(object);  // tracked movers: see sweepMovers
+    }
+    bool accepts(const btCollisionObject& object) const {
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
         if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask_ >> info->layer & 1u))
             return false;
         if (ignore_ && info->body == ignore_)
@@ -39,6 +43,27 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     TriggerQuery triggers_;
     const BodyProxy* ignore_;
 };
+
+/// The sweep against the movers Bullet's world does not hold.
+void sweepMovers(WorldImpl& w, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                 SweepCallback& callback) {
+    if (w.movers.empty())
+        return;
+    btVector3 low, high;
+    shape.getAabb(from, low, high);
+    btVector3 endLow, endHigh;
+    shape.getAabb(to, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+    const btScalar allowed = 0;  // as convexSweepTest allows by default
+    w.movers.query(btDbvtVolume::FromMM(low, high), [&](ColliderProxy& m, const btDbvtVolume&) {
+        btCollisionObject& object = *m.object;
+        w.placeMover(m);
+        if (callback.accepts(object))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), callback, allowed);
+    });
+}
 
 }  // namespace
 
@@ -61,8 +86,9 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
                 ignored = body.get();
     SweepCallback callback(from, to, layerMask, triggers, ignored);
     const btSphereShape sphere(radius);
-    w.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), callback);
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    w.world.convexSweepTest(&sphere, start, end, callback);
+    sweepMovers(w, sphere, start, end, callback);
     if (!callback.hasHit())
         return false;
     const auto* info = static_cast<const ObjectInfo*>(callback.m_hitCollisionObject->getUserPointer());

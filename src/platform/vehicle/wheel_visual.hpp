@@ -1,4 +1,9 @@
 #pragma once
+#include <cstdint>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 
@@ -21,6 +26,11 @@ class WheelVisual final : public Behaviour<WheelVisual> {
   private:
     Ref<WheelCollider> wheel_;
     bool mirrored_;
+    // The world pose last given to the drawn wheel, and its transform's change count after it.
+    bool placed_ = false;
+    glm::vec3 placedPosition_{0};
+    glm::quat placedRotation_{1, 0, 0, 0};
+    uint32_t placedChange_ = 0;
 };
 
 }  // namespace tv

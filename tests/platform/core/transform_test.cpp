@@ -101,6 +101,43 @@ TEST_F(EngineTest, ChangeCountsSeeEveryMoveUpTheChainAndEveryNewParent) {
     expectNear(mesh.transform().position(), {0, 0, 0});
 }
 
+// A move skips the children once they are all stale; every read of any of them, in any order and
+// between any moves, must still see the latest placement up the chain (or one joining meanwhile).
+TEST_F(EngineTest, WorldValuesFollowEveryMoveWhateverWasReadInBetween) {
+    GameObject& car = scene().createObject("Car");
+    GameObject& left = scene().createObject("Left", &car);
+    GameObject& right = scene().createObject("Right", &car);
+    GameObject& hub = scene().createObject("Hub", &right);
+    left.transform().setLocalPosition({-1, 0, 0});
+    right.transform().setLocalPosition({1, 0, 0});
+    hub.transform().setLocalPosition({0, 1, 0});
+    GameObject& loose = scene().createObject("Loose");
+    loose.transform().setPosition({0, 0, 7});
+    expectNear(loose.transform().position(), {0, 0, 7});  // up to date before it joins
+
+    // Which objects are read after each move: none, one child, the grandchild alone, all.
+    const std::vector<std::vector<GameObject*>> readsAfterMove = {
+        {}, {}, {&left}, {&hub}, {}, {&right, &hub}, {&left, &right, &hub}, {&hub}, {}, {&left},
+    };
+    for (std::size_t i = 0; i < readsAfterMove.size(); ++i) {
+        SCOPED_TRACE(i);
+        const float z = static_cast<float>(i + 1) * 10;
+        car.transform().setPosition({0, 0, z});
+        if (i == 4)
+            loose.setParent(&car, false);  // joins a car whose children are all stale
+        for (GameObject* o : readsAfterMove[i])
+            (void)o->transform().position();
+        expectNear(left.transform().position(), {-1, 0, z});
+        expectNear(right.transform().position(), {1, 0, z});
+        expectNear(hub.transform().position(), {1, 1, z});
+        if (i >= 4)
+            expectNear(loose.transform().position(), {0, 0, z + 7});
+        // Reading the children above left them up to date: move once more without reading.
+        car.transform().setPosition({0, 0, z + 1});
+        car.transform().setPosition({0, 0, z});
+    }
+}
+
 // The combined setter undoes the parent by rotation and scale when it can, by a full inverse when
 // the parent's scale is uneven; both must land the child where asked.
 TEST_F(EngineTest, PositionAndRotationLandWhereAskedUnderAnyParent) {

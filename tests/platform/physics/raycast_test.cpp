@@ -92,6 +92,47 @@ TEST_F(RaycastTest, HitsTriangleMeshRoad) {
     EXPECT_FALSE(world->raycast({8, 3, 20}, {0, -1, 0}, hit, 10)) << "beside the road";
 }
 
+TEST_F(RaycastTest, SmallAndLargeTriangleMeshesAreHitAlikeDownTheirSeamsAndFromBelow) {
+    // The same 10 x 10 square, once as two triangles and once as a grid of 200, side by side:
+    // a small mesh is tested triangle by triangle, a large one through its triangle tree.
+    auto square = [](int cells) {
+        auto mesh = std::make_shared<TriangleMesh>();
+        const float step = 10.0f / static_cast<float>(cells);
+        for (int i = 0; i <= cells; ++i)
+            for (int j = 0; j <= cells; ++j)
+                mesh->vertices.push_back(
+                    {-5 + step * static_cast<float>(i), 0, -5 + step * static_cast<float>(j)});
+        const auto at = [cells](int i, int j) { return static_cast<uint32_t>(i * (cells + 1) + j); };
+        for (int i = 0; i < cells; ++i)
+            for (int j = 0; j < cells; ++j)
+                mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                                           at(i + 1, j + 1), at(i + 1, j)});
+        return mesh;
+    };
+    GameObject& small = scene().createObject("Small");
+    small.transform().setPosition({-20, 0.5f, 0});
+    small.addComponent<MeshCollider>(square(1));
+    GameObject& large = scene().createObject("Large");
+    large.transform().setPosition({20, 0.5f, 0});
+    large.addComponent<MeshCollider>(square(10));
+    for (const glm::vec2 at : {glm::vec2(0, 0), glm::vec2(2.5f, 2.5f), glm::vec2(-4.9f, 4.9f),
+                               glm::vec2(1.3f, -3.7f), glm::vec2(5.01f, 0)}) {
+        SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+        const bool inside = std::fabs(at.x) <= 5 && std::fabs(at.y) <= 5;
+        for (float x : {-20.0f, 20.0f}) {
+            RaycastHit hit;
+            ASSERT_EQ(world->raycast({x + at.x, 3, at.y}, {0, -1, 0}, hit, 10), inside);
+            if (!inside)
+                continue;
+            EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << "facing the ray";
+            ASSERT_TRUE(world->raycast({x + at.x, -2, at.y}, {0, 1, 0}, hit, 10));
+            EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+            EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4f) << "from below it faces down";
+        }
+    }
+}
+
 TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
     // Far ones first, so that a walk which stopped at the first hit it met would report a far one;
     // every third one is moved each frame, so both broadphase trees hold some.

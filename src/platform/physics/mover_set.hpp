@@ -1,0 +1,62 @@
+#pragma once
+// The world's own list of colliders moved by their transforms.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+namespace tv::physics_detail {
+
+struct ColliderProxy;
+
+/// Solid colliders without a body that game code moves by writing their transforms (traffic),
+/// kept out of Bullet's broadphase. Such a collider only ever meets triggers, rays and the
+/// simulated bodies near it, yet in the broadphase each would have its tree leaf refitted and
+/// its pairs searched every step. Here a move costs a box, and a step an insertion sort of an
+/// almost sorted list: boxes in order of their low end along the axis the colliders spread
+/// along most, so that a query is a binary search and a short scan.
+class MoverSet {
+  public:
+    /// Takes a collider in with its world box; `proxy.moverSlot` follows it through the list.
+    void add(ColliderProxy& proxy, const btDbvtVolume& box);
+    void remove(ColliderProxy& proxy);
+    /// The collider's new world box.
+    void update(const ColliderProxy& proxy, const btDbvtVolume& box);
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    /// Calls visit(proxy, box) for every collider whose box meets `box`, in list order (the
+    /// same from run to run). `visit` must not add or remove colliders.
+    template <class Visit>
+    void query(const btDbvtVolume& box, Visit&& visit) {
+        if (!sorted_)
+            sort();
+        const int axis = axis_;
+        const btScalar low = box.Mins()[axis] - longest_;
+        const btScalar high = box.Maxs()[axis];
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), low,
+                                   [axis](const Entry& e, btScalar v) { return e.box.Mins()[axis] < v; });
+        for (; it != entries_.end() && it->box.Mins()[axis] <= high; ++it)
+            if (Intersect(it->box, box))
+                visit(*it->proxy, it->box);
+    }
+
+  private:
+    struct Entry {
+        btDbvtVolume box;
+        ColliderProxy* proxy;
+    };
+    void sort();
+    /// Picks the axis of the widest spread of the boxes' centres; true when it changed.
+    bool chooseAxis();
+
+    std::vector<Entry> entries_;
+    int axis_ = 2;
+    btScalar longest_ = 0;  ///< the longest box along the axis, how far back a query must look
+    bool sorted_ = true;
+    int sortsSinceAxisCheck_ = kAxisCheckPeriod - 1;  ///< the first sort checks
+    static constexpr int kAxisCheckPeriod = 64;       ///< sorts between checks: movers keep to their roads
+};
+
+}  // namespace tv::physics_detail

@@ -1,0 +1,196 @@
+// Colliders moved by their transforms, kept in the world's own list (see MoverSet): following
+// their objects, joining Bullet's world beside simulated bodies, and meeting trigger volumes.
+#include <algorithm>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/physics/trigger_overlap.hpp"
+#include "platform/physics/world_impl.hpp"
+
+namespace tv::physics_detail {
+namespace {
+
+// A tracked mover joins Bullet's world while within this many units of a simulated body's box
+// (more its step's travel), and leaves it once no body has come that near for this many steps.
+constexpr btScalar kEngageReach = 1.0f;
+constexpr uint64_t kEngageLinger = 25;
+
+}  // namespace
+
+bool WorldImpl::trackable(const ColliderProxy& p) const {
+    // Triangle meshes keep Bullet's own tests; a moving trigger stays in Bullet, where it meets
+    // static and tracked colliders alike.
+    return !p.body && !p.info.trigger && p.shape && p.shape->isConvex();
+}
+
+void WorldImpl::startTracking(ColliderProxy& p) {
+    removeObject(*p.object);
+    p.inBullet = false;
+    p.info.tracked = true;
+    p.wantedStep = 0;
+    // Where it stood until now, as it stood at the last step.
+    const btTransform& standing = p.object->getWorldTransform();
+    p.moverPosition = toGlm(standing.getOrigin());
+    p.moverRotation = glm::normalize(toGlm(standing.getRotation()));
+    p.stepPosition = p.moverPosition;
+    p.stepRotation = p.moverRotation;
+    p.syncedStep = steps;
+    p.placed = true;
+    p.basisStale = false;
+    turnMover(p, p.owner->gameObject().transform());
+    movers.add(p, moverBox(p));
+}
+
+void WorldImpl::turnMover(ColliderProxy& p, const Transform& t) {
+    // The box of the shape turned, about its own centre: Bullet's box of the shape placed at the origin.
+    p.shape->getAabb(btTransform(toBt(p.moverRotation)), p.boxLow, p.boxHigh);
+    p.moverScale = t.localScale();
+    p.centreOffset = p.moverRotation * (p.owner->center() * p.moverScale);
+}
+
+btDbvtVolume WorldImpl::moverBox(const ColliderProxy& p) const {
+    const btVector3 at = toBt(p.moverPosition);
+    return btDbvtVolume::FromMM(at + p.boxLow, at + p.boxHigh);
+}
+
+void WorldImpl::placeMover(ColliderProxy& p) {
+    if (p.placed)
+        return;
+    btTransform& place = p.object->getWorldTransform();
+    if (p.basisStale)
+        place.setRotation(toBt(p.moverRotation));
+    place.setOrigin(toBt(p.moverPosition));
+    p.placed = true;
+    p.basisStale = false;
+}
+
+void WorldImpl::stopTracking(ColliderProxy& p) {
+    if (!p.info.tracked)
+        return;
+    movers.remove(p);
+    engaged.erase(std::remove(engaged.begin(), engaged.end(), &p), engaged.end());
+    p.info.tracked = false;
+    p.inBullet = false;
+}
+
+void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
+    if (p.syncedStep != steps) {
+        p.stepPosition = p.moverPosition;
+        p.stepRotation = p.moverRotation;
+        p.syncedStep = steps;
+    }
+    if (!t.parent()) {
+        // At the top of the hierarchy (as traffic is) the local values are the world's, and
+        // most moves are not turns: the box and the offset of the last turn still hold.
+        const glm::quat& r = t.localRotation();
+        if (r != p.moverRotation || t.localScale() != p.moverScale) {
+            p.moverRotation = r;
+            p.basisStale = true;
+            turnMover(p, t);
+        }
+        p.moverPosition = t.localPosition() + p.centreOffset;
+    } else {
+        const glm::quat r = t.rotation();
+        if (r != p.moverRotation) {
+            p.moverRotation = r;
+            p.basisStale = true;
+            turnMover(p, t);
+        }
+        const glm::vec3& centre = p.owner->center();
+        p.moverPosition = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
+    }
+    p.placed = false;
+    movers.update(p, moverBox(p));
+    if (p.inBullet) {
+        // In Bullet's world beside a body: Bullet needs it where it is.
+        placeMover(p);
+        world.updateSingleAabb(p.object.get());
+    }
+}
+
+void WorldImpl::engage(ColliderProxy& m) {
+    m.wantedStep = steps;
+    if (m.inBullet)
+        return;
+    placeMover(m);
+    // Bullet takes its speed from where it stood at the last step.
+    if (m.syncedStep == steps)
+        m.object->setInterpolationWorldTransform(toBt(m.stepPosition, m.stepRotation));
+    else
+        m.object->setInterpolationWorldTransform(m.object->getWorldTransform());
+    addObject(*m.object, m.info);
+    m.inBullet = true;
+    engaged.push_back(&m);
+}
+
+void WorldImpl::engageMovers(float dt) {
+    if (movers.empty())
+        return;
+    // Bullet finds contacts between the shapes as they stand before the step, so a mover within
+    // reach of a body's box (which covers the body's last move) is all it needs to see.
+    for (auto& b : bodies) {
+        const btBroadphaseProxy* handle = b->body->getBroadphaseHandle();
+        if (b->info.motion != Motion::Dynamic || !handle)
+            continue;
+        const btScalar reach = kEngageReach + b->body->getLinearVelocity().length() * dt;
+        const btVector3 margin(reach, reach, reach);
+        const btDbvtVolume box = btDbvtVolume::FromMM(handle->m_aabbMin - margin, handle->m_aabbMax + margin);
+        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume&) {
+            if (pairAllowed(b->info, m.info))
+                engage(m);
+        });
+    }
+    for (std::size_t i = 0; i < engaged.size();) {
+        ColliderProxy& m = *engaged[i];
+        if (steps - m.wantedStep <= kEngageLinger) {
+            ++i;
+            continue;
+        }
+        removeObject(*m.object);
+        m.inBullet = false;
+        engaged[i] = engaged.back();
+        engaged.pop_back();
+    }
+}
+
+const std::vector<ColliderProxy*>& WorldImpl::triggerObjects() {
+    if (triggersStale) {
+        triggersStale = false;
+        triggers.clear();
+        for (auto& p : colliders)
+            if (p->object && p->info.trigger)
+                triggers.push_back(p.get());
+    }
+    return triggers;
+}
+
+void WorldImpl::testMoverTriggers() {
+    if (movers.empty())
+        return;
+    for (ColliderProxy* t : triggerObjects()) {
+        const btBroadphaseProxy* handle = t->object->getBroadphaseHandle();
+        if (!handle)
+            continue;
+        const btDbvtVolume box = btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax);
+        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume&) {
+            if (!pairAllowed(t->info, m.info))
+                return;
+            if (!t->info.testable) {
+                engage(m);  // a triangle-mesh trigger: Bullet tests the pair
+                return;
+            }
+            placeMover(m);
+            int childT = -1, childM = -1;
+            if (objectsOverlap(*t->object, *m.object, childT, childM))
+                addTriggerHit(&t->info, &m.info, childT, childM);
+        });
+    }
+}
+
+void WorldImpl::addTriggerHit(ObjectInfo* i0, ObjectInfo* i1, int child0, int child1) {
+    const bool swapped = i1 < i0;
+    triggerHits.push_back({swapped ? i1 : i0, swapped ? i0 : i1, swapped ? child1 : child0,
+                           swapped ? child0 : child1, nullptr, swapped});
+}
+
+}  // namespace tv::physics_detail

@@ -1,0 +1,7 @@
+#include "presentation/Car_Selctio.hpp"
+
+namespace tv {
+
+void Car_Selctio::describe(TypeBuilder<Car_Selctio>&) {}
+
+}  // namespace tv

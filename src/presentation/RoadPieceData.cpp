@@ -1,0 +1,7 @@
+#include "presentation/RoadPieceData.hpp"
+
+namespace tv {
+
+void RoadPieceData::describe(TypeBuilder<RoadPieceData>&) {}
+
+}  // namespace tv

@@ -1,0 +1,7 @@
+#include "presentation/RotationDisco.hpp"
+
+namespace tv {
+
+void RotationDisco::describe(TypeBuilder<RotationDisco>&) {}
+
+}  // namespace tv
