@@ -175,18 +175,29 @@ TEST(CircuitLevelsTest, OpponentsDriveHarderAlongEachList) {
     EXPECT_EQ(rivalDriving(145).pace, RivalDriving{}.pace);
 }
 
-// The race applies the level's opponent driving to every opponent it spawns.
-TEST_F(WinTest, EveryOpponentDrivesAsTheLevelSays) {
+// The race applies the level's opponent driving: the first opponent on the grid drives exactly
+// so, each one after it a shade gentler, so that the field spreads out.
+TEST_F(WinTest, TheOpponentsDriveAsTheLevelSaysEachAShadeGentlerThanTheOneBefore) {
     for (const int level : {25, 48}) {
         SCOPED_TRACE(level);
         platform().store.setInt(keys::CurrentLevel, level);
-        loadRace(1);
+        loadRace(1, 0, 3);
         const RivalDriving wanted = rivalDriving(level);
-        const std::vector<ComputerDriver*> drivers = scene().findObjectsOfType<ComputerDriver>();
-        ASSERT_FALSE(drivers.empty());
-        for (const ComputerDriver* driver : drivers) {
-            EXPECT_EQ(driver->cornerGrip, wanted.cornering);
-            EXPECT_EQ(driver->pace, wanted.pace);
+        RivalDriving before = wanted;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(opponent(i), nullptr);
+            const auto* driver = opponent(i)->getComponent<ComputerDriver>();
+            ASSERT_NE(driver, nullptr);
+            if (i == 0) {
+                EXPECT_EQ(driver->cornerGrip, wanted.cornering);
+                EXPECT_EQ(driver->pace, wanted.pace);
+            } else {
+                EXPECT_LT(driver->cornerGrip, before.cornering);
+                EXPECT_LT(driver->pace, before.pace);
+                EXPECT_GT(driver->pace, wanted.pace * 0.8f) << "still racing";
+            }
+            before = {driver->cornerGrip, driver->pace};
         }
     }
 }
