@@ -19,8 +19,8 @@ bool tracked(const btCollisionObject& object) {
 
 // Room around the box of a car's wheel rays, for rounding between gathering and casting.
 constexpr btScalar kNearbySlack = 0.01f;
-// Meshes of up to this many triangles are tested triangle by triangle.
-constexpr std::size_t kFewTriangles = 32;
+// A ray whose box spans more cells of a mesh's grid than this walks the mesh's tree instead.
+constexpr int kMostGridCells = 8;
 // A ray this close to a triangle's edge (a share of the triangle's size) still hits it, so that
 // rays down the seam of two triangles do not slip through.
 constexpr btScalar kEdgeSlack = 1e-4f;
@@ -157,20 +157,22 @@ class PreciseRay {
             return;
         }
         const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
-        if (kind == TRIANGLE_MESH_SHAPE_PROXYTYPE && info->collider &&
-            info->collider->meshIndices.size() <= 3 * kFewTriangles) {
-            testTriangles(object, *info->collider);
+        if (kind == TRIANGLE_MESH_SHAPE_PROXYTYPE && info->collider && testTriangles(object, *info->collider))
             return;
-        }
         const btTransform fromFrame(btMatrix3x3::getIdentity(), from_),
             toFrame(btMatrix3x3::getIdentity(), to_);
         btCollisionWorld::rayTestSingle(fromFrame, toFrame, const_cast<btCollisionObject*>(&object), shape,
                                         object.getWorldTransform(), result_);
     }
 
-    /// A mesh of a few triangles (a road strip, a ramp), each tested in turn: Bullet's walk of
-    /// its triangle tree costs more than the triangles themselves.
-    void testTriangles(const btCollisionObject& object, const ColliderProxy& mesh) {
+    /// Tests the triangles of a mesh a ray can meet one by one, when they are few: every one of
+    /// a small mesh (a road strip, a ramp), or those in the cells of a large mesh's grid that a
+    /// short ray passes over. Bullet's walk of its triangle tree costs more than the triangles
+    /// themselves. False when the mesh is left to that walk.
+    bool testTriangles(const btCollisionObject& object, const ColliderProxy& mesh) {
+        const std::vector<int>& indices = mesh.meshIndices;
+        if (indices.size() > 3 * kFewRayTriangles && !mesh.meshGrid)
+            return false;
         const btTransform& frame = object.getWorldTransform();
         const btVector3 a = intoFrame(frame, from_);
         const btVector3 b = intoFrame(frame, to_);
@@ -181,19 +183,28 @@ class PreciseRay {
         };
         btScalar best = result_.m_closestHitFraction;
         btVector3 bestNormal(0, 0, 0);
-        for (std::size_t t = 0; t + 2 < mesh.meshIndices.size(); t += 3) {
-            const btVector3 p0 = vertex(mesh.meshIndices[t]);
-            const btVector3 p1 = vertex(mesh.meshIndices[t + 1]);
-            const btVector3 p2 = vertex(mesh.meshIndices[t + 2]);
+        auto test = [&](std::size_t t) {
             btVector3 normal;
-            const btScalar f = crossing(a, b, p0, p1, p2, normal);
+            const btScalar f =
+                crossing(a, b, vertex(indices[t]), vertex(indices[t + 1]), vertex(indices[t + 2]), normal);
             if (f >= 0 && f < best) {
                 best = f;
                 bestNormal = normal;
             }
+        };
+        if (mesh.meshGrid) {
+            btVector3 low = a, high = a;
+            low.setMin(b);
+            high.setMax(b);
+            if (!mesh.meshGrid->forEachNear(low, high, kMostGridCells, test))
+                return false;
+        } else {
+            for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+                test(t);
         }
         if (best < result_.m_closestHitFraction)
             result_.take(object, best, frame.getBasis() * bestNormal);
+        return true;
     }
 
     /// Where the segment a..b passes through the triangle p0 p1 p2, as a fraction, or -1; `normal`

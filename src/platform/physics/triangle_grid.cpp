@@ -1,0 +1,92 @@
+#include "platform/physics/triangle_grid.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv::physics_detail {
+namespace {
+
+// About this many cells a triangle: few triangles share a cell, and the grid stays small.
+constexpr btScalar kCellsPerTriangle = 4;
+// No cell smaller than this (metres), however dense the mesh.
+constexpr btScalar kSmallestCell = 0.25f;
+// No grid larger than this many cells.
+constexpr btScalar kMostCells = 1 << 16;
+// A triangle is binned as if this much larger (metres), so that a ray grazing its edge, which
+// still counts as a hit, finds it in whichever cell the ray falls.
+constexpr btScalar kBinSlack = 1e-3f;
+
+btVector3 vertexAt(const std::vector<float>& v, int i) {
+    const auto at = static_cast<std::size_t>(i) * 3;
+    return {v[at], v[at + 1], v[at + 2]};
+}
+
+}  // namespace
+
+TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector<int>& indices) {
+    const std::size_t triangles = indices.size() / 3;
+    if (triangles == 0 || vertices.empty())
+        return;
+    low_ = high_ = vertexAt(vertices, indices[0]);
+    for (const int i : indices) {
+        low_.setMin(vertexAt(vertices, i));
+        high_.setMax(vertexAt(vertices, i));
+    }
+    // The grid lies across the two widest axes; the third (the height of a road) is not binned.
+    const btVector3 extent = high_ - low_;
+    const int narrowest = extent.minAxis();
+    axisU_ = narrowest == 0 ? 1 : 0;
+    axisV_ = narrowest == 2 ? 1 : 2;
+    const btScalar area = std::max(extent[axisU_], kSmallestCell) * std::max(extent[axisV_], kSmallestCell);
+    const btScalar cells = std::min(kCellsPerTriangle * static_cast<btScalar>(triangles), kMostCells);
+    const btScalar cell = std::max(std::sqrt(area / cells), kSmallestCell);
+    inverseCell_ = 1 / cell;
+    columns_ = std::max(1, static_cast<int>(std::ceil(extent[axisU_] * inverseCell_)));
+    rows_ = std::max(1, static_cast<int>(std::ceil(extent[axisV_] * inverseCell_)));
+
+    // Each triangle goes into every cell its box spans: counted first, then placed.
+    const auto cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    cellStart_.assign(cellCount + 1, 0);
+    auto forEachCell = [&](std::size_t t, auto&& use) {
+        btVector3 lo = vertexAt(vertices, indices[t * 3]), hi = lo;
+        for (int k = 1; k < 3; ++k) {
+            lo.setMin(vertexAt(vertices, indices[t * 3 + k]));
+            hi.setMax(vertexAt(vertices, indices[t * 3 + k]));
+        }
+        const btVector3 slack(kBinSlack, kBinSlack, kBinSlack);
+        int u0, u1, v0, v1;
+        cellRange(lo - slack, hi + slack, u0, u1, v0, v1);
+        for (int v = v0; v <= v1; ++v)
+            for (int u = u0; u <= u1; ++u)
+                use(static_cast<std::size_t>(v * columns_ + u));
+    };
+    for (std::size_t t = 0; t < triangles; ++t)
+        forEachCell(t, [&](std::size_t c) { ++cellStart_[c + 1]; });
+    for (std::size_t c = 0; c < cellCount; ++c)
+        cellStart_[c + 1] += cellStart_[c];
+    binned_.resize(cellStart_[cellCount]);
+    std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t t = 0; t < triangles; ++t)
+        forEachCell(t, [&](std::size_t c) { binned_[filled[c]++] = static_cast<uint32_t>(t); });
+}
+
+int TriangleGrid::cellOf(btScalar at, btScalar origin, int count) const {
+    const btScalar cell = std::floor((at - origin) * inverseCell_);
+    return static_cast<int>(std::clamp(cell, btScalar(0), static_cast<btScalar>(count - 1)));
+}
+
+bool TriangleGrid::cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0,
+                             int& v1) const {
+    if (cellStart_.empty())
+        return false;
+    for (int axis = 0; axis < 3; ++axis)
+        if (low[axis] > high_[axis] || high[axis] < low_[axis])
+            return false;
+    u0 = cellOf(low[axisU_], low_[axisU_], columns_);
+    u1 = cellOf(high[axisU_], low_[axisU_], columns_);
+    v0 = cellOf(low[axisV_], low_[axisV_], rows_);
+    v1 = cellOf(high[axisV_], low_[axisV_], rows_);
+    return true;
+}
+
+}  // namespace tv::physics_detail
