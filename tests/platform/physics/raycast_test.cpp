@@ -133,6 +133,54 @@ TEST_F(RaycastTest, SmallAndLargeTriangleMeshesAreHitAlikeDownTheirSeamsAndFromB
     }
 }
 
+TEST_F(RaycastTest, ALargeTurnedSlopeIsHitWhereItLiesByShortAndLongRaysAlike) {
+    // A 40 x 40 m slope rising 1 m in 4 along its own z, as 800 triangles, on an object turned
+    // 30 degrees and raised: short rays are answered by the mesh's grid of triangles, rays that
+    // cross most of it by its triangle tree, and both must find the slope where it is.
+    auto mesh = std::make_shared<TriangleMesh>();
+    constexpr int kCells = 20;
+    for (int i = 0; i <= kCells; ++i)
+        for (int j = 0; j <= kCells; ++j) {
+            const float x = -20 + 2.0f * static_cast<float>(i), z = -20 + 2.0f * static_cast<float>(j);
+            mesh->vertices.push_back({x, z / 4, z});
+        }
+    const auto at = [](int i, int j) { return static_cast<uint32_t>(i * (kCells + 1) + j); };
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j)
+            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                                       at(i + 1, j + 1), at(i + 1, j)});
+    GameObject& slope = scene().createObject("Slope");
+    slope.transform().setPosition({100, 2, -50});
+    slope.transform().setEulerAngles({0, 30, 0});
+    slope.addComponent<MeshCollider>(mesh);
+    const Transform& frame = slope.transform();
+    struct Case {
+        const char* name;
+        glm::vec3 local;  ///< the slope point aimed at, in the slope's own axes
+        glm::vec3 along;  ///< the ray's direction in the slope's own axes
+        float before;     ///< where the ray starts, metres before the point
+    };
+    const std::vector<Case> cases{
+        {"a wheel's ray straight down", {3.1f, 0, 7.3f}, {0, -1, 0}, 0.4f},
+        {"a short slanted ray", {-11.7f, 0, -2.2f}, {0.3f, -1, 0.2f}, 0.6f},
+        {"down a seam of two cells", {4, 0, 6}, {0, -1, 0}, 0.5f},
+        {"from below", {-6.5f, 0, 15.5f}, {0, 1, 0}, 0.5f},
+        {"a long ray across the slope", {12.2f, 0, 9.9f}, {1, -0.3f, 0.4f}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 target = frame.transformPoint({c.local.x, c.local.z / 4, c.local.z});
+        const glm::vec3 direction = glm::normalize(frame.rotation() * c.along);
+        RaycastHit hit;
+        ASSERT_TRUE(world->raycast(target - direction * c.before, direction, hit, c.before + 1));
+        EXPECT_NEAR(hit.distance, c.before, 2e-3f);
+        EXPECT_NEAR(glm::length(hit.point - target), 0.0f, 2e-3f);
+        EXPECT_LT(glm::dot(hit.normal, direction), 0.0f) << "the normal faces the ray";
+        EXPECT_FALSE(world->raycast(target - direction * c.before, direction, hit, c.before - 0.05f))
+            << "a ray stopping short of the slope";
+    }
+}
+
 TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
     // Far ones first, so that a walk which stopped at the first hit it met would report a far one;
     // every third one is moved each frame, so both broadphase trees hold some.
