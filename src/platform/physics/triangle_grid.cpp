@@ -47,6 +47,7 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
     // Each triangle goes into every cell its box spans: counted first, then placed.
     const auto cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
     cellStart_.assign(cellCount + 1, 0);
+    boxes_.resize(triangles);
     auto forEachCell = [&](std::size_t t, auto&& use) {
         btVector3 lo = vertexAt(vertices, indices[t * 3]), hi = lo;
         for (int k = 1; k < 3; ++k) {
@@ -54,8 +55,11 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
             hi.setMax(vertexAt(vertices, indices[t * 3 + k]));
         }
         const btVector3 slack(kBinSlack, kBinSlack, kBinSlack);
+        lo -= slack;
+        hi += slack;
+        boxes_[t] = {lo[axisU_], lo[axisV_], hi[axisU_], hi[axisV_]};
         int u0, u1, v0, v1;
-        cellRange(lo - slack, hi + slack, u0, u1, v0, v1);
+        cellRange(lo, hi, u0, u1, v0, v1);
         for (int v = v0; v <= v1; ++v)
             for (int u = u0; u <= u1; ++u)
                 use(static_cast<std::size_t>(v * columns_ + u));

@@ -17,9 +17,10 @@ class TriangleGrid {
     TriangleGrid(const std::vector<float>& vertices, const std::vector<int>& indices);
 
     /// Calls `visit(triangle)` (the first index of the triangle in the mesh's index list) for
-    /// every triangle binned in the cells the box low..high (shape frame) spans, and returns
-    /// true; returns false without calling it when the box spans more than `mostCells` cells,
-    /// where a walk of the tree costs less. A triangle in several of the cells comes more than once.
+    /// every triangle binned in the cells the box low..high (shape frame) spans whose own box
+    /// meets it across the grid, and returns true; returns false without calling it when the box
+    /// spans more than `mostCells` cells, where a walk of the tree costs less. A triangle in
+    /// several of the cells comes more than once.
     template <typename Visit>
     bool forEachNear(const btVector3& low, const btVector3& high, int mostCells, Visit&& visit) const {
         int u0, u1, v0, v1;
@@ -30,13 +31,23 @@ class TriangleGrid {
         for (int v = v0; v <= v1; ++v)
             for (int u = u0; u <= u1; ++u) {
                 const auto cell = static_cast<std::size_t>(v * columns_ + u);
-                for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
-                    visit(static_cast<std::size_t>(binned_[i]) * 3);
+                for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+                    // Most triangles of a cell lie beside a short ray: their boxes tell at once.
+                    const Box2& box = boxes_[binned_[i]];
+                    if (box.lowU <= high[axisU_] && box.highU >= low[axisU_] && box.lowV <= high[axisV_] &&
+                        box.highV >= low[axisV_])
+                        visit(static_cast<std::size_t>(binned_[i]) * 3);
+                }
             }
         return true;
     }
 
   private:
+    /// A triangle's box across the grid's two axes, metres.
+    struct Box2 {
+        float lowU, lowV, highU, highV;
+    };
+
     /// The cells a box spans, clamped to the grid; false when the box misses the mesh's bounds.
     bool cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0, int& v1) const;
     int cellOf(btScalar at, btScalar origin, int count) const;
@@ -47,6 +58,7 @@ class TriangleGrid {
     int columns_ = 1, rows_ = 1;
     std::vector<uint32_t> cellStart_;  ///< cell c holds binned_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<uint32_t> binned_;     ///< triangle numbers, cell by cell
+    std::vector<Box2> boxes_;          ///< by triangle number, with the binning slack
 };
 
 }  // namespace tv::physics_detail
