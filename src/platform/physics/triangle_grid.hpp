@@ -51,6 +51,10 @@ class TriangleGrid {
     /// The cells a box spans, clamped to the grid; false when the box misses the mesh's bounds.
     bool cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0, int& v1) const;
     int cellOf(btScalar at, btScalar origin, int count) const;
+    /// Twice the signed area of a triangle seen across the grid's axes.
+    btScalar flatCross(const btVector3& a, const btVector3& b, const btVector3& c) const;
+    /// True when the triangle a b c, seen across the grid's axes, passes over cell (u, v).
+    bool overlapsCell(const btVector3& a, const btVector3& b, const btVector3& c, int u, int v) const;
 
     int axisU_ = 0, axisV_ = 2;  ///< the two widest axes of the mesh
     btVector3 low_{0, 0, 0}, high_{0, 0, 0};
