@@ -210,6 +210,50 @@ TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
     }
 }
 
+TEST_F(RaycastTest, ABatchOfRaysIsAnsweredRayByRayAsSingleRaysAre) {
+    // A car's fan of sensors among a moving car, a still wall, a trigger and a body it starts
+    // inside: each ray of the batch must get what a ray of its own gets, hit or miss.
+    ground();
+    GameObject& car = box("Car", {0, 1, 12}, {2, 1, 4});
+    body(car).setUseGravity(false);
+    box("Wall", {4, 1, 20}, {2, 2, 1});
+    box("Gate", {-4, 1, 8}, {2, 2, 1}, true);
+    GameObject& own = box("Own", {0, 1, 0}, {1, 1, 1});
+    body(own).setUseGravity(false);
+    steps(2);
+    car.transform().setPosition({0.5f, 1, 12});  // moved since the last step
+    const std::vector<glm::vec3> origins{{0, 1, 0}, {4, 1, 0}, {-4, 1, 0}, {9, 1, 0}, {0, 1, 0}, {2, 3, 0}};
+    const std::vector<glm::vec3> directions{{0, 0, 1}, {0, 0, 1}, {0, 0, 1},
+                                            {0, 0, 1}, {0, 0, 0}, {0, -1, 1}};
+    for (const TriggerQuery triggers : {TriggerQuery::Ignore, TriggerQuery::Collide}) {
+        std::vector<RaycastHit> batch(origins.size());
+        const unsigned hitMask =
+            world->raycastBatch(origins.data(), directions.data(), batch.data(),
+                                static_cast<int>(origins.size()), 30, layers::kDefaultRayMask, triggers);
+        EXPECT_NE(hitMask, 0u);
+        for (std::size_t i = 0; i < origins.size(); ++i) {
+            SCOPED_TRACE(i);
+            RaycastHit single;
+            const bool hit =
+                world->raycast(origins[i], directions[i], single, 30, layers::kDefaultRayMask, triggers);
+            ASSERT_EQ((hitMask >> i & 1u) != 0, hit);
+            if (!hit)
+                continue;
+            EXPECT_EQ(batch[i].collider, single.collider);
+            EXPECT_FLOAT_EQ(batch[i].distance, single.distance);
+            EXPECT_EQ(batch[i].point, single.point);
+            EXPECT_EQ(batch[i].normal, single.normal);
+        }
+        EXPECT_FALSE(hitMask >> 4 & 1u) << "a ray without a direction hits nothing";
+        EXPECT_EQ(batch[0].gameObject, &car) << "the body the first ray starts inside is skipped";
+        EXPECT_EQ(batch[1].gameObject->name(), "Wall");
+        if (triggers == TriggerQuery::Collide)
+            EXPECT_EQ(batch[2].gameObject->name(), "Gate");
+        else
+            EXPECT_FALSE(hitMask >> 2 & 1u) << "the trigger is passed through";
+    }
+}
+
 TEST_F(RaycastTest, HitsEveryStillColliderOfALongRowAfterTheWorldHasSettled) {
     // A row of still colliders is the layout that makes the broadphase's tree of resting objects
     // a chain; whatever the world does to keep it shallow must keep every one of them findable.
