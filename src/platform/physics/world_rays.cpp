@@ -60,13 +60,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 
-    /// A hit found by our own tests, which already leave out a start inside the shape.
-    void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal) {
+    /// A hit found by our own tests, which already leave out a start inside the shape; `child`
+    /// is the compound child hit, -1 for a single shape.
+    void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal, int child = -1) {
         if (fraction >= m_closestHitFraction)
             return;
         m_closestHitFraction = fraction;
         m_collisionObject = &object;
-        hitChild = -1;
+        hitChild = child;
         hitNormal = normal;
     }
 
@@ -153,9 +154,12 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBox(object, *static_cast<const btBoxShape*>(shape));
+            testBox(object, *static_cast<const btBoxShape*>(shape), object.getWorldTransform(), -1);
             return;
         }
+        if (kind == COMPOUND_SHAPE_PROXYTYPE &&
+            testBoxes(object, *static_cast<const btCompoundShape*>(shape)))
+            return;
         const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
         if (kind == TRIANGLE_MESH_SHAPE_PROXYTYPE && info->collider && testTriangles(object, *info->collider))
             return;
@@ -226,8 +230,24 @@ class PreciseRay {
         return f;
     }
 
-    void testBox(const btCollisionObject& object, const btBoxShape& box) {
+    /// A body made of boxes (a car's shell and cabin), each box tested exactly: Bullet's walk of
+    /// the compound's tree with a convex cast for each child costs many times more. False when
+    /// some child is not a box, and the compound is left to Bullet.
+    bool testBoxes(const btCollisionObject& object, const btCompoundShape& compound) {
+        const int children = compound.getNumChildShapes();
+        for (int i = 0; i < children; ++i)
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE)
+                return false;
         const btTransform& frame = object.getWorldTransform();
+        for (int i = 0; i < children; ++i)
+            testBox(object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                    frame * compound.getChildTransform(i), i);
+        return true;
+    }
+
+    /// The box `box` standing at `frame`, part `child` of the object (-1 for the whole).
+    void testBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& frame,
+                 int child) {
         const btVector3 a = intoFrame(frame, from_);
         const btVector3 b = intoFrame(frame, to_);
         const btVector3 half = box.getHalfExtentsWithMargin();
@@ -256,7 +276,7 @@ class PreciseRay {
             return;  // starts inside: never reported
         btVector3 normal(0, 0, 0);
         normal[axis] = d[axis] > 0 ? -1 : 1;
-        result_.take(object, enter, frame.getBasis() * normal);
+        result_.take(object, enter, frame.getBasis() * normal, child);
     }
 
     btVector3 from_, to_;
