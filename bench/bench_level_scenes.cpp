@@ -5,9 +5,10 @@
 //   run through its first frame, as Restart and Next load it. Baseline: the same engine loading the
 //   main menu, the lightest scene a player loads, so the ratio is what the level content costs.
 // - Playing: every level of every mode driven to its end by the autopilot, on the frame step the
-//   audit uses (0.02 s, one physics step a frame), game seconds per real second while it drives.
+//   audit uses (0.02 s, one physics step a frame), game seconds per second of the processor time
+//   it drives for (the machine may be busy with other work; the wall clock's figure is shown too).
 //   The figure of a mode is its slowest level, since every level has to keep the pace.
-// Targets: a load under 200 ms, a level at 500 or more simulated seconds per real second.
+// Targets: a load under 200 ms, a level at 500 or more simulated seconds per second of one core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,28 +83,31 @@ BENCHMARK(BM_LoadMenuScene)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 struct ModePace {
     int levels = 0;
     int slowestLevel = 0;
-    double slowest = 0;  ///< simulated s per real s of the slowest level
-    double overall = 0;  ///< all the mode's game time over all its real time
+    double slowest = 0;        ///< simulated s per s of one core's processor time, the slowest level
+    double slowestByWall = 0;  ///< simulated s per s of the wall clock, the slowest level
+    double overall = 0;        ///< all the mode's game time over all its processor time
     double worstLoadMs = 0;
 };
 
 ModePace playEveryLevel(tv::GameMode mode) {
     ModePace pace;
-    double game = 0, real = 0;
+    double game = 0, cpu = 0;
     for (const tv::AuditTarget& target : tv::everyLevel()) {
         if (target.mode != mode)
             continue;
         const tv::AuditRow row = tv::auditLevel(target, {});
         ++pace.levels;
-        if (pace.levels == 1 || row.simulatedPerReal < pace.slowest) {
-            pace.slowest = row.simulatedPerReal;
+        if (pace.levels == 1 || row.simulatedPerCpu < pace.slowest) {
+            pace.slowest = row.simulatedPerCpu;
             pace.slowestLevel = target.levelNus;
         }
+        pace.slowestByWall =
+            pace.levels == 1 ? row.simulatedPerReal : std::min(pace.slowestByWall, row.simulatedPerReal);
         pace.worstLoadMs = std::max(pace.worstLoadMs, row.loadMilliseconds);
         game += row.gameTime;
-        real += row.simulatedPerReal > 0 ? row.gameTime / row.simulatedPerReal : 0;
+        cpu += row.simulatedPerCpu > 0 ? row.gameTime / row.simulatedPerCpu : 0;
     }
-    pace.overall = real > 0 ? game / real : 0;
+    pace.overall = cpu > 0 ? game / cpu : 0;
     return pace;
 }
 
@@ -133,10 +137,10 @@ int main(int argc, char** argv) {
     for (int m = 0; m < 4; ++m) {
         const ModePace pace = playEveryLevel(static_cast<tv::GameMode>(m));
         std::printf(
-            "  play %-9s %2d levels: slowest (level %2d) %5.0f, overall %5.0f simulated s per real s, "
-            "loads up to %.1f ms   target >= %.0f   %s\n",
-            kModeNames[m], pace.levels, pace.slowestLevel, pace.slowest, pace.overall, pace.worstLoadMs,
-            kRunTarget, tv::bench::verdict(pace.slowest >= kRunTarget));
+            "  play %-9s %2d levels: slowest (level %2d) %5.0f, overall %5.0f simulated s per s of one core "
+            "(slowest %.0f by the wall clock), loads up to %.1f ms   target >= %.0f   %s\n",
+            kModeNames[m], pace.levels, pace.slowestLevel, pace.slowest, pace.overall, pace.slowestByWall,
+            pace.worstLoadMs, kRunTarget, tv::bench::verdict(pace.slowest >= kRunTarget));
     }
     return 0;
 }

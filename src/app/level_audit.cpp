@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,13 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of the calling thread, seconds: what a level costs, however busy the machine is.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // How long each rival still needs to reach the finish, seconds, the least of them; none without rivals.
@@ -90,6 +98,7 @@ json toJson(const AuditRow& r) {
             {"hitsGiven", r.hitsGiven},
             {"margin", r.margin ? json(*r.margin) : json(nullptr)},
             {"rate", r.simulatedPerReal},
+            {"cpuRate", r.simulatedPerCpu},
             {"load", r.loadMilliseconds}};
 }
 
@@ -105,6 +114,7 @@ AuditRow fromJson(const json& j) {
     if (j.contains("margin") && j["margin"].is_number())
         r.margin = j["margin"].get<float>();
     r.simulatedPerReal = j.value("rate", 0.0);
+    r.simulatedPerCpu = j.value("cpuRate", 0.0);
     r.loadMilliseconds = j.value("load", 0.0);
     return r;
 }
@@ -284,6 +294,7 @@ AuditRow auditLevel(const AuditTarget& target, const AuditOptions& options) {
     row.hitsGiven = gm->TotalHits;
 
     const Clock::time_point driveStart = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     int lastHits = gm->TotalHits;
     std::optional<float> leastTime;
     const double startTime = engine->time().time;
@@ -299,6 +310,8 @@ AuditRow auditLevel(const AuditTarget& target, const AuditOptions& options) {
     const double driven = secondsSince(driveStart);
     row.gameTime = static_cast<float>(engine->time().time);
     row.simulatedPerReal = driven > 0 ? (engine->time().time - startTime) / driven : 0;
+    const double cpu = threadCpuSeconds() - cpuStart;
+    row.simulatedPerCpu = cpu > 0 ? (engine->time().time - startTime) / cpu : 0;
     if (!gm->LevelCompleteCallOnce) {
         row.outcome = "completed";
         row.score = store.getInt(keys::GameScore);

@@ -38,6 +38,7 @@ struct AuditRow {
     /// over the first rival at the finish in a race; none in the other levels.
     std::optional<float> margin;
     double simulatedPerReal = 0;  ///< game seconds per real second while it drove
+    double simulatedPerCpu = 0;   ///< game seconds per second of the driving thread's processor time
     double loadMilliseconds = 0;  ///< building the scene and its first frame
     bool completed() const { return outcome == "completed"; }
 };

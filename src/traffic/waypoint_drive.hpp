@@ -154,13 +154,18 @@ SensorRays sensorPass(Driver& d, PhysicsWorld& world) {
     rays.directions[0] = forward;
     rays.directions[1] = d.Raycast2Direction;
     rays.directions[2] = d.Raycast3Direction;
-    RaycastHit hit;
+    // The three rays leave from one point: the world is searched once for all of them, and the
+    // first of them (in order) that hits is the one that counts.
+    const glm::vec3 origins[3] = {rays.origin, rays.origin, rays.origin};
+    RaycastHit hits[3];
+    const unsigned hitMask = world.raycastBatch(origins, rays.directions, hits, 3, d.SensorLength);
     for (int i = 0; i < 3 && rays.firstHitRay < 0; ++i)
-        if (world.raycast(rays.origin, rays.directions[i], hit, d.SensorLength)) {
+        if (hitMask >> i & 1u) {
             rays.firstHitRay = i;
-            rays.hitPoint = hit.point;
+            rays.hitPoint = hits[i].point;
         }
     if (rays.firstHitRay >= 0) {
+        const RaycastHit& hit = hits[static_cast<std::size_t>(rays.firstHitRay)];
         if (hit.bodyObject && hit.bodyObject->compareTag(d.AITrafficTag))
             d.ApplyBrakes = true;
     } else if (!d.Colliding) {

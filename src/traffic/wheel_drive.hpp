@@ -191,14 +191,15 @@ FrontHits castFrontSensors(const Car& c, PhysicsWorld& world) {
     const glm::vec3 side = car.right() * c.frontSensorSideDist;
     const glm::vec3 centre =
         car.position() + forward * c.frontSensorstartpoint + glm::vec3(0, c.sensorPlace, 0);
+    // Three parallel rays a few metres apart: the world is searched once for all of them.
+    const glm::vec3 origins[3] = {centre, centre + side, centre - side};
+    const glm::vec3 directions[3] = {forward, forward, forward};
+    RaycastHit hit[3];
+    const unsigned hitMask = world.raycastBatch(origins, directions, hit, 3, c.sensorLength);
     FrontHits hits;
-    RaycastHit hit;
-    if (world.raycast(centre, forward, hit, c.sensorLength))
-        hits.centre = hit.bodyObject;
-    if (world.raycast(centre + side, forward, hit, c.sensorLength))
-        hits.right = hit.bodyObject;
-    if (world.raycast(centre - side, forward, hit, c.sensorLength))
-        hits.left = hit.bodyObject;
+    hits.centre = hitMask & 1u ? hit[0].bodyObject : nullptr;
+    hits.right = hitMask & 2u ? hit[1].bodyObject : nullptr;
+    hits.left = hitMask & 4u ? hit[2].bodyObject : nullptr;
     return hits;
 }
 

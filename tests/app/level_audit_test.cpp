@@ -85,6 +85,7 @@ TEST(LevelAuditRow, AWonLevelReportsItsTimeScoreHitsAndMargin) {
     ASSERT_TRUE(row.margin.has_value());
     EXPECT_GT(*row.margin, 0);
     EXPECT_GT(row.simulatedPerReal, 0);
+    EXPECT_GT(row.simulatedPerCpu, 0);
     const std::string table = formatAudit({row}, {}, "Pico (Hatch)");
     EXPECT_NE(table.find("time-left      5  completed"), std::string::npos) << table;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/handle.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/triangle_grid.hpp"
 
 namespace tv {
 class Rigidbody;
@@ -20,6 +21,10 @@ namespace tv::physics_detail {
 
 struct BodyProxy;
 struct ColliderProxy;
+
+/// Rays test a static mesh of up to this many triangles triangle by triangle; a larger one gets
+/// a grid of its triangles for short rays.
+constexpr std::size_t kFewRayTriangles = 32;
 
 /// How a Bullet object moves; decides which pairs the broadphase lets through.
 enum class Motion : uint8_t {
@@ -90,7 +95,8 @@ struct ColliderProxy {
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::unique_ptr<btRigidBody> object;  ///< own object; null while a compound child
+    std::unique_ptr<TriangleGrid> meshGrid;  ///< for short rays; large static meshes only
+    std::unique_ptr<btRigidBody> object;     ///< own object; null while a compound child
     BodyProxy* body = nullptr;
     int childIndex = -1;         ///< in the body's compound, -1 otherwise
     glm::vec3 localPosition{0};  ///< shape frame relative to the body's object

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/engine.hpp"
@@ -14,6 +15,30 @@ using namespace physics_detail;
 
 namespace {
 constexpr float kLongestRay = 1.0e6f;
+
+/// Casts one ray from..to (`reach` long, from `origin` along the unit `direction`) and fills
+/// `hit` from what it met; `among`, when given, holds everything the ray can meet.
+bool answerRay(WorldImpl& world, const btVector3& from, const btVector3& to, unsigned layerMask,
+               TriggerQuery triggers, const std::vector<NearbyObject>* among, const glm::vec3& origin,
+               const glm::vec3& direction, float reach, RaycastHit& hit) {
+    RayResult found;
+    if (!world.castRay(from, to, layerMask, triggers, nullptr, found, among))
+        return false;
+    const auto* info = static_cast<const ObjectInfo*>(found.object->getUserPointer());
+    Collider* collider = world.colliderOf(*info, found.child);
+    if (!collider)
+        return false;
+    hit.distance = found.fraction * reach;
+    hit.point = origin + direction * hit.distance;
+    const glm::vec3 n = toGlm(found.normal);
+    hit.normal = glm::length(n) > 1e-6f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+    hit.collider = collider;
+    hit.rigidbody = collider->attachedRigidbody();
+    hit.gameObject = &collider->gameObject();
+    hit.bodyObject = &collider->bodyObject();
+    return true;
+}
+
 }  // namespace
 
 namespace physics_detail {
@@ -139,30 +164,59 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, unsigned layerMask, TriggerQuery triggers) {
-    const float length = glm::length(direction);
-    if (!(length > 1e-6f) || !(maxDistance > 0) || std::isnan(maxDistance))
-        return false;
+    return raycastBatch(&origin, &direction, &hit, 1, maxDistance, layerMask, triggers) != 0;
+}
+
+unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* directions, RaycastHit* hits,
+                                    int count, float maxDistance, unsigned layerMask, TriggerQuery triggers) {
+    if (count > kMostBatchRays) {
+        unsigned hitMask =
+            raycastBatch(origins, directions, hits, kMostBatchRays, maxDistance, layerMask, triggers);
+        for (int i = kMostBatchRays; i < count; ++i)
+            raycastBatch(origins + i, directions + i, hits + i, 1, maxDistance, layerMask, triggers);
+        return hitMask;
+    }
+    if (count <= 0 || !(maxDistance > 0) || std::isnan(maxDistance))
+        return 0;
     if (impl_->needsSync)
         impl_->sync();
     const float reach = std::min(maxDistance, kLongestRay);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + direction / length * reach);
-    RayResult found;
-    if (!impl_->castRay(from, to, layerMask, triggers, nullptr, found))
-        return false;
-    const auto* info = static_cast<const ObjectInfo*>(found.object->getUserPointer());
-    Collider* collider = impl_->colliderOf(*info, found.child);
-    if (!collider)
-        return false;
-    hit.distance = found.fraction * reach;
-    hit.point = origin + direction / length * hit.distance;
-    const glm::vec3 n = toGlm(found.normal);
-    hit.normal = glm::length(n) > 1e-6f ? glm::normalize(n) : glm::vec3(0, 1, 0);
-    hit.collider = collider;
-    hit.rigidbody = collider->attachedRigidbody();
-    hit.gameObject = &collider->gameObject();
-    hit.bodyObject = &collider->bodyObject();
-    return true;
+    struct Ray {
+        btVector3 from, to;
+        float length;
+    };
+    std::array<Ray, kMostBatchRays> rays;
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    int cast = 0;
+    for (int i = 0; i < count; ++i) {
+        const float length = glm::length(directions[i]);
+        rays[static_cast<std::size_t>(i)] = {toBt(origins[i]),
+                                             toBt(origins[i] + directions[i] / length * reach), length};
+        if (!(length > 1e-6f))
+            continue;  // no direction: hits nothing
+        ++cast;
+        low.setMin(rays[static_cast<std::size_t>(i)].from);
+        low.setMin(rays[static_cast<std::size_t>(i)].to);
+        high.setMax(rays[static_cast<std::size_t>(i)].from);
+        high.setMax(rays[static_cast<std::size_t>(i)].to);
+    }
+    // Several rays search the world once for what lies in the box around them all; a lone ray
+    // walks the world's trees itself.
+    const std::vector<physics_detail::NearbyObject>* among = nullptr;
+    if (cast > 1) {
+        impl_->batchNearby.clear();
+        impl_->collectNearby(btDbvtVolume::FromMM(low, high), impl_->batchNearby);
+        among = &impl_->batchNearby;
+    }
+    unsigned hitMask = 0;
+    for (int i = 0; i < count; ++i) {
+        const Ray& ray = rays[static_cast<std::size_t>(i)];
+        if (ray.length > 1e-6f && answerRay(*impl_, ray.from, ray.to, layerMask, triggers, among, origins[i],
+                                            directions[i] / ray.length, reach, hits[i]))
+            hitMask |= 1u << i;
+    }
+    return hitMask;
 }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

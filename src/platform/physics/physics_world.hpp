@@ -56,6 +56,16 @@ class PhysicsWorld : public Subsystem {
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  unsigned layerMask = layers::kDefaultRayMask, TriggerQuery triggers = TriggerQuery::Ignore);
 
+    /// Up to `kMostBatchRays` rays (`origins[i]` along `directions[i]`, each within
+    /// `maxDistance`), each answered as raycast would answer it into `hits[i]`, the world searched
+    /// once for what any of them could meet: for a car's fan of sensors. Returns one bit a ray
+    /// that hit (bit i for ray i); more rays than the limit are cast one by one.
+    unsigned raycastBatch(const glm::vec3* origins, const glm::vec3* directions, RaycastHit* hits, int count,
+                          float maxDistance, unsigned layerMask = layers::kDefaultRayMask,
+                          TriggerQuery triggers = TriggerQuery::Ignore);
+    /// Most rays raycastBatch answers together (and bits in its answer).
+    static constexpr int kMostBatchRays = 8;
+
     /// The first collider a sphere of `radius` meets moving from `origin` along `direction` within
     /// maxDistance, as a camera on a boom would bump into it; `hit.distance` is how far the
     /// sphere's centre got. Colliders of the body `ignore` are passed through; otherwise the

@@ -159,6 +159,7 @@ struct WorldImpl {
     std::vector<class Component*> receivers;
     Collision collisionReport;                ///< filled for each collision callback in turn
     std::vector<const btDbvtNode*> rayStack;  ///< kept between rays so that casting allocates nothing
+    std::vector<NearbyObject> batchNearby;    ///< what a batch of rays can meet, kept likewise
     bool dispatching = false;
 
     bool layersCollide(int a, int b) const {

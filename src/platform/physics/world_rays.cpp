@@ -19,8 +19,8 @@ bool tracked(const btCollisionObject& object) {
 
 // Room around the box of a car's wheel rays, for rounding between gathering and casting.
 constexpr btScalar kNearbySlack = 0.01f;
-// Meshes of up to this many triangles are tested triangle by triangle.
-constexpr std::size_t kFewTriangles = 32;
+// A ray whose box spans more cells of a mesh's grid than this walks the mesh's tree instead.
+constexpr int kMostGridCells = 8;
 // A ray this close to a triangle's edge (a share of the triangle's size) still hits it, so that
 // rays down the seam of two triangles do not slip through.
 constexpr btScalar kEdgeSlack = 1e-4f;
@@ -60,13 +60,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 
-    /// A hit found by our own tests, which already leave out a start inside the shape.
-    void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal) {
+    /// A hit found by our own tests, which already leave out a start inside the shape; `child`
+    /// is the compound child hit, -1 for a single shape.
+    void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal, int child = -1) {
         if (fraction >= m_closestHitFraction)
             return;
         m_closestHitFraction = fraction;
         m_collisionObject = &object;
-        hitChild = -1;
+        hitChild = child;
         hitNormal = normal;
     }
 
@@ -153,24 +154,29 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBox(object, *static_cast<const btBoxShape*>(shape));
+            testBox(object, *static_cast<const btBoxShape*>(shape), object.getWorldTransform(), -1);
             return;
         }
+        if (kind == COMPOUND_SHAPE_PROXYTYPE &&
+            testBoxes(object, *static_cast<const btCompoundShape*>(shape)))
+            return;
         const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
-        if (kind == TRIANGLE_MESH_SHAPE_PROXYTYPE && info->collider &&
-            info->collider->meshIndices.size() <= 3 * kFewTriangles) {
-            testTriangles(object, *info->collider);
+        if (kind == TRIANGLE_MESH_SHAPE_PROXYTYPE && info->collider && testTriangles(object, *info->collider))
             return;
-        }
         const btTransform fromFrame(btMatrix3x3::getIdentity(), from_),
             toFrame(btMatrix3x3::getIdentity(), to_);
         btCollisionWorld::rayTestSingle(fromFrame, toFrame, const_cast<btCollisionObject*>(&object), shape,
                                         object.getWorldTransform(), result_);
     }
 
-    /// A mesh of a few triangles (a road strip, a ramp), each tested in turn: Bullet's walk of
-    /// its triangle tree costs more than the triangles themselves.
-    void testTriangles(const btCollisionObject& object, const ColliderProxy& mesh) {
+    /// Tests the triangles of a mesh a ray can meet one by one, when they are few: every one of
+    /// a small mesh (a road strip, a ramp), or those in the cells of a large mesh's grid that a
+    /// short ray passes over. Bullet's walk of its triangle tree costs more than the triangles
+    /// themselves. False when the mesh is left to that walk.
+    bool testTriangles(const btCollisionObject& object, const ColliderProxy& mesh) {
+        const std::vector<int>& indices = mesh.meshIndices;
+        if (indices.size() > 3 * kFewRayTriangles && !mesh.meshGrid)
+            return false;
         const btTransform& frame = object.getWorldTransform();
         const btVector3 a = intoFrame(frame, from_);
         const btVector3 b = intoFrame(frame, to_);
@@ -181,19 +187,28 @@ class PreciseRay {
         };
         btScalar best = result_.m_closestHitFraction;
         btVector3 bestNormal(0, 0, 0);
-        for (std::size_t t = 0; t + 2 < mesh.meshIndices.size(); t += 3) {
-            const btVector3 p0 = vertex(mesh.meshIndices[t]);
-            const btVector3 p1 = vertex(mesh.meshIndices[t + 1]);
-            const btVector3 p2 = vertex(mesh.meshIndices[t + 2]);
+        auto test = [&](std::size_t t) {
             btVector3 normal;
-            const btScalar f = crossing(a, b, p0, p1, p2, normal);
+            const btScalar f =
+                crossing(a, b, vertex(indices[t]), vertex(indices[t + 1]), vertex(indices[t + 2]), normal);
             if (f >= 0 && f < best) {
                 best = f;
                 bestNormal = normal;
             }
+        };
+        if (mesh.meshGrid) {
+            btVector3 low = a, high = a;
+            low.setMin(b);
+            high.setMax(b);
+            if (!mesh.meshGrid->forEachNear(low, high, kMostGridCells, test))
+                return false;
+        } else {
+            for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+                test(t);
         }
         if (best < result_.m_closestHitFraction)
             result_.take(object, best, frame.getBasis() * bestNormal);
+        return true;
     }
 
     /// Where the segment a..b passes through the triangle p0 p1 p2, as a fraction, or -1; `normal`
@@ -215,8 +230,24 @@ class PreciseRay {
         return f;
     }
 
-    void testBox(const btCollisionObject& object, const btBoxShape& box) {
+    /// A body made of boxes (a car's shell and cabin), each box tested exactly: Bullet's walk of
+    /// the compound's tree with a convex cast for each child costs many times more. False when
+    /// some child is not a box, and the compound is left to Bullet.
+    bool testBoxes(const btCollisionObject& object, const btCompoundShape& compound) {
+        const int children = compound.getNumChildShapes();
+        for (int i = 0; i < children; ++i)
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE)
+                return false;
         const btTransform& frame = object.getWorldTransform();
+        for (int i = 0; i < children; ++i)
+            testBox(object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                    frame * compound.getChildTransform(i), i);
+        return true;
+    }
+
+    /// The box `box` standing at `frame`, part `child` of the object (-1 for the whole).
+    void testBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& frame,
+                 int child) {
         const btVector3 a = intoFrame(frame, from_);
         const btVector3 b = intoFrame(frame, to_);
         const btVector3 half = box.getHalfExtentsWithMargin();
@@ -245,7 +276,7 @@ class PreciseRay {
             return;  // starts inside: never reported
         btVector3 normal(0, 0, 0);
         normal[axis] = d[axis] > 0 ? -1 : 1;
-        result_.take(object, enter, frame.getBasis() * normal);
+        result_.take(object, enter, frame.getBasis() * normal, child);
     }
 
     btVector3 from_, to_;

@@ -198,6 +198,7 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 
     p.shape.reset();
     p.meshArray.reset();
+    p.meshGrid.reset();
     if (desc.kind == ColliderShape::Kind::Mesh) {
         const bool usable = desc.mesh && desc.mesh->indices.size() >= 3 && !desc.mesh->vertices.empty();
         if (!usable) {
@@ -227,6 +228,8 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
                 3 * static_cast<int>(sizeof(int)), vertexCount, p.meshVertices.data(),
                 3 * static_cast<int>(sizeof(float)));
             p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
+            if (p.meshIndices.size() > 3 * kFewRayTriangles)
+                p.meshGrid = std::make_unique<TriangleGrid>(p.meshVertices, p.meshIndices);
         }
     } else {
         p.shape = buildConvex(desc, scale);

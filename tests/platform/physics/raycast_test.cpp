@@ -133,6 +133,54 @@ TEST_F(RaycastTest, SmallAndLargeTriangleMeshesAreHitAlikeDownTheirSeamsAndFromB
     }
 }
 
+TEST_F(RaycastTest, ALargeTurnedSlopeIsHitWhereItLiesByShortAndLongRaysAlike) {
+    // A 40 x 40 m slope rising 1 m in 4 along its own z, as 800 triangles, on an object turned
+    // 30 degrees and raised: short rays are answered by the mesh's grid of triangles, rays that
+    // cross most of it by its triangle tree, and both must find the slope where it is.
+    auto mesh = std::make_shared<TriangleMesh>();
+    constexpr int kCells = 20;
+    for (int i = 0; i <= kCells; ++i)
+        for (int j = 0; j <= kCells; ++j) {
+            const float x = -20 + 2.0f * static_cast<float>(i), z = -20 + 2.0f * static_cast<float>(j);
+            mesh->vertices.push_back({x, z / 4, z});
+        }
+    const auto at = [](int i, int j) { return static_cast<uint32_t>(i * (kCells + 1) + j); };
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j)
+            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                                       at(i + 1, j + 1), at(i + 1, j)});
+    GameObject& slope = scene().createObject("Slope");
+    slope.transform().setPosition({100, 2, -50});
+    slope.transform().setEulerAngles({0, 30, 0});
+    slope.addComponent<MeshCollider>(mesh);
+    const Transform& frame = slope.transform();
+    struct Case {
+        const char* name;
+        glm::vec3 local;  ///< the slope point aimed at, in the slope's own axes
+        glm::vec3 along;  ///< the ray's direction in the slope's own axes
+        float before;     ///< where the ray starts, metres before the point
+    };
+    const std::vector<Case> cases{
+        {"a wheel's ray straight down", {3.1f, 0, 7.3f}, {0, -1, 0}, 0.4f},
+        {"a short slanted ray", {-11.7f, 0, -2.2f}, {0.3f, -1, 0.2f}, 0.6f},
+        {"down a seam of two cells", {4, 0, 6}, {0, -1, 0}, 0.5f},
+        {"from below", {-6.5f, 0, 15.5f}, {0, 1, 0}, 0.5f},
+        {"a long ray across the slope", {12.2f, 0, 9.9f}, {1, -0.3f, 0.4f}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 target = frame.transformPoint({c.local.x, c.local.z / 4, c.local.z});
+        const glm::vec3 direction = glm::normalize(frame.rotation() * c.along);
+        RaycastHit hit;
+        ASSERT_TRUE(world->raycast(target - direction * c.before, direction, hit, c.before + 1));
+        EXPECT_NEAR(hit.distance, c.before, 2e-3f);
+        EXPECT_NEAR(glm::length(hit.point - target), 0.0f, 2e-3f);
+        EXPECT_LT(glm::dot(hit.normal, direction), 0.0f) << "the normal faces the ray";
+        EXPECT_FALSE(world->raycast(target - direction * c.before, direction, hit, c.before - 0.05f))
+            << "a ray stopping short of the slope";
+    }
+}
+
 TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
     // Far ones first, so that a walk which stopped at the first hit it met would report a far one;
     // every third one is moved each frame, so both broadphase trees hold some.
@@ -159,6 +207,50 @@ TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
         }
         boxes[nearest]->getComponent<BoxCollider>()->setEnabled(false);
         steps(1);
+    }
+}
+
+TEST_F(RaycastTest, ABatchOfRaysIsAnsweredRayByRayAsSingleRaysAre) {
+    // A car's fan of sensors among a moving car, a still wall, a trigger and a body it starts
+    // inside: each ray of the batch must get what a ray of its own gets, hit or miss.
+    ground();
+    GameObject& car = box("Car", {0, 1, 12}, {2, 1, 4});
+    body(car).setUseGravity(false);
+    box("Wall", {4, 1, 20}, {2, 2, 1});
+    box("Gate", {-4, 1, 8}, {2, 2, 1}, true);
+    GameObject& own = box("Own", {0, 1, 0}, {1, 1, 1});
+    body(own).setUseGravity(false);
+    steps(2);
+    car.transform().setPosition({0.5f, 1, 12});  // moved since the last step
+    const std::vector<glm::vec3> origins{{0, 1, 0}, {4, 1, 0}, {-4, 1, 0}, {9, 1, 0}, {0, 1, 0}, {2, 3, 0}};
+    const std::vector<glm::vec3> directions{{0, 0, 1}, {0, 0, 1}, {0, 0, 1},
+                                            {0, 0, 1}, {0, 0, 0}, {0, -1, 1}};
+    for (const TriggerQuery triggers : {TriggerQuery::Ignore, TriggerQuery::Collide}) {
+        std::vector<RaycastHit> batch(origins.size());
+        const unsigned hitMask =
+            world->raycastBatch(origins.data(), directions.data(), batch.data(),
+                                static_cast<int>(origins.size()), 30, layers::kDefaultRayMask, triggers);
+        EXPECT_NE(hitMask, 0u);
+        for (std::size_t i = 0; i < origins.size(); ++i) {
+            SCOPED_TRACE(i);
+            RaycastHit single;
+            const bool hit =
+                world->raycast(origins[i], directions[i], single, 30, layers::kDefaultRayMask, triggers);
+            ASSERT_EQ((hitMask >> i & 1u) != 0, hit);
+            if (!hit)
+                continue;
+            EXPECT_EQ(batch[i].collider, single.collider);
+            EXPECT_FLOAT_EQ(batch[i].distance, single.distance);
+            EXPECT_EQ(batch[i].point, single.point);
+            EXPECT_EQ(batch[i].normal, single.normal);
+        }
+        EXPECT_FALSE(hitMask >> 4 & 1u) << "a ray without a direction hits nothing";
+        EXPECT_EQ(batch[0].gameObject, &car) << "the body the first ray starts inside is skipped";
+        EXPECT_EQ(batch[1].gameObject->name(), "Wall");
+        if (triggers == TriggerQuery::Collide)
+            EXPECT_EQ(batch[2].gameObject->name(), "Gate");
+        else
+            EXPECT_FALSE(hitMask >> 2 & 1u) << "the trigger is passed through";
     }
 }
 

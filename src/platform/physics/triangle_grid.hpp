@@ -1,0 +1,68 @@
+#pragma once
+// Triangles of a large static mesh binned by a flat grid, for short rays such as wheel rays.
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace tv::physics_detail {
+
+/// The triangles of a mesh binned into square cells across its two widest axes. A short ray
+/// (a wheel's, a few tenths of a metre) meets one or two cells of a handful of triangles, where
+/// the walk of Bullet's triangle tree from its root costs many times that.
+class TriangleGrid {
+  public:
+    /// Bins the triangles `indices` (three a triangle) of `vertices` (x, y, z a vertex, the
+    /// shape's own frame, metres).
+    TriangleGrid(const std::vector<float>& vertices, const std::vector<int>& indices);
+
+    /// Calls `visit(triangle)` (the first index of the triangle in the mesh's index list) for
+    /// every triangle binned in the cells the box low..high (shape frame) spans whose own box
+    /// meets it across the grid, and returns true; returns false without calling it when the box
+    /// spans more than `mostCells` cells, where a walk of the tree costs less. A triangle in
+    /// several of the cells comes more than once.
+    template <typename Visit>
+    bool forEachNear(const btVector3& low, const btVector3& high, int mostCells, Visit&& visit) const {
+        int u0, u1, v0, v1;
+        if (!cellRange(low, high, u0, u1, v0, v1))
+            return true;  // outside the mesh: nothing to meet
+        if ((u1 - u0 + 1) * (v1 - v0 + 1) > mostCells)
+            return false;
+        for (int v = v0; v <= v1; ++v)
+            for (int u = u0; u <= u1; ++u) {
+                const auto cell = static_cast<std::size_t>(v * columns_ + u);
+                for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+                    // Most triangles of a cell lie beside a short ray: their boxes tell at once.
+                    const Box2& box = boxes_[binned_[i]];
+                    if (box.lowU <= high[axisU_] && box.highU >= low[axisU_] && box.lowV <= high[axisV_] &&
+                        box.highV >= low[axisV_])
+                        visit(static_cast<std::size_t>(binned_[i]) * 3);
+                }
+            }
+        return true;
+    }
+
+  private:
+    /// A triangle's box across the grid's two axes, metres.
+    struct Box2 {
+        float lowU, lowV, highU, highV;
+    };
+
+    /// The cells a box spans, clamped to the grid; false when the box misses the mesh's bounds.
+    bool cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0, int& v1) const;
+    int cellOf(btScalar at, btScalar origin, int count) const;
+    /// Twice the signed area of a triangle seen across the grid's axes.
+    btScalar flatCross(const btVector3& a, const btVector3& b, const btVector3& c) const;
+    /// True when the triangle a b c, seen across the grid's axes, passes over cell (u, v).
+    bool overlapsCell(const btVector3& a, const btVector3& b, const btVector3& c, int u, int v) const;
+
+    int axisU_ = 0, axisV_ = 2;  ///< the two widest axes of the mesh
+    btVector3 low_{0, 0, 0}, high_{0, 0, 0};
+    btScalar inverseCell_ = 1;  ///< cells a metre
+    int columns_ = 1, rows_ = 1;
+    std::vector<uint32_t> cellStart_;  ///< cell c holds binned_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<uint32_t> binned_;     ///< triangle numbers, cell by cell
+    std::vector<Box2> boxes_;          ///< by triangle number, with the binning slack
+};
+
+}  // namespace tv::physics_detail
