@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/circuit_levels.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/surface/platform.hpp"
 
@@ -230,6 +231,7 @@ class GamePlay : public Behaviour<GamePlay> {
     float topspeed = 0;         ///< opponents' top speed, km/h
     float maxtorque = 0;        ///< opponents' engine torque
     float Traffictopspeed = 0;  ///< traffic top speed, in the traffic drivers' measure
+    RivalDriving rivalDriving;  ///< how the opponents drive this level (from "CurrentLevel")
     bool LevelClearAd = true;
     bool MissionFailedAd = true;
     std::shared_ptr<SceneLoad> async;  ///< the scene waiting behind the loading bar

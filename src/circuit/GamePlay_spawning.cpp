@@ -16,6 +16,9 @@
 namespace tv {
 namespace {
 
+constexpr float kRivalSpread =
+    0.03f;  ///< share of pace and cornering each opponent gives up on the one before
+
 struct Placement {
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
@@ -89,6 +92,11 @@ void GamePlay::SpawnAIVehicles() {
             driver->waypointsContainer = path;
         car->setName(names::OpponentPrefix + std::to_string(i));
         if (driver) {
+            // A field of equals would drive nose to tail across the road: each car a shade
+            // slower than the one ahead of it on the grid spreads them out.
+            const float spread = 1 - kRivalSpread * static_cast<float>(i);
+            driver->cornerGrip = rivalDriving.cornering * spread;
+            driver->pace = rivalDriving.pace * spread;
             driver->reversePath = UseReverseTrack;
             driver->currentWaypoint = UseReverseTrack && path ? path->count() - 1 : 0;
         }

@@ -64,6 +64,7 @@ void GamePlay::SetValues() {
     topspeed = static_cast<float>(store.getInt(keys::MaxSpeed));
     maxtorque = static_cast<float>(store.getInt(keys::MaxTourque));
     Traffictopspeed = static_cast<float>(store.getInt(keys::AiMaxSpeed));
+    rivalDriving = tv::rivalDriving(store.getInt(keys::CurrentLevel));
 }
 
 void GamePlay::collectCounters() {

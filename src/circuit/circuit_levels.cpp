@@ -114,7 +114,28 @@ constexpr std::array<CarUnlock, 5> kCarUnlocks{{
     {21, keys::L21U},
 }};
 
+// The opponents' driving at the first and the last level of a list; the levels between move
+// evenly from one to the other. On the road tracks the bends are gentle and the pace decides; on
+// the lap circuits the cornering does. A harder list starts a little further along.
+struct RivalRamp {
+    RivalDriving first, last;
+};
+constexpr RivalRamp kRoadRivals{{3.5f, 0.72f}, {6.0f, 0.95f}};
+constexpr RivalRamp kRallyRivals{{4.5f, 1.0f}, {6.5f, 1.0f}};
+constexpr std::array<float, 3> kListHead{0.0f, 0.1f, 0.2f};  ///< easy, medium, hard: share of the ramp
+
 }  // namespace
+
+RivalDriving rivalDriving(int level) {
+    const std::optional<CircuitList> list = listOfLevel(level);
+    if (!list)
+        return {};
+    const RivalRamp& ramp = infoOf(*list).rally ? kRallyRivals : kRoadRivals;
+    const float head = kListHead[difficultyOf(*list)];
+    const float along = head + (1 - head) * static_cast<float>(placeInList(level) - 1) / (kLevelsPerList - 1);
+    return {ramp.first.cornering + (ramp.last.cornering - ramp.first.cornering) * along,
+            ramp.first.pace + (ramp.last.pace - ramp.first.pace) * along};
+}
 
 const std::array<CircuitListInfo, 6>& circuitLists() {
     return kLists;

@@ -40,6 +40,15 @@ struct RaceParameters {
     std::optional<int> trafficSpeed;  ///< traffic top speed; the rally lists store none
 };
 
+/// How the opponents of a level drive: they start each list gently and push harder level by
+/// level, so that a list grows harder from its first level to its last.
+struct RivalDriving {
+    float cornering = 6;  ///< m/s² of sideways pull they take the bends with, 3..8
+    float pace = 1;       ///< share of their car's top speed they drive at, 0.5..1
+};
+/// The opponents' driving at `level` (1..144); a middle value outside.
+RivalDriving rivalDriving(int level);
+
 /// The short table of the first four levels; nullopt for any other level.
 std::optional<RaceParameters> shortTableValues(int level);
 /// The full table of every level 1..144; nullopt outside.

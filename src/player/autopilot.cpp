@@ -79,8 +79,7 @@ void Autopilot::onDisable() {
 float Autopilot::cornerSpeed(float s, float speed) const {
     const RoadGuide* guide = road.get();
     const float reach = speed * speed / (2 * kBraking) + 30;
-    const float turn = guide->sharpestTurnAhead(s, reach);
-    return turn > 1e-5f ? std::sqrt(cornering / turn) : 1e9f;
+    return guide->speedForBendsAhead(s, reach, cornering, kBraking);
 }
 
 // Pure pursuit: the wheel angle that puts the car on a circle through the point ahead.

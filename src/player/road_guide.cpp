@@ -142,12 +142,13 @@ glm::vec3 RoadGuide::pointAt(float s, float x) const {
     return onLine + rightOf(forward) * x;
 }
 
-float RoadGuide::sharpestTurnAhead(float s, float distance) const {
+float RoadGuide::speedForBendsAhead(float s, float distance, float cornering, float braking) const {
+    float limit = 1e9f;
     if (segmentCount() < 2)
-        return 0;
-    float sharpest = 0;
+        return limit;
     const int count = segmentCount();
     int i = segmentAt(s);
+    // Each bend allows its own speed plus what braking takes off over the road up to it.
     float covered = lengths_[static_cast<std::size_t>(i)] - wrap(s);
     for (int n = 0; n < count && covered < distance; ++n) {
         const int next = i + 1 < count ? i + 1 : (loop ? 0 : -1);
@@ -156,13 +157,18 @@ float RoadGuide::sharpestTurnAhead(float s, float distance) const {
         const float lenA = lengths_[static_cast<std::size_t>(i + 1)] - lengths_[static_cast<std::size_t>(i)];
         const float lenB =
             lengths_[static_cast<std::size_t>(next + 1)] - lengths_[static_cast<std::size_t>(next)];
+        covered += lenA;
         const float turn =
             std::acos(std::clamp(glm::dot(segmentDirection(i), segmentDirection(next)), -1.0f, 1.0f));
-        sharpest = std::max(sharpest, turn / std::max(0.5f * (lenA + lenB), 1.0f));
-        covered += lenA;
+        const float curvature = turn / std::max(0.5f * (lenA + lenB), 1.0f);
+        if (curvature > 1e-5f) {
+            // The bend starts half a segment before the corner between the two.
+            const float before = std::max(covered - 0.5f * lenA, 0.0f);
+            limit = std::min(limit, std::sqrt(cornering / curvature + 2 * braking * before));
+        }
         i = next;
     }
-    return sharpest;
+    return limit;
 }
 
 }  // namespace tv

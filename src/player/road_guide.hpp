@@ -39,8 +39,10 @@ class RoadGuide : public Behaviour<RoadGuide> {
     glm::vec3 pointAt(float s, float x) const;
     /// The driving direction at `s` (horizontal, unit).
     glm::vec3 directionAt(float s) const;
-    /// The sharpest turn within `distance` ahead of `s`: radians of heading change per unit.
-    float sharpestTurnAhead(float s, float distance) const;
+    /// The fastest a car at `s` may go, units per second, to take every bend within `distance`
+    /// ahead with a sideways pull of `cornering` and slow for each with `braking` (both units per
+    /// second squared, > 0); 1e9 with no bend in reach.
+    float speedForBendsAhead(float s, float distance, float cornering, float braking) const;
 
     Ref<GameObject> PathGroup;
     std::vector<float> laneOffsets{0};  ///< lane centres across the centre line, scene units

@@ -25,7 +25,7 @@ namespace {
 
 // Sideways pull the autopilot plans a race's bends for, metres per second squared. The circuit cars'
 // tyres hold well over 1 g; at 10 the autopilot lost the first levels to rivals doing 120 km/h, at
-// 16 it wins 111 of the 144 levels without once being stuck (the race audit).
+// 16, planning each bend with the road left to brake for it, it wins most levels (the race audit).
 constexpr float kRacingCornering = 16;
 
 CarSpec variant(const char* make, const glm::vec4& paint, float topSpeed = 0, float torque = 0,

@@ -120,9 +120,12 @@ void buildLapCircuit(Scene& scene, GamePlay& race, const TrackSpec& track, const
     // One loop from just past the start line round to it again.
     std::vector<float> line = stations(path, 10, 10 + lap - 8, 24);
     GamePlay::Routes& routes = *race.opponentRoutes(n);
-    for (std::size_t r = 0; r < layout.routes.size(); ++r)
-        routes.emplace_back(
-            &route(scene, root, "Route" + std::to_string(r), path, line, layout.routes[r], false));
+    for (std::size_t r = 0; r < layout.routes.size(); ++r) {
+        WaypointContainer& loop =
+            route(scene, root, "Route" + std::to_string(r), path, line, layout.routes[r], false);
+        loop.loop = true;
+        routes.emplace_back(&loop);
+    }
     *race.startGrid(n, false) = grid(scene, root, "Grid", path, layout, lap - 12, false);
     GameObject& objects = sceneryHolder(scene, "Objects", n, false);
     *race.trackObjects(n, false) = &objects;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/vehicle/computer_driver.hpp"
 #include "race_fixture.hpp"
 
 namespace tv::testing {
@@ -145,6 +146,59 @@ TEST(CircuitLevelsTest, RoadListsRaceRoadTracksAndRallyListsLapCircuitsForwards)
         }
         EXPECT_EQ(v.trafficSpeed.has_value(), !rally);
         EXPECT_LE(v.opponents, 8);
+    }
+}
+
+// The opponents push harder level by level: never easier than the level before in the same
+// list, clearly harder at the end than at the start, the harder lists no easier at their start.
+TEST(CircuitLevelsTest, OpponentsDriveHarderAlongEachList) {
+    for (const CircuitListInfo& list : circuitLists()) {
+        SCOPED_TRACE(list.title);
+        RivalDriving before = rivalDriving(list.firstLevel);
+        for (int place = 2; place <= kLevelsPerList; ++place) {
+            const RivalDriving now = rivalDriving(list.firstLevel + place - 1);
+            EXPECT_GE(now.cornering, before.cornering) << place;
+            EXPECT_GE(now.pace, before.pace) << place;
+            EXPECT_GE(now.cornering, 3.0f);
+            EXPECT_LE(now.cornering, 8.0f);
+            EXPECT_GT(now.pace, 0.5f);
+            EXPECT_LE(now.pace, 1.0f);
+            before = now;
+        }
+        const RivalDriving first = rivalDriving(list.firstLevel);
+        EXPECT_GT(before.cornering, first.cornering + 1) << "the last level is clearly harder";
+    }
+    const RivalDriving easy = rivalDriving(1), hard = rivalDriving(97);
+    EXPECT_GT(hard.cornering, easy.cornering);
+    EXPECT_GT(hard.pace, easy.pace);
+    EXPECT_EQ(rivalDriving(0).cornering, RivalDriving{}.cornering) << "outside the table: a middle value";
+    EXPECT_EQ(rivalDriving(145).pace, RivalDriving{}.pace);
+}
+
+// The race applies the level's opponent driving: the first opponent on the grid drives exactly
+// so, each one after it a shade gentler, so that the field spreads out.
+TEST_F(WinTest, TheOpponentsDriveAsTheLevelSaysEachAShadeGentlerThanTheOneBefore) {
+    for (const int level : {25, 48}) {
+        SCOPED_TRACE(level);
+        platform().store.setInt(keys::CurrentLevel, level);
+        loadRace(1, 0, 3);
+        const RivalDriving wanted = rivalDriving(level);
+        RivalDriving before = wanted;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(opponent(i), nullptr);
+            const auto* driver = opponent(i)->getComponent<ComputerDriver>();
+            ASSERT_NE(driver, nullptr);
+            if (i == 0) {
+                EXPECT_EQ(driver->cornerGrip, wanted.cornering);
+                EXPECT_EQ(driver->pace, wanted.pace);
+            } else {
+                EXPECT_LT(driver->cornerGrip, before.cornering);
+                EXPECT_LT(driver->pace, before.pace);
+                EXPECT_GT(driver->pace, wanted.pace * 0.8f) << "still racing";
+            }
+            before = {driver->cornerGrip, driver->pace};
+        }
     }
 }
 

@@ -192,5 +192,43 @@ TEST_F(AutopilotOnACircuit, ItGoesRoundABendInItsLaneSlowingForIt) {
     EXPECT_LT(fastest, driven->maxSpeed * 0.9f) << "slowed for the bend";
 }
 
+// A bend far down the road must not slow the car yet: only as much as braking to it from here
+// needs. Right before it, the bend's own speed holds.
+TEST_F(AutopilotOnACircuit, ItPlansEachBendWithTheRoadLeftToBrakeForIt) {
+    constexpr float kRadius = 30, kStraight = 400, kCornering = 16, kBraking = 6;
+    RoadGuide* guide = nullptr;
+    load("Bend", [&](Scene& s) {
+        GameObject& line = s.createObject("RacingLine");
+        for (float z = 0; z < kStraight; z += 8)
+            s.createObject("P", &line).transform().setPosition({0, 0, z});
+        for (int i = 0; i <= 12; ++i) {  // a right-angle bend to the right, 3.9 m between points
+            const float a = glm::half_pi<float>() * static_cast<float>(i) / 12;
+            s.createObject("P", &line)
+                .transform()
+                .setPosition({kRadius - kRadius * std::cos(a), 0, kStraight + kRadius * std::sin(a)});
+        }
+        for (float x = kRadius + 8; x < kRadius + 200; x += 8)
+            s.createObject("P", &line).transform().setPosition({x, 0, kStraight + kRadius});
+        guide = &s.createObject("RoadGuide").addComponent<RoadGuide>();
+        guide->PathGroup = &line;
+        guide->laneOffsets = {0};
+    });
+    guide->build();
+    const float bend = std::sqrt(kCornering * kRadius);  // some 22 m/s
+    struct Case {
+        float s, expected, tolerance;
+    };
+    for (const Case c :
+         {Case{kStraight - 2, bend, 3}, Case{kStraight - 100, std::sqrt(bend * bend + 2 * kBraking * 100), 4},
+          Case{0, 1e9f, 1}}) {
+        SCOPED_TRACE(c.s);
+        const float allowed = guide->speedForBendsAhead(c.s, 150, kCornering, kBraking);
+        if (c.expected >= 1e9f)
+            EXPECT_EQ(allowed, 1e9f) << "no bend within reach";
+        else
+            EXPECT_NEAR(allowed, c.expected, c.tolerance);
+    }
+}
+
 }  // namespace
 }  // namespace tv::testing

@@ -11,31 +11,160 @@
 #include "platform/vehicle/waypoint_container.hpp"
 
 namespace tv {
+namespace {
+
+constexpr float kKmh = 3.6f;             // km/h in one m/s
+constexpr float kBraking = 6;            // m/s² the driver plans to brake with ahead of a bend
+constexpr float kLookAheadTime = 0.35f;  // s of travel added to the steering look-ahead
+constexpr float kPassGate = 4;           // times the reach: beyond this a point is never passed
+constexpr int kMostSteerPoints = 8;      // route points walked to find the steering target
+constexpr int kMostPlanPoints = 32;      // route points looked at for the speed plan
+constexpr float kStraight = 1e6f;        // metres: the radius of no bend at all
+
+glm::vec3 flat(const glm::vec3& v) {
+    return {v.x, 0, v.z};
+}
+
+// The unit direction of `v` across the ground, or zero for a vector too short to have one.
+glm::vec3 groundDirection(const glm::vec3& v) {
+    const glm::vec3 f = flat(v);
+    const float length = glm::length(f);
+    return length > 1e-3f ? f / length : glm::vec3(0);
+}
+
+}  // namespace
 
 void ComputerDriver::describe(TypeBuilder<ComputerDriver>& t) {
     t.field("reversePath", &ComputerDriver::reversePath)
         .field("currentWaypoint", &ComputerDriver::currentWaypoint);
     t.field("waypointReach", &ComputerDriver::waypointReach)
-        .field("cornerSpeed", &ComputerDriver::cornerSpeed);
+        .field("cornerSpeed", &ComputerDriver::cornerSpeed)
+        .field("cornerGrip", &ComputerDriver::cornerGrip)
+        .field("pace", &ComputerDriver::pace)
+        .field("lookAhead", &ComputerDriver::lookAhead);
 }
 
 void ComputerDriver::start() {
     car_ = getComponent<VehicleController>();
+    setOffFrom_ = transform().position();
     if (VehicleController* car = car_.get())
         car->setComputerInput({});  // from now on the player's input never reaches this car
+}
+
+int ComputerDriver::stepFrom(int index, int count) const {
+    const int next = index + (reversePath ? -1 : 1);
+    return next >= count ? 0 : next < 0 ? count - 1 : next;
+}
+
+ComputerDriver::Leg ComputerDriver::legInto(const WaypointContainer& route, int index) const {
+    const int count = route.count();
+    const int first = reversePath ? count - 1 : 0;
+    const int last = reversePath ? 0 : count - 1;
+    Leg leg;
+    leg.to = route.point(index);
+    leg.after = index == last && !route.loop ? leg.to : route.point(stepFrom(index, count));
+    if (index != first || (route.loop && laps_ > 0)) {
+        leg.from = route.point(reversePath ? index + 1 : index - 1);
+    } else if (glm::length(flat(leg.to - setOffFrom_)) > 1) {
+        leg.from = setOffFrom_;
+    } else {
+        leg.from = leg.to - groundDirection(leg.after - leg.to) * std::max(waypointReach, 1.0f);
+    }
+    return leg;
 }
 
 void ComputerDriver::advance(int count) {
     if (count <= 0)
         return;
-    currentWaypoint += reversePath ? -1 : 1;
-    if (currentWaypoint >= count) {
-        currentWaypoint = 0;
+    const int next = stepFrom(currentWaypoint, count);
+    if (next == (reversePath ? count - 1 : 0))
         ++laps_;
-    } else if (currentWaypoint < 0) {
-        currentWaypoint = count - 1;
-        ++laps_;
+    currentWaypoint = next;
+}
+
+void ComputerDriver::passReachedPoints(const WaypointContainer& route, int count) {
+    const glm::vec3 at = flat(transform().position());
+    for (int i = 0; i < count; ++i) {
+        const Leg leg = legInto(route, currentWaypoint);
+        const glm::vec3 offset = at - flat(leg.to);
+        const float distance = glm::length(offset);
+        // Beyond the point means past the line through it square to the route there (the
+        // bisector of its two legs), so a car running wide of a bend still counts it as passed.
+        glm::vec3 along = groundDirection(leg.to - leg.from) + groundDirection(leg.after - leg.to);
+        if (glm::length(along) < 1e-3f)
+            along = groundDirection(leg.to - leg.from);
+        const bool beyond = glm::dot(offset, along) > 0 && distance < waypointReach * kPassGate;
+        if (distance >= waypointReach && !beyond)
+            return;
+        advance(count);
     }
+}
+
+glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer& route, int count, float distance) const {
+    const Leg leg = legInto(route, currentWaypoint);
+    // From the car's place on the leg it is driving, `distance` further along the route.
+    const glm::vec3 legLine = leg.to - leg.from;
+    const float legLength2 = glm::dot(flat(legLine), flat(legLine));
+    const float t =
+        legLength2 > 1e-6f
+            ? clamp01(glm::dot(flat(transform().position() - leg.from), flat(legLine)) / legLength2)
+            : 1.0f;
+    glm::vec3 from = leg.from + legLine * t;
+    int index = currentWaypoint;
+    const int last = reversePath ? 0 : count - 1;
+    for (int i = 0; i < kMostSteerPoints; ++i) {
+        const glm::vec3 to = route.point(index);
+        const float length = glm::length(flat(to - from));
+        if (length >= distance)
+            return from + (to - from) * (distance / length);
+        distance -= length;
+        from = to;
+        if (index == last && !route.loop)
+            break;
+        index = stepFrom(index, count);
+    }
+    return from;
+}
+
+void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
+    bendRadius_.assign(static_cast<std::size_t>(count), kStraight);
+    for (int i = 0; i < count; ++i) {
+        if (!route.loop && (i == 0 || i == count - 1))
+            continue;  // an open route's ends have one leg each: no bend
+        const glm::vec3 here = route.point(i);
+        const glm::vec3 in = flat(here - route.point(i - 1)), out = flat(route.point(i + 1) - here);
+        const float lengthIn = glm::length(in), lengthOut = glm::length(out);
+        if (lengthIn < 1e-3f || lengthOut < 1e-3f)
+            continue;
+        const float turn = std::acos(std::clamp(glm::dot(in, out) / (lengthIn * lengthOut), -1.0f, 1.0f));
+        if (turn > 1e-3f)
+            bendRadius_[static_cast<std::size_t>(i)] = 0.5f * (lengthIn + lengthOut) / turn;
+    }
+}
+
+float ComputerDriver::bendLimit(const WaypointContainer& route, int count, float maxSpeed) {
+    if (static_cast<int>(bendRadius_.size()) != count)
+        measureBends(route, count);
+    // Each bend ahead allows the speed it can be taken at plus what braking over the distance to
+    // it takes off; the lowest of those holds now.
+    const float top = maxSpeed / kKmh, slowest = cornerSpeed / kKmh;
+    const float horizon = top * top / (2 * kBraking) + waypointReach;
+    const int last = reversePath ? 0 : count - 1;
+    glm::vec3 from = flat(transform().position());
+    float ahead = 0, limit = top;
+    int index = currentWaypoint;
+    for (int i = 0; i < kMostPlanPoints && ahead < horizon; ++i) {
+        const glm::vec3 to = flat(route.point(index));
+        ahead += glm::length(to - from);
+        from = to;
+        const float radius = bendRadius_[static_cast<std::size_t>(index)];
+        const float through = std::max(slowest, std::sqrt(cornerGrip * radius));
+        limit = std::min(limit, std::sqrt(through * through + 2 * kBraking * ahead));
+        if (index == last && !route.loop)
+            break;
+        index = stepFrom(index, count);
+    }
+    return limit * kKmh;
 }
 
 float ComputerDriver::zoneLimit() {
@@ -51,39 +180,26 @@ void ComputerDriver::fixedUpdate() {
     VehicleController* car = car_.get();
     if (!car)
         return;
-    WaypointContainer* route = waypointsContainer.get();
+    const WaypointContainer* route = waypointsContainer.get();
     const int count = route ? route->count() : 0;
     if (count == 0) {
         car->setComputerInput({0, 1, 0, true});
         return;
     }
     currentWaypoint = std::clamp(currentWaypoint, 0, count - 1);
-    const Transform& t = transform();
-    glm::vec3 local = t.inverseTransformPoint(route->point(currentWaypoint));
-    if (glm::length(glm::vec2(local.x, local.z)) < waypointReach) {
-        advance(count);
-        local = t.inverseTransformPoint(route->point(currentWaypoint));
-    }
+    passReachedPoints(*route, count);
+
+    const float speed = car->speed();
+    const glm::vec3 target = steeringTarget(*route, count, lookAhead + speed / kKmh * kLookAheadTime);
+    const glm::vec3 local = transform().inverseTransformPoint(target);
     const float angle = glm::degrees(std::atan2(local.x, std::max(local.z, 0.1f)));
     const float steer = std::clamp(angle / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
 
-    // Slow down ahead of the turn into the point after this one.
-    const int next = reversePath ? currentWaypoint - 1 : currentWaypoint + 1;
-    const glm::vec3 here = route->point(currentWaypoint);
-    const glm::vec3 legIn = glm::vec3(here - t.position()) * glm::vec3(1, 0, 1);
-    const glm::vec3 legOut = glm::vec3(route->point(next) - here) * glm::vec3(1, 0, 1);
-    float bend = 0;
-    if (glm::length(legIn) > 1e-3f && glm::length(legOut) > 1e-3f)
-        bend = std::acos(std::clamp(glm::dot(glm::normalize(legIn), glm::normalize(legOut)), -1.0f, 1.0f));
-    const float sharpness = clamp01(bend / 1.5708f);
-    const float distanceToTurn = glm::length(legIn);
-    const float turnLimit =
-        glm::mix(car->maxSpeed, cornerSpeed, sharpness * clamp01(1.5f - distanceToTurn / 60.0f));
-    // And while still turning: a car pointing well off its line must not run wide.
+    // A car pointing well off its line must not run wide while it turns back to it.
     const float steeringLimit = glm::mix(car->maxSpeed, cornerSpeed, clamp01(std::fabs(angle) / 45.0f));
-    targetSpeed_ = std::min({car->maxSpeed, turnLimit, steeringLimit, zoneLimit()});
+    const float top = car->maxSpeed * std::clamp(pace, 0.5f, 1.0f);
+    targetSpeed_ = std::min({top, bendLimit(*route, count, top), steeringLimit, zoneLimit()});
 
-    const float speed = car->speed();
     DrivingCommand c;
     c.steer = steer;
     c.throttle = speed < targetSpeed_ ? clamp01((targetSpeed_ - speed) / 10.0f + 0.2f) : 0.0f;

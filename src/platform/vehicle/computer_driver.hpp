@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 
@@ -10,9 +12,11 @@ class BrakeZone;
 class VehicleController;
 class WaypointContainer;
 
-/// Drives the VehicleController on its object along a waypoint route: steers at the current
-/// waypoint, moves on to the next one when close, slows for sharp turns and inside brake zones.
-/// The car's can-control switch still applies.
+/// Drives the VehicleController on its object along a waypoint route. A point counts as passed
+/// once the car is within reach of it or beyond it along the route, so a car that runs wide never
+/// turns back for it; the car steers at a point on the route a little ahead of itself, and plans
+/// its speed from the bends ahead and the brake zones it is in. The car's can-control switch
+/// still applies.
 class ComputerDriver : public Behaviour<ComputerDriver> {
   public:
     static constexpr const char* kTypeName = "ComputerDriver";
@@ -22,7 +26,12 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     bool reversePath = false;                   ///< drive the route from its last point to its first
     int currentWaypoint = 0;                    ///< index of the point driven at
     float waypointReach = 9;                    ///< scene units: a point counts as passed this close
-    float cornerSpeed = 60;                     ///< km/h through a right-angle turn
+    float cornerSpeed = 60;                     ///< km/h: the slowest it takes any bend, and its speed
+                                                ///< when pointing 45 degrees or more off its line
+    float cornerGrip = 7;                       ///< m/s², 2..15: sideways pull it takes the bends with
+    float pace = 1;                             ///< 0.5..1: share of the car's top speed it drives at
+    float lookAhead = 8;                        ///< metres, 2..40: how far ahead on the route it steers
+                                                ///< at a standstill (more with speed)
 
     /// The speed the driver is aiming for now, km/h.
     float targetSpeed() const { return targetSpeed_; }
@@ -35,11 +44,26 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     void onTriggerExit(class Collider& other) override;
 
   private:
+    /// The neighbours of route point `index` in the driving direction. The first point of the
+    /// route has no real point before it until the car has come round to it again: the place the
+    /// car set off from stands in.
+    struct Leg {
+        glm::vec3 from, to, after;
+    };
+    Leg legInto(const WaypointContainer& route, int index) const;
+    int stepFrom(int index, int count) const;
     void advance(int count);
+    /// Moves on past every point the car has reached or gone beyond.
+    void passReachedPoints(const WaypointContainer& route, int count);
+    glm::vec3 steeringTarget(const WaypointContainer& route, int count, float distance) const;
+    float bendLimit(const WaypointContainer& route, int count, float maxSpeed);
     float zoneLimit();
+    void measureBends(const WaypointContainer& route, int count);
 
     Ref<VehicleController> car_;
     std::vector<Ref<BrakeZone>> zones_;
+    glm::vec3 setOffFrom_{0};        ///< where the car stood when it started
+    std::vector<float> bendRadius_;  ///< metres, per route point: the radius of the turn there
     float targetSpeed_ = 0;
     int laps_ = 0;
 };

@@ -25,6 +25,8 @@ class WaypointContainer : public Behaviour<WaypointContainer> {
     /// World position of point `index` (wrapped into range); the origin when empty.
     glm::vec3 point(int index) const;
 
+    bool loop = false;  ///< the route is closed: its last point leads on to its first
+
   private:
     mutable std::vector<GameObject*> points_;
     mutable uint64_t gatheredAt_ = 0;  ///< the scene's contents stamp when points_ was gathered; 0 never

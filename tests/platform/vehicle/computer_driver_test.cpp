@@ -17,6 +17,7 @@ class ComputerDriverTest : public VehicleTest {
         for (glm::vec3 p :
              {glm::vec3(0, 0, 160), glm::vec3(160, 0, 160), glm::vec3(160, 0, 0), glm::vec3(0, 0, 0)})
             r.addWaypoint(p);
+        r.loop = true;
         return r;
     }
     ComputerDriver& opponent(WaypointContainer& r, bool reverse) {
@@ -88,6 +89,49 @@ TEST_F(ComputerDriverTest, SlowsToTheBrakeZonesTargetSpeed) {
     EXPECT_LT(fastestLate, 58.0f);
     seconds(6);
     EXPECT_GT(car->speed(), 80.0f) << "speeds up again after it";
+}
+
+// A hairpin of 20 m radius between two 200 m straights, its points 8 m apart round the bend, as
+// the circuits' routes have them. Taken too fast, the car runs wide of the points at the apex:
+// it must still count them as passed and carry on, never stop and turn back for one behind it.
+TEST_F(ComputerDriverTest, RunsWideOfAHairpinAndCarriesOnWithoutTurningBack) {
+    struct Case {
+        const char* name;
+        float cornerSpeed, cornerGrip;
+    };
+    for (const Case c : {Case{"planned", 60, 7}, Case{"too fast for it", 70, 12}}) {
+        SCOPED_TRACE(c.name);
+        engine.loadSceneNow("Road", [](Scene&) {});
+        road();
+        auto& r = engine.scene().createObject("Hairpin").addComponent<WaypointContainer>();
+        for (float z = 24; z < 200; z += 24)
+            r.addWaypoint({0, 0, z});
+        for (int step = 0; step <= 8; ++step) {  // 180 degrees right about (20, 200) in 8 m steps
+            const float a = glm::radians(22.5f * static_cast<float>(step));
+            r.addWaypoint({20 - 20 * std::cos(a), 0, 200 + 20 * std::sin(a)});
+        }
+        for (float z = 176; z > 0; z -= 24)
+            r.addWaypoint({40, 0, z});
+        ComputerDriver& driver = opponent(r, false);
+        driver.cornerSpeed = c.cornerSpeed;
+        driver.cornerGrip = c.cornerGrip;
+        auto* car = driver.getComponent<VehicleController>();
+        int furthest = 0;
+        float standing = 0, longestStand = 0;
+        for (int step = 0; step < 60 * 50 && driver.laps() == 0; ++step) {
+            seconds(0.02f);
+            if (driver.laps() == 0) {
+                EXPECT_GE(driver.currentWaypoint, furthest) << "turned back for a point it had passed";
+            }
+            furthest = std::max(furthest, driver.currentWaypoint);
+            standing = step > 100 && car->speed() < 4 ? standing + 0.02f : 0;
+            longestStand = std::max(longestStand, standing);
+        }
+        EXPECT_EQ(driver.laps(), 1) << "came out of the hairpin and down the other straight";
+        EXPECT_LT(longestStand, 1.0f) << "never came to a stop";
+        EXPECT_LT(driver.transform().position().z, 24.0f);
+        EXPECT_NEAR(driver.transform().position().x, 40, 12) << "back on the line after the bend";
+    }
 }
 
 }  // namespace
