@@ -120,7 +120,7 @@ constexpr std::array<CarUnlock, 5> kCarUnlocks{{
 struct RivalRamp {
     RivalDriving first, last;
 };
-constexpr RivalRamp kRoadRivals{{3.5f, 0.72f}, {6.0f, 0.95f}};
+constexpr RivalRamp kRoadRivals{{2.8f, 0.5f}, {5.5f, 0.9f}};
 constexpr RivalRamp kRallyRivals{{4.5f, 1.0f}, {6.5f, 1.0f}};
 constexpr std::array<float, 3> kListHead{0.0f, 0.1f, 0.2f};  ///< easy, medium, hard: share of the ramp
 

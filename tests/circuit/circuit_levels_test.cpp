@@ -159,7 +159,7 @@ TEST(CircuitLevelsTest, OpponentsDriveHarderAlongEachList) {
             const RivalDriving now = rivalDriving(list.firstLevel + place - 1);
             EXPECT_GE(now.cornering, before.cornering) << place;
             EXPECT_GE(now.pace, before.pace) << place;
-            EXPECT_GE(now.cornering, 3.0f);
+            EXPECT_GE(now.cornering, 2.5f);
             EXPECT_LE(now.cornering, 8.0f);
             EXPECT_GT(now.pace, 0.5f);
             EXPECT_LE(now.pace, 1.0f);
