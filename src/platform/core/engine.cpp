@@ -275,8 +275,15 @@ void Engine::runStarts() {
 template <class Fn>
 void Engine::forEachHooked(std::vector<Component*>& list, Fn&& fn) {
     // Indexing, not iterators: hooks may add components (they join next frame, once started).
+    // The components lie scattered over the heap, and a hook's first touch of one (and of its
+    // object) would wait on memory: both are fetched a few components ahead.
+    constexpr std::size_t kAhead = 4;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(list[i + kAhead]);
+        if (i + kAhead / 2 < count)
+            __builtin_prefetch(list[i + kAhead / 2]->gameObject_);
         Component* c = list[i];
         if (c->live_ && c->started_ && !c->destroyed_)
             fn(*c);
