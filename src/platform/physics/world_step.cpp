@@ -166,7 +166,20 @@ void WorldImpl::sync() {
     }
     if (watchedStale)
         rebuildWatched();
-    for (WatchedCollider& w : watched) {
+    // Traffic moves hundreds of colliders a frame, whose objects and proxies lie scattered over
+    // the heap: each is fetched a few entries before it is looked at, so that the waits overlap.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = watched.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const WatchedCollider& next = watched[i + kAhead];
+            __builtin_prefetch(next.object);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
+            __builtin_prefetch(next.proxy);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 128);
+        }
+        WatchedCollider& w = watched[i];
         const GameObject& o = *w.object;
         if (o.layer() == w.layer && o.transform().changeCount() == w.seenChange)
             continue;
