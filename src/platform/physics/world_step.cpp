@@ -27,10 +27,11 @@ constexpr int kRestingMinAge = 64;
 constexpr float kResistanceFade = 0.3f;
 
 // Speed of the ground under a wheel along the way the wheel points, units per second.
-float rollingSpeed(const btRigidBody& chassis, const RigWheel& wheel, float steerDegrees) {
+float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
     const btVector3& contact = wheel.contactPoint;
-    const float steer = glm::radians(steerDegrees);
-    const btVector3 along = steer == 0 ? btVector3(0, 0, 1) : btVector3(std::sin(steer), 0, std::cos(steer));
+    steeringTurn(wheel);
+    const btVector3 along =
+        wheel.steering == 0 ? btVector3(0, 0, 1) : btVector3(wheel.steerSin, 0, wheel.steerCos);
     const btVector3 heading = chassis.getWorldTransform().getBasis() * along;
     return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
 }
@@ -247,7 +248,7 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         wheel.steering = glm::radians(w->steerAngle);
         // A sleeping car rolls nowhere; its wheels keep last step's contact.
         const bool rolls = w->grounded_ && b.body->isActive();
-        const float rolling = rolls ? rollingSpeed(*b.body, wheel, w->steerAngle) : 0.0f;
+        const float rolling = rolls ? rollingSpeed(*b.body, wheel) : 0.0f;
         const float resistance = rollingResistanceForce(ground, w->hit_.force, rolling);
         if (w->brakeTorque > 0) {
             wheel.engineForce = 0;
