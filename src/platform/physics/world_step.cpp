@@ -298,10 +298,15 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
             w->rpm_ = 0;
         }
         const glm::quat spun = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
-        w->poseRotation_ =
-            w->steerAngle == 0
-                ? bodyRotation * spun
-                : bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) * spun;
+        if (w->steerAngle == 0) {
+            w->poseRotation_ = bodyRotation * spun;
+            continue;
+        }
+        if (w->steerAngle != w->steerTurnOf_) {
+            w->steerTurn_ = glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0));
+            w->steerTurnOf_ = w->steerAngle;
+        }
+        w->poseRotation_ = bodyRotation * w->steerTurn_ * spun;
     }
 }
 

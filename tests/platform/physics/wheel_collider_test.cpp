@@ -96,6 +96,12 @@ TEST_F(WheelColliderTest, EveryChangeOfSteeringTurnsTheCarItsWay) {
             EXPECT_NEAR(rate, 0.0f, 2.0f);
         else
             EXPECT_GT(rate * static_cast<float>(k.sign), 5.0f);
+        // The drawn front wheel is steered as far, whatever its spin: its axle in the car's axes.
+        glm::vec3 at;
+        glm::quat turned;
+        wheels[0]->getWorldPose(at, turned);
+        const glm::vec3 axle = glm::conjugate(c.transform().rotation()) * (turned * glm::vec3(1, 0, 0));
+        EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), k.steer, 0.5f);
     }
 }
 
