@@ -26,11 +26,6 @@ void MoverSet::remove(ColliderProxy& proxy) {
         entries_[i].proxy->moverSlot = i;
 }
 
-void MoverSet::update(const ColliderProxy& proxy, const btDbvtVolume& box) {
-    entries_[proxy.moverSlot].box = box;
-    sorted_ = false;
-}
-
 bool MoverSet::chooseAxis() {
     if (entries_.size() < 2)
         return false;
