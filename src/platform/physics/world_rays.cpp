@@ -326,24 +326,24 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
 
 void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out) {
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root)
+        if (!tree.m_root || !Intersect(tree.m_root->volume, box))
             continue;
         rayStack.clear();
         rayStack.push_back(tree.m_root);
         while (!rayStack.empty()) {
             const btDbvtNode* node = rayStack.back();
             rayStack.pop_back();
-            if (!Intersect(node->volume, box))
-                continue;
             if (node->isleaf()) {
                 const auto* object = static_cast<const btCollisionObject*>(
                     static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
                 if (!tracked(*object))  // met in the mover list below
                     out.push_back({node->volume, object});
-            } else {
-                rayStack.push_back(node->childs[0]);
-                rayStack.push_back(node->childs[1]);
+                continue;
             }
+            // Children are tested before they are stacked, in the order they would be met.
+            for (const btDbvtNode* child : node->childs)
+                if (Intersect(child->volume, box))
+                    rayStack.push_back(child);
         }
     }
     if (!movers.empty())
