@@ -46,10 +46,6 @@ class WheelRays : public WheelProbe {
     std::vector<NearbyObject> nearby_;
     btDbvtVolume reach_;  ///< the box the gathered objects were found in
     bool nearbyValid_ = false;
-    /// What a wheel ray of this car hit last, only ever compared (it may be gone), and its place
-    /// among the gathered objects (-1 when not there): tested first by the next ray.
-    const btCollisionObject* lastGround_ = nullptr;
-    int first_ = -1;
 };
 
 /// Two Bullet objects touching this step (one record per contact manifold).
@@ -86,7 +82,6 @@ struct RayResult {
     int child = -1;         ///< compound child hit, -1 for single shapes
     btScalar fraction = 1;  ///< of the way from the start to the end point
     btVector3 normal{0, 1, 0};
-    int index = -1;  ///< place of the object hit in the list of objects the ray was given
 };
 
 /// Bullet's dispatcher, knowing whose world it serves so that pair callbacks can reach it.
@@ -235,11 +230,10 @@ struct WorldImpl {
     // Queries.
     /// Closest hit between two points that the mask and trigger rule let through, skipping
     /// `exclude` and whatever the start point lies inside.
-    /// `among`, when given, holds every object the ray can meet (see collectNearby); `first`,
-    /// its object to test before the others (the answer is the same whichever is given).
+    /// `among`, when given, holds every object the ray can meet (see collectNearby).
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                  const btCollisionObject* exclude, RayResult& out,
-                 const std::vector<NearbyObject>* among = nullptr, int first = -1);
+                 const std::vector<NearbyObject>* among = nullptr);
     /// Appends the objects whose boxes meet `box`: broadphase leaves and tracked movers.
     void collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out);
     Collider* colliderOf(const ObjectInfo& info, int child) const;

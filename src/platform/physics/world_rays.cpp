@@ -55,10 +55,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         int child = -1;
         if (info && !info->collider && r.m_localShapeInfo)
             child = r.m_localShapeInfo->m_triangleIndex;
-        if (!beats(r.m_hitFraction) || world_.startsInside(*r.m_collisionObject, child, from_))
+        if (r.m_hitFraction >= m_closestHitFraction ||
+            world_.startsInside(*r.m_collisionObject, child, from_))
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
-        hitOrder = order;
         m_collisionObject = r.m_collisionObject;
         hitChild = child;
         hitNormal = normalInWorldSpace
@@ -70,27 +70,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     /// A hit found by our own tests, which already leave out a start inside the shape; `child`
     /// is the compound child hit, -1 for a single shape.
     void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal, int child = -1) {
-        if (!beats(fraction))
+        if (fraction >= m_closestHitFraction)
             return;
         m_closestHitFraction = fraction;
-        hitOrder = order;
         m_collisionObject = &object;
         hitChild = child;
         hitNormal = normal;
     }
 
-    /// True when a hit at `fraction` on the object being tested replaces the closest so far: a
-    /// nearer one always, one as near only when the object comes earlier in the list the ray
-    /// walks (objects may be tested out of that order; the answer must not depend on it).
-    bool beats(btScalar fraction) const {
-        return fraction < m_closestHitFraction ||
-               (fraction == m_closestHitFraction && hasHit() && order < hitOrder);
-    }
-
     int hitChild = -1;
     btVector3 hitNormal{0, 1, 0};
-    int order = 0;     ///< place of the object being tested in the list walked
-    int hitOrder = 0;  ///< ... and of the object hit
 
   private:
     const WorldImpl& world_;
@@ -205,14 +194,12 @@ class PreciseRay {
         };
         btScalar best = result_.m_closestHitFraction;
         btVector3 bestNormal(0, 0, 0);
-        bool found = false;
         auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n) {
             btVector3 normal;
             const btScalar f = crossing(a, b, p0, p1, p2, n, normal);
-            if (f >= 0 && (f < best || (!found && result_.beats(f)))) {
+            if (f >= 0 && f < best) {
                 best = f;
                 bestNormal = normal;
-                found = true;
             }
         };
         if (mesh.meshGrid) {
@@ -231,7 +218,7 @@ class PreciseRay {
                 test(p0, p1, p2, (p1 - p0).cross(p2 - p0));
             }
         }
-        if (found)
+        if (best < result_.m_closestHitFraction)
             result_.take(object, best, frame.getBasis() * bestNormal);
         return true;
     }
@@ -313,25 +300,12 @@ class PreciseRay {
 
 bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                         const btCollisionObject* exclude, RayResult& out,
-                        const std::vector<NearbyObject>* among, int first) {
+                        const std::vector<NearbyObject>* among) {
     RayCallback callback(*this, from, mask, triggers, exclude);
     PreciseRay ray(from, to, callback);
     if (among) {
-        const int count = static_cast<int>(among->size());
-        // The object met first, when given, usually holds the hit: once it is found, the boxes of
-        // the others mostly lie beyond it and are passed over.
-        if (first >= 0 && first < count) {
-            callback.order = first;
-            ray.visit((*among)[static_cast<std::size_t>(first)].box,
-                      *(*among)[static_cast<std::size_t>(first)].object);
-        }
-        for (int i = 0; i < count; ++i) {
-            if (i == first)
-                continue;
-            callback.order = i;
-            ray.visit((*among)[static_cast<std::size_t>(i)].box,
-                      *(*among)[static_cast<std::size_t>(i)].object);
-        }
+        for (const NearbyObject& nearby : *among)
+            ray.visit(nearby.box, *nearby.object);
     } else {
         ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
         ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
@@ -345,7 +319,6 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
         return false;
     out.object = callback.m_collisionObject;
     out.child = callback.hitChild;
-    out.index = among ? callback.hitOrder : -1;
     out.fraction = callback.m_closestHitFraction;
     out.normal = callback.hitNormal;
     return true;
@@ -435,10 +408,6 @@ void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
     std::erase_if(nearby_, [&](const NearbyObject& n) {
         return !rayMeets(*n.object, mask, TriggerQuery::Ignore, body_.body.get());
     });
-    first_ = -1;
-    for (std::size_t i = 0; i < nearby_.size(); ++i)
-        if (nearby_[i].object == lastGround_)
-            first_ = static_cast<int>(i);
     nearbyValid_ = true;
 }
 
@@ -450,13 +419,8 @@ bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& gr
     const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
     RayResult hit;
     if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                        body_.body.get(), hit, gathered ? &nearby_ : nullptr, gathered ? first_ : -1))
+                        body_.body.get(), hit, gathered ? &nearby_ : nullptr))
         return false;
-    if (gathered) {
-        // The next wheel (and the next step) most likely stands on the same thing.
-        lastGround_ = hit.object;
-        first_ = hit.index;
-    }
     const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
     if (info && info->body == &body_)
         return false;  // a trigger riding on the car itself
