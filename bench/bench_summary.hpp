@@ -22,6 +22,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                                  : run.time_unit == benchmark::kSecond      ? 1e9
                                                                             : 1.0;
             meanNs[run.benchmark_name()] = run.GetAdjustedRealTime() * scale;
+            const double cpu = run.GetAdjustedCPUTime() * scale;
+            auto [best, added] = bestCpuNs.try_emplace(run.benchmark_name(), cpu);
+            if (!added && cpu < best->second)
+                best->second = cpu;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -38,7 +42,17 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                 return ns;
         return 0.0;
     }
+    /// Processor nanoseconds per iteration in the fastest repetition of the first benchmark whose
+    /// name starts with `prefix`, 0 when none ran: on a shared machine the best run is the one
+    /// least disturbed by others.
+    double bestCpuOf(const std::string& prefix) const {
+        for (const auto& [name, ns] : bestCpuNs)
+            if (name.rfind(prefix, 0) == 0)
+                return ns;
+        return 0.0;
+    }
     std::map<std::string, double> meanNs;
+    std::map<std::string, double> bestCpuNs;
 };
 
 /// Pins the process to the first processor it may run on; returns that processor, or -1.

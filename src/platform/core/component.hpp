@@ -138,6 +138,8 @@ class Component : public Object {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool enlisted_ = false;  ///< in the engine's runnable lists of its hooks (or joining them)
+    uint32_t hookMask_ = 0;  ///< hooks(), kept when the engine takes the component in
     struct RoutineSlot {
         uint32_t id;
         Routine::HandleType handle;

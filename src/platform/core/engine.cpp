@@ -152,9 +152,11 @@ void Engine::unloadScene() {
         component->destroyed_ = true;
     }
     allComponents_.clear();
-    updateList_.clear();
-    lateUpdateList_.clear();
-    fixedUpdateList_.clear();
+    for (HookList* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+        list->runnable.clear();
+        list->joining.clear();
+    }
+    runnableChanged_ = false;
     startQueue_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
@@ -180,13 +182,7 @@ void Engine::switchScene(int buildIndex, const std::string& name, const SceneBui
 
 void Engine::componentAdded(Component& component) {
     allComponents_.push_back(&component);
-    const uint32_t hooks = component.hooks();
-    if (hooks & kHookUpdate)
-        updateList_.push_back(&component);
-    if (hooks & kHookLateUpdate)
-        lateUpdateList_.push_back(&component);
-    if (hooks & kHookFixedUpdate)
-        fixedUpdateList_.push_back(&component);
+    component.hookMask_ = component.hooks();
     if (deferWakeDepth_ == 0)
         makeLive(component);
 }
@@ -217,6 +213,8 @@ void Engine::makeLive(Component& c) {
     if (!c.enabled_ || c.live_ || c.destroyed_ || !c.gameObject_->activeInHierarchy())
         return;
     c.live_ = true;
+    if (c.started_)
+        enlist(c);  // switched on again
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -228,6 +226,7 @@ void Engine::makeDormant(Component& c) {
     if (!c.live_)
         return;
     c.live_ = false;
+    runnableChanged_ = true;
     ++c.callEpoch_;
     c.stopAllRoutines();
     c.onDisable();
@@ -266,21 +265,110 @@ void Engine::runStarts() {
             if (c->destroyed_ || c->started_ || !c->live_)
                 continue;
             c->started_ = true;
+            enlist(*c);
             c->start();
         }
         startBatch_.clear();
     }
 }
 
-template <class Fn>
-void Engine::forEachHooked(std::vector<Component*>& list, Fn&& fn) {
-    // Indexing, not iterators: hooks may add components (they join next frame, once started).
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c->live_ && c->started_ && !c->destroyed_)
-            fn(*c);
+bool Engine::runnable(const Component& c) {
+    return c.live_ && c.started_ && !c.destroyed_;
+}
+
+void Engine::enlist(Component& c) {
+    if (c.enlisted_ || c.destroyed_ || !(c.hookMask_ & (kHookUpdate | kHookLateUpdate | kHookFixedUpdate)))
+        return;
+    c.enlisted_ = true;
+    if (c.hookMask_ & kHookUpdate)
+        updateList_.joining.push_back(&c);
+    if (c.hookMask_ & kHookLateUpdate)
+        lateUpdateList_.joining.push_back(&c);
+    if (c.hookMask_ & kHookFixedUpdate)
+        fixedUpdateList_.joining.push_back(&c);
+    runnableChanged_ = true;
+    if (passing_)
+        joinedDuringPass_ = true;
+}
+
+void Engine::tidyRunnable() {
+    if (!runnableChanged_)
+        return;
+    runnableChanged_ = false;
+    const auto earlier = [](const Component* a, const Component* b) {
+        return a->creationSequence_ < b->creationSequence_;
+    };
+    for (HookList* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+        std::vector<Component*>& run = list->runnable;
+        // The no longer runnable leave; the rest keep their order.
+        std::size_t kept = 0;
+        for (Component* c : run) {
+            if (runnable(*c))
+                run[kept++] = c;
+            else
+                c->enlisted_ = false;
+        }
+        run.resize(kept);
+        // The joiners still runnable go in at their places, merged from the back.
+        std::vector<Component*>& join = list->joining;
+        std::size_t joined = 0;
+        for (Component* c : join) {
+            if (runnable(*c))
+                join[joined++] = c;
+            else
+                c->enlisted_ = false;
+        }
+        join.resize(joined);
+        if (join.empty())
+            continue;
+        std::sort(join.begin(), join.end(), earlier);
+        run.resize(kept + joined);
+        std::size_t from = kept, add = joined, to = kept + joined;
+        while (add > 0) {
+            if (from > 0 && earlier(join[add - 1], run[from - 1]))
+                run[--to] = run[--from];
+            else
+                run[--to] = join[--add];
+        }
+        join.clear();
     }
+}
+
+template <class Fn>
+void Engine::forEachHooked(HookList& list, Fn&& fn) {
+    tidyRunnable();
+    // Components lie scattered over the heap, and a hook's first touch of one (and of its
+    // object) would wait on memory: both are fetched a few components ahead.
+    constexpr std::size_t kAhead = 4;
+    std::vector<Component*>& run = list.runnable;
+    passing_ = &list;
+    // Only components that were runnable when the pass began, or came back during it, run: one
+    // added now joins next frame, once started (hooks may add components, switch others on or
+    // off, or destroy them).
+    std::size_t i = 0;
+    while (i < run.size()) {
+        if (i + kAhead < run.size())
+            __builtin_prefetch(run[i + kAhead]);
+        if (i + kAhead / 2 < run.size())
+            __builtin_prefetch(run[i + kAhead / 2]->gameObject_);
+        Component* c = run[i++];
+        if (!runnable(*c))
+            continue;
+        fn(*c);
+        if (!joinedDuringPass_)
+            continue;
+        // A started component was switched back on: it runs in this pass too when it comes
+        // later in creation order, as though it had been in the list all along.
+        joinedDuringPass_ = false;
+        const uint64_t at = c->creationSequence_;
+        tidyRunnable();
+        const auto after = std::upper_bound(
+            run.begin(), run.end(), at,
+            [](uint64_t seq, const Component* other) { return seq < other->creationSequence_; });
+        i = static_cast<std::size_t>(after - run.begin());
+    }
+    passing_ = nullptr;
+    joinedDuringPass_ = false;
 }
 
 void Engine::runFixedSteps() {
@@ -426,7 +514,10 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::compactLists() {
     auto gone = [](const Component* c) { return c->destroyed_; };
-    for (auto* list : {&allComponents_, &updateList_, &lateUpdateList_, &fixedUpdateList_, &startQueue_})
+    for (std::vector<Component*>* list :
+         {&allComponents_, &startQueue_, &updateList_.runnable, &updateList_.joining,
+          &lateUpdateList_.runnable, &lateUpdateList_.joining, &fixedUpdateList_.runnable,
+          &fixedUpdateList_.joining})
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
 }
 

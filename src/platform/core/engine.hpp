@@ -163,10 +163,23 @@ class Engine {
         float readyAfter = 0;              ///< real seconds left before an async load is ready
     };
 
+    /// The components with one frame hook that may run (live and started), in creation order:
+    /// a pass over them never touches the dormant ones (a level's inactive siblings). Entries
+    /// that stopped being runnable stay until the next tidy; those that became runnable wait in
+    /// `joining` until then.
+    struct HookList {
+        std::vector<Component*> runnable;
+        std::vector<Component*> joining;
+    };
     void runStarts();
     void runFixedSteps();
     template <class Fn>
-    void forEachHooked(std::vector<Component*>& list, Fn&& fn);
+    void forEachHooked(HookList& list, Fn&& fn);
+    /// A component that may run from now on joins the runnable lists of its hooks.
+    void enlist(Component& component);
+    /// Brings every runnable list up to date: joiners merged in, the no longer runnable dropped.
+    void tidyRunnable();
+    static bool runnable(const Component& component);
     void makeLive(Component& component);
     void makeDormant(Component& component);
     void processDestroyQueue();
@@ -191,9 +204,12 @@ class Engine {
 
     uint64_t creationSequence_ = 0;
     std::vector<Component*> allComponents_;
-    std::vector<Component*> updateList_;
-    std::vector<Component*> lateUpdateList_;
-    std::vector<Component*> fixedUpdateList_;
+    HookList updateList_;
+    HookList lateUpdateList_;
+    HookList fixedUpdateList_;
+    bool runnableChanged_ = false;  ///< a component joined or left the runnable since the last tidy
+    HookList* passing_ = nullptr;   ///< the list a pass is going through, if any
+    bool joinedDuringPass_ = false;
     std::vector<Component*> startQueue_;
     std::vector<Component*> startBatch_;
     std::vector<GameObject*> destroyQueue_;

@@ -130,15 +130,17 @@ class GameObject : public Object {
     void refreshActiveInHierarchy(std::vector<Component*>& changed);
     void markDestroyPending();
 
+    // What the frame reads of every moved object comes first, beside the transform's own
+    // values (see Transform): the parent, the layer and the switches share their cache lines.
     Scene& scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    GameObject* parent_ = nullptr;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     Transform transform_;
-    GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

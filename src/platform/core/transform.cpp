@@ -33,6 +33,8 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::position() const {
+    if (!owner_.parent())
+        return localPosition_;  // a top-level object's local values are the world's
     refreshWorld();
     return worldPosition_;
 }
@@ -43,6 +45,8 @@ void Transform::setPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::rotation() const {
+    if (!owner_.parent())
+        return localRotation_;
     refreshWorld();
     return worldRotation_;
 }
@@ -105,7 +109,7 @@ glm::vec3 Transform::worldToLocal(const glm::vec3& world) const {
     refreshWorld();
     if (uniformScale_ && worldScale_ != 0)
         return glm::conjugate(worldRotation_) * (world - worldPosition_) / worldScale_;
-    return glm::vec3(glm::inverse(localToWorld_) * glm::vec4(world, 1));
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
@@ -117,7 +121,23 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
 
 const glm::mat4& Transform::localToWorld() const {
     refreshWorld();
+    if (matrixStale_) {
+        const glm::mat4 local = localMatrix();
+        if (const Transform* p = parent())
+            localToWorld_ = p->localToWorld() * local;
+        else
+            localToWorld_ = local;
+        matrixStale_ = false;
+    }
     return localToWorld_;
+}
+
+glm::mat4 Transform::localMatrix() const {
+    // Rotation columns scaled, translation last: the same as translate * rotate * scale, without
+    // the two 4x4 products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return glm::mat4(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
+                     glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
 }
 
 uint32_t Transform::changeCount() const {
@@ -154,26 +174,25 @@ void Transform::parentChanged(uint32_t countBefore) {
 void Transform::refreshWorld() const {
     if (!worldDirty_)
         return;
-    // Rotation columns scaled, translation last: the same as translate * rotate * scale, without
-    // the two 4x4 products (this runs for every moved object every step).
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
-                    glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
+    // Position, rotation and scale only: the world matrix waits until someone asks for it
+    // (localToWorld), which headless runs seldom do. The position is the last column of the
+    // parent's matrix times the local one, summed in the same order as the full product.
     const bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
     if (const Transform* p = parent()) {
         p->childrenDirty_ = false;  // this child is about to be up to date
-        localToWorld_ = p->localToWorld() * local;
+        const glm::mat4& m = p->localToWorld();
+        worldPosition_ = glm::vec3(m[0] * localPosition_.x + m[1] * localPosition_.y +
+                                   m[2] * localPosition_.z + m[3] * 1.0f);
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
-        worldPosition_ = glm::vec3(localToWorld_[3]);
         uniformScale_ = uniform && p->uniformScale_;
         worldScale_ = p->worldScale_ * localScale_.x;
     } else {
-        localToWorld_ = local;
         worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
         uniformScale_ = uniform;
         worldScale_ = localScale_.x;
     }
+    matrixStale_ = true;
     worldDirty_ = false;
 }
 

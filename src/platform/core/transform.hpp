@@ -70,11 +70,17 @@ class Transform {
     void markSubtreeDirty();
     /// After a new parent: the change count moves on from where it stood under the old one.
     void parentChanged(uint32_t countBefore);
+    /// Brings the world position, rotation and scale up to date (not the matrix).
     void refreshWorld() const;
+    /// This transform's own placement as a matrix: translate * rotate * scale.
+    glm::mat4 localMatrix() const;
     /// A world point in this transform's own axes (the inverse of localToWorld).
     glm::vec3 worldToLocal(const glm::vec3& world) const;
 
+    // The local values and the change count first, the cached world values after them and the
+    // matrix last: a move and the step's look for moves touch one or two cache lines.
     GameObject& owner_;
+    uint32_t ownChanges_ = 0;  ///< changes of this transform's own local values
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
@@ -88,11 +94,11 @@ class Transform {
     /// True when every scale up the chain is the same on all three axes: the world matrix is
     /// then a rotation times worldScale_, and undoing it needs no general inverse.
     mutable bool uniformScale_ = true;
+    mutable bool matrixStale_ = true;  ///< localToWorld_ lags the world values below
     mutable float worldScale_ = 1;
     mutable glm::vec3 worldPosition_{0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::mat4 localToWorld_{1};
-    uint32_t ownChanges_ = 0;  ///< changes of this transform's own local values
 };
 
 }  // namespace tv

@@ -26,11 +26,6 @@ void MoverSet::remove(ColliderProxy& proxy) {
         entries_[i].proxy->moverSlot = i;
 }
 
-void MoverSet::update(const ColliderProxy& proxy, const btDbvtVolume& box) {
-    entries_[proxy.moverSlot].box = box;
-    sorted_ = false;
-}
-
 bool MoverSet::chooseAxis() {
     if (entries_.size() < 2)
         return false;
@@ -64,7 +59,11 @@ void MoverSet::sort() {
     }
     // Insertion sort: each collider moves a little per step, so most stay where they are, and
     // only those that changed places are told their new slot (each costs a visit of its proxy).
+    // The same pass finds the longest box: each entry is looked at once, before it moves.
+    const auto length = [axis](const Entry& e) { return e.box.Maxs()[axis] - e.box.Mins()[axis]; };
+    btScalar longest = entries_.empty() ? 0 : std::max(btScalar(0), length(entries_[0]));
     for (std::size_t i = 1; i < entries_.size(); ++i) {
+        longest = std::max(longest, length(entries_[i]));
         if (!before(entries_[i], entries_[i - 1]))
             continue;
         Entry moving = entries_[i];
@@ -77,9 +76,6 @@ void MoverSet::sort() {
         entries_[j] = moving;
         moving.proxy->moverSlot = j;
     }
-    btScalar longest = 0;
-    for (const Entry& e : entries_)
-        longest = std::max(longest, e.box.Maxs()[axis] - e.box.Mins()[axis]);
     longest_ = longest;
 }
 

@@ -21,8 +21,13 @@ class MoverSet {
     /// Takes a collider in with its world box; `proxy.moverSlot` follows it through the list.
     void add(ColliderProxy& proxy, const btDbvtVolume& box);
     void remove(ColliderProxy& proxy);
-    /// The collider's new world box.
-    void update(const ColliderProxy& proxy, const btDbvtVolume& box);
+    /// The collider's new world box, given as the slot the collider holds (`proxy.moverSlot`).
+    /// Inline: the box is built just before, and passing it through memory to an out-of-line
+    /// call cost a stalled reload for every mover moved.
+    void update(std::size_t slot, const btVector3& low, const btVector3& high) {
+        entries_[slot].box = btDbvtVolume::FromMM(low, high);
+        sorted_ = false;
+    }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 

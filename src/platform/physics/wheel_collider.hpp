@@ -74,6 +74,9 @@ class WheelCollider : public Behaviour<WheelCollider> {
     WheelHit hit_;
     glm::vec3 posePosition_{0};
     glm::quat poseRotation_{1, 0, 0, 0};
+    // The steering's turn about the body's up axis, kept until steerAngle changes.
+    float steerTurnOf_ = 0;  ///< degrees
+    glm::quat steerTurn_{1, 0, 0, 0};
 };
 
 }  // namespace tv

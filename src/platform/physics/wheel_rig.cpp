@@ -101,8 +101,9 @@ void WheelRig::tyres(btRigidBody& chassis, btScalar dt) {
             continue;
         const btVector3& n = w.contactNormal;
         // The axle, steered about the body's up axis, laid flat on the ground.
+        steeringTurn(w);
         const btVector3 steered =
-            w.steering == 0 ? btVector3(-1, 0, 0) : btVector3(-std::cos(w.steering), 0, std::sin(w.steering));
+            w.steering == 0 ? btVector3(-1, 0, 0) : btVector3(-w.steerCos, 0, w.steerSin);
         btVector3 axle = frame.getBasis() * steered;
         axle -= n * axle.dot(n);
         w.axle = axle.normalize();

@@ -1,5 +1,6 @@
 #pragma once
 // The wheels of a rigid body as the physics world steps them.
+#include <cmath>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -35,8 +36,13 @@ struct RigWheel {
     btScalar grip = 1;           ///< largest ground force as a multiple of the wheel's load
     btScalar rollInfluence = 0;  ///< 0..1: how much of the cornering force may roll the body
     btScalar steering = 0;       ///< radians about the body's up axis, positive to the right
-    btScalar engineForce = 0;    ///< newtons along the wheel's heading
-    btScalar brakeImpulse = 0;   ///< newton-seconds the rolling may be held back by in this step, >= 0
+    /// The steering's sine and cosine, worked out again only when `steering` changes (see
+    /// steeringTurn): a car holds its steering for many steps.
+    btScalar steerSin = 0;
+    btScalar steerCos = 1;
+    btScalar steerOf = 0;       ///< the steering they belong to
+    btScalar engineForce = 0;   ///< newtons along the wheel's heading
+    btScalar brakeImpulse = 0;  ///< newton-seconds the rolling may be held back by in this step, >= 0
 
     // What the last step found.
     bool inContact = false;
@@ -57,6 +63,15 @@ struct RigWheel {
     btScalar sideImpulse = 0;
     btScalar forwardImpulse = 0;
 };
+
+/// Brings the wheel's steering sine and cosine up to date with its steering.
+inline void steeringTurn(RigWheel& w) {
+    if (w.steering == w.steerOf)
+        return;
+    w.steerSin = std::sin(w.steering);
+    w.steerCos = std::cos(w.steering);
+    w.steerOf = w.steering;
+}
 
 /// The wheels of one body, each a ray cast down from its mount to find the ground, a spring and
 /// damper that push the body up, and a tyre whose grip turns the motor's pull, the brakes and

@@ -100,7 +100,8 @@ void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
         p.moverPosition = centre == glm::vec3(0) ? t.position() : t.transformPoint(centre);
     }
     p.placed = false;
-    movers.update(p, moverBox(p));
+    const btVector3 at = toBt(p.moverPosition);
+    movers.update(p.moverSlot, at + p.boxLow, at + p.boxHigh);
     if (p.inBullet) {
         // In Bullet's world beside a body: Bullet needs it where it is.
         placeMover(p);

@@ -27,10 +27,11 @@ constexpr int kRestingMinAge = 64;
 constexpr float kResistanceFade = 0.3f;
 
 // Speed of the ground under a wheel along the way the wheel points, units per second.
-float rollingSpeed(const btRigidBody& chassis, const RigWheel& wheel, float steerDegrees) {
+float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
     const btVector3& contact = wheel.contactPoint;
-    const float steer = glm::radians(steerDegrees);
-    const btVector3 along = steer == 0 ? btVector3(0, 0, 1) : btVector3(std::sin(steer), 0, std::cos(steer));
+    steeringTurn(wheel);
+    const btVector3 along =
+        wheel.steering == 0 ? btVector3(0, 0, 1) : btVector3(wheel.steerSin, 0, wheel.steerCos);
     const btVector3 heading = chassis.getWorldTransform().getBasis() * along;
     return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
 }
@@ -166,7 +167,20 @@ void WorldImpl::sync() {
     }
     if (watchedStale)
         rebuildWatched();
-    for (WatchedCollider& w : watched) {
+    // Traffic moves hundreds of colliders a frame, whose objects and proxies lie scattered over
+    // the heap: each is fetched a few entries before it is looked at, so that the waits overlap.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = watched.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const WatchedCollider& next = watched[i + kAhead];
+            __builtin_prefetch(next.object);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
+            __builtin_prefetch(next.proxy);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 128);
+        }
+        WatchedCollider& w = watched[i];
         const GameObject& o = *w.object;
         if (o.layer() == w.layer && o.transform().changeCount() == w.seenChange)
             continue;
@@ -234,7 +248,7 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         wheel.steering = glm::radians(w->steerAngle);
         // A sleeping car rolls nowhere; its wheels keep last step's contact.
         const bool rolls = w->grounded_ && b.body->isActive();
-        const float rolling = rolls ? rollingSpeed(*b.body, wheel, w->steerAngle) : 0.0f;
+        const float rolling = rolls ? rollingSpeed(*b.body, wheel) : 0.0f;
         const float resistance = rollingResistanceForce(ground, w->hit_.force, rolling);
         if (w->brakeTorque > 0) {
             wheel.engineForce = 0;
@@ -284,10 +298,15 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
             w->rpm_ = 0;
         }
         const glm::quat spun = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
-        w->poseRotation_ =
-            w->steerAngle == 0
-                ? bodyRotation * spun
-                : bodyRotation * glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0)) * spun;
+        if (w->steerAngle == 0) {
+            w->poseRotation_ = bodyRotation * spun;
+            continue;
+        }
+        if (w->steerAngle != w->steerTurnOf_) {
+            w->steerTurn_ = glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0));
+            w->steerTurnOf_ = w->steerAngle;
+        }
+        w->poseRotation_ = bodyRotation * w->steerTurn_ * spun;
     }
 }
 

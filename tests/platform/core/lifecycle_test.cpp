@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "core_fixture.hpp"
 
@@ -52,6 +53,89 @@ TEST_F(EngineTest, LateUpdateRunsAfterEveryComponentsUpdate) {
     journal.clear();
     frames(1);
     EXPECT_THAT(journal, ElementsAre("a:update", "b:update", "a:late", "b:late"));
+}
+
+/// Runs a given action from its update, once, then notes its own updates like a Recorder.
+class Switcher : public Behaviour<Switcher> {
+  public:
+    static constexpr const char* kTypeName = "Switcher";
+    Switcher(std::vector<std::string>* journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
+    void update() override {
+        journal_->push_back(label_ + ":update");
+        if (action) {
+            auto run = std::move(action);
+            action = nullptr;
+            run();
+        }
+    }
+    std::function<void()> action;
+
+  private:
+    std::vector<std::string>* journal_;
+    std::string label_;
+};
+
+// The engine runs only the components that may run, in creation order, whatever was switched off
+// and on before or during a frame: one switched on again goes back to its place, and one switched
+// on (or off) by an earlier component in the same frame runs (or not) in that frame already.
+TEST_F(EngineTest, UpdatesRunInCreationOrderThroughEverySwitchOffAndOn) {
+    std::vector<Recorder*> r;
+    for (const char* name : {"a", "b", "c"})
+        r.push_back(&scene().createObject(name).addComponent<Recorder>(&journal, name));
+    Switcher& s = scene().createObject("s").addComponent<Switcher>(&journal, "s");
+    Recorder& d = scene().createObject("d").addComponent<Recorder>(&journal, "d");
+    frames(1);
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // between frames
+        std::function<void()> during;  // from the switcher's update, between c and d
+        std::vector<std::string> updates;
+    };
+    const Case cases[] = {
+        {"all on", nullptr, nullptr, {"a:update", "b:update", "c:update", "s:update", "d:update"}},
+        {"b off",
+         [&] { r[1]->setEnabled(false); },
+         nullptr,
+         {"a:update", "c:update", "s:update", "d:update"}},
+        {"b on again: back in its place",
+         [&] { r[1]->setEnabled(true); },
+         nullptr,
+         {"a:update", "b:update", "c:update", "s:update", "d:update"}},
+        {"d switched off during the frame: skipped at once",
+         nullptr,
+         [&] { d.gameObject().setActive(false); },
+         {"a:update", "b:update", "c:update", "s:update"}},
+        {"d switched on during the frame: runs in it",
+         nullptr,
+         [&] { d.gameObject().setActive(true); },
+         {"a:update", "b:update", "c:update", "s:update", "d:update"}},
+        {"a off, then on during the frame: runs from the next",
+         [&] { r[0]->setEnabled(false); },
+         [&] { r[0]->setEnabled(true); },
+         {"b:update", "c:update", "s:update", "d:update"}},
+        {"a back", nullptr, nullptr, {"a:update", "b:update", "c:update", "s:update", "d:update"}},
+        {"c and d off, d on and c destroyed during the frame",
+         [&] {
+             r[2]->setEnabled(false);
+             d.setEnabled(false);
+         },
+         [&] {
+             d.setEnabled(true);
+             r[2]->gameObject().destroy();
+         },
+         {"a:update", "b:update", "s:update", "d:update"}},
+        {"c gone", nullptr, nullptr, {"a:update", "b:update", "s:update", "d:update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before)
+            c.before();
+        s.action = c.during;
+        journal.clear();
+        frames(1);
+        EXPECT_EQ(only("update"), c.updates);
+    }
 }
 
 TEST_F(EngineTest, AnInactiveObjectWakesOnlyWhenSwitchedOn) {

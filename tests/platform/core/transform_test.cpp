@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "core_fixture.hpp"
@@ -136,6 +138,67 @@ TEST_F(EngineTest, WorldValuesFollowEveryMoveWhateverWasReadInBetween) {
         car.transform().setPosition({0, 0, z + 1});
         car.transform().setPosition({0, 0, z});
     }
+}
+
+// World matrices are built only when asked for, after the position and rotation they come from:
+// a matrix read after any mix of moves and position reads must agree with those values, at the top
+// of the hierarchy and below it, and after the object changes parents.
+TEST_F(EngineTest, WorldMatricesAgreeWithTheLatestPlacementWhenFinallyAsked) {
+    GameObject& car = scene().createObject("Car");
+    GameObject& wheel = scene().createObject("Wheel", &car);
+    GameObject& hub = scene().createObject("Hub", &wheel);
+    wheel.transform().setLocalPosition({1, 0, 2});
+    hub.transform().setLocalPosition({0, 0.5f, 0});
+    const auto expectMatrixAgrees = [](const GameObject& o) {
+        const glm::mat4& m = o.transform().localToWorld();
+        expectNear(glm::vec3(m[3]), o.transform().position());
+        expectNear(glm::vec3(m * glm::vec4(0, 0, 1, 0)), o.transform().forward());
+        expectNear(o.transform().transformPoint({0, 1, 0}), o.transform().position() + o.transform().up());
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"car moved, nothing read",
+         [&] {
+             car.transform().setPosition({5, 0, 0});
+         }},
+        {"car turned, hub position read",
+         [&] {
+             car.transform().setEulerAngles({0, 90, 0});
+             (void)hub.transform().position();
+         }},
+        {"car read as a matrix, then moved",
+         [&] {
+             (void)car.transform().localToWorld();
+             car.transform().setPositionAndRotation({0, 0, 9}, eulerToQuat({0, 45, 0}));
+         }},
+        {"wheel moved under a read car",
+         [&] {
+             (void)car.transform().position();
+             wheel.transform().setLocalPosition({-1, 0, 2});
+         }},
+        {"hub lifted to the top", [&] { hub.setParent(nullptr, true); }},
+        {"hub moved at the top",
+         [&] {
+             hub.transform().setPosition({2, 2, 2});
+         }},
+        {"hub back under the wheel", [&] { hub.setParent(&wheel, false); }},
+        {"car moved after the hub's matrix was read",
+         [&] {
+             (void)hub.transform().localToWorld();
+             car.transform().setPosition({-3, 1, 4});
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        for (const GameObject* o : {&hub, &car, &wheel})
+            expectMatrixAgrees(*o);
+    }
+    expectNear(hub.transform().position(), car.transform().transformPoint(wheel.transform().localPosition() +
+                                                                          hub.transform().localPosition()));
 }
 
 // The combined setter undoes the parent by rotation and scale when it can, by a full inverse when

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "physics_fixture.hpp"
 
 #include "platform/physics/wheel_collider.hpp"
@@ -62,6 +64,45 @@ TEST_F(WheelColliderTest, StandsOnItsSpringsDrivesBrakesAndSteers) {
     all(800, 0, 20);
     seconds(3.0f);
     EXPECT_GT(c.transform().position().x, 1.0f) << "a positive steer angle turns right";
+}
+
+// The wheels keep the sine and cosine of a steering angle until it changes: every new angle,
+// held for a while or for a single step, must turn the car its own way.
+TEST_F(WheelColliderTest, EveryChangeOfSteeringTurnsTheCarItsWay) {
+    ground();
+    GameObject& c = car();
+    seconds(1.0f);
+    all(900, 0, 0);
+    seconds(2.0f);
+    // The turn rate (degrees of heading a second, right positive) under each steering in turn.
+    const auto turnRate = [&](float steer, float holdSeconds) {
+        all(900, 0, steer);
+        seconds(0.4f);  // settle into the turn
+        const float before = c.transform().heading();
+        seconds(holdSeconds);
+        float turned = c.transform().heading() - before;
+        turned -= 360.0f * std::round(turned / 360.0f);
+        return turned / holdSeconds;
+    };
+    struct Case {
+        float steer;
+        int sign;  // of the turn rate
+    };
+    const Case cases[] = {{20, 1}, {-20, -1}, {0, 0}, {15, 1}, {-10, -1}, {-10, -1}, {25, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.steer);
+        const float rate = turnRate(k.steer, 0.6f);
+        if (k.sign == 0)
+            EXPECT_NEAR(rate, 0.0f, 2.0f);
+        else
+            EXPECT_GT(rate * static_cast<float>(k.sign), 5.0f);
+        // The drawn front wheel is steered as far, whatever its spin: its axle in the car's axes.
+        glm::vec3 at;
+        glm::quat turned;
+        wheels[0]->getWorldPose(at, turned);
+        const glm::vec3 axle = glm::conjugate(c.transform().rotation()) * (turned * glm::vec3(1, 0, 0));
+        EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), k.steer, 0.5f);
+    }
 }
 
 TEST_F(WheelColliderTest, DrawnWheelSitsOnTheGroundUnderItsMountAfterEachStep) {
