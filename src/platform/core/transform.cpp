@@ -53,10 +53,14 @@ void Transform::setRotation(const glm::quat& rotation) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    if (const Transform* p = parent()) {
+    const Transform* p = parent();
+    if (p)
+        p->refreshWorld();
+    if (p && !p->identityWorld_) {
         localPosition_ = p->worldToLocal(position);
         localRotation_ = glm::normalize(glm::conjugate(p->rotation()) * rotation);
     } else {
+        // At the top or under groups at the origin unturned, as the traffic is.
         localPosition_ = position;
         localRotation_ = glm::normalize(rotation);
     }
@@ -105,7 +109,7 @@ glm::vec3 Transform::worldToLocal(const glm::vec3& world) const {
     refreshWorld();
     if (uniformScale_ && worldScale_ != 0)
         return glm::conjugate(worldRotation_) * (world - worldPosition_) / worldScale_;
-    return glm::vec3(glm::inverse(localToWorld_) * glm::vec4(world, 1));
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
@@ -117,6 +121,10 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
 
 const glm::mat4& Transform::localToWorld() const {
     refreshWorld();
+    if (matrixDirty_) {
+        localToWorld_ = localMatrix();  // the world's own, as the parent's is the identity
+        matrixDirty_ = false;
+    }
     return localToWorld_;
 }
 
@@ -154,27 +162,41 @@ void Transform::parentChanged(uint32_t countBefore) {
 void Transform::refreshWorld() const {
     if (!worldDirty_)
         return;
-    // Rotation columns scaled, translation last: the same as translate * rotate * scale, without
-    // the two 4x4 products (this runs for every moved object every step).
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
-                    glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
     const bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
-    if (const Transform* p = parent()) {
+    const bool identityLocal = localPosition_ == glm::vec3(0) && localRotation_ == glm::quat(1, 0, 0, 0) &&
+                               localScale_ == glm::vec3(1);
+    const Transform* p = parent();
+    if (p) {
         p->childrenDirty_ = false;  // this child is about to be up to date
-        localToWorld_ = p->localToWorld() * local;
+        p->refreshWorld();
+    }
+    if (p && !p->identityWorld_) {
+        localToWorld_ = p->localToWorld() * localMatrix();
+        matrixDirty_ = false;
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldPosition_ = glm::vec3(localToWorld_[3]);
         uniformScale_ = uniform && p->uniformScale_;
         worldScale_ = p->worldScale_ * localScale_.x;
+        identityWorld_ = false;
     } else {
-        localToWorld_ = local;
-        worldRotation_ = localRotation_;
+        // At the top, or under groups standing at the origin unturned (a level's root, its traffic
+        // group): the world values are the local ones, and the matrix waits until someone asks.
+        worldRotation_ = p ? glm::normalize(localRotation_) : localRotation_;
         worldPosition_ = localPosition_;
         uniformScale_ = uniform;
         worldScale_ = localScale_.x;
+        identityWorld_ = identityLocal;
+        matrixDirty_ = true;
     }
     worldDirty_ = false;
+}
+
+glm::mat4 Transform::localMatrix() const {
+    // Rotation columns scaled, translation last: the same as translate * rotate * scale, without
+    // the two 4x4 products (this runs for every moved object every step).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return glm::mat4(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
+                     glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
 }
 
 }  // namespace tv

@@ -71,6 +71,8 @@ class Transform {
     /// After a new parent: the change count moves on from where it stood under the old one.
     void parentChanged(uint32_t countBefore);
     void refreshWorld() const;
+    /// The local placement as a matrix: translate * rotate * scale.
+    glm::mat4 localMatrix() const;
     /// A world point in this transform's own axes (the inverse of localToWorld).
     glm::vec3 worldToLocal(const glm::vec3& world) const;
 
@@ -89,6 +91,10 @@ class Transform {
     /// then a rotation times worldScale_, and undoing it needs no general inverse.
     mutable bool uniformScale_ = true;
     mutable float worldScale_ = 1;
+    /// True when the world placement is the identity (valid while the world values are up to date).
+    mutable bool identityWorld_ = true;
+    /// True while localToWorld_ lags the world values (built on demand where the parent is the identity).
+    mutable bool matrixDirty_ = false;
     mutable glm::vec3 worldPosition_{0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::mat4 localToWorld_{1};
