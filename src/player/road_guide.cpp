@@ -53,6 +53,16 @@ void RoadGuide::build() {
             total += glm::length(flat(points_[i] - points_[i - 1]));
         lengths_.push_back(total);
     }
+    pieces_.clear();
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+        Piece piece;
+        piece.start = flat(points_[i]);
+        const glm::vec3 run = flat(points_[i + 1]) - piece.start;
+        piece.span = glm::length(run);
+        if (piece.span > 1e-4f)
+            piece.forward = run / piece.span;
+        pieces_.push_back(piece);
+    }
 }
 
 int RoadGuide::segmentCount() const {
@@ -81,14 +91,14 @@ RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
         return best;
     const int count = segmentCount();
     float bestDistance = std::numeric_limits<float>::max();
+    const glm::vec3 p = flat(point);
     const auto tryOne = [&](int i) {
-        const glm::vec3 a = flat(points_[static_cast<std::size_t>(i)]);
-        const glm::vec3 b = flat(points_[static_cast<std::size_t>(i + 1)]);
-        const glm::vec3 p = flat(point);
-        const float span = glm::length(b - a);
+        const Piece& piece = pieces_[static_cast<std::size_t>(i)];
+        const float span = piece.span;
         if (span <= 1e-4f)
             return;
-        const glm::vec3 forward = (b - a) / span;
+        const glm::vec3& a = piece.start;
+        const glm::vec3& forward = piece.forward;
         float along = glm::dot(p - a, forward);
         // Before the first point and past the last one the line goes on straight.
         const bool open = !loop;

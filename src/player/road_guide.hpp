@@ -61,8 +61,17 @@ class RoadGuide : public Behaviour<RoadGuide> {
     /// Horizontal unit direction of segment `i`.
     glm::vec3 segmentDirection(int i) const;
 
+    /// A piece of the line seen from above, worked out once: every car is placed on the line
+    /// every step, against a dozen pieces each time.
+    struct Piece {
+        glm::vec3 start{0};    ///< the first point, at height 0
+        glm::vec3 forward{0};  ///< unit direction to the next point, horizontal
+        float span = 0;        ///< horizontal length, scene units
+    };
+
     std::vector<glm::vec3> points_;
     std::vector<float> lengths_;  ///< distance along the line to each point (and past the closing piece)
+    std::vector<Piece> pieces_;   ///< piece i runs from point i to point i + 1
 };
 
 }  // namespace tv

@@ -1,14 +1,47 @@
 #include "traffic/TrafficAIWheelScript.hpp"
 
+#include <cmath>
+
+#include "platform/core/math.hpp"
+
 namespace tv {
 
 void TrafficAIWheelScript::describe(TypeBuilder<TrafficAIWheelScript>& t) {
     t.field("mywheelCollider", &TrafficAIWheelScript::mywheelCollider);
 }
 
+namespace {
+
+// Within this of 0 or 180 degrees the local z angle a wheel reads back is its mount's, not a tilt.
+constexpr float kUprightSlack = 1e-3f;
+
+bool near(float degrees, float target) {
+    return std::fabs(degrees - target) < kUprightSlack;
+}
+
+}  // namespace
+
 void TrafficAIWheelScript::lateUpdate() {
-    if (const WheelCollider* wheel = mywheelCollider.get())
-        turn(transform(), wheel->rpm(), wheel->steerAngle, time().deltaTime);
+    const WheelCollider* wheel = mywheelCollider.get();
+    if (!wheel)
+        return;
+    Transform& t = transform();
+    const float dt = time().deltaTime;
+    if (upright_ && t.localRotation() == shown_) {
+        // The turn about x followed by the Euler round trip of `turn` leaves the pose steer over
+        // spin (a wheel read back with z = 180 is the same pose): the new spin under the new steer
+        // angle, without the three conversions.
+        spin_ = wrapDegrees(spin_ + dt * (wheel->rpm() / 60 * 360));
+        t.setLocalRotation(glm::angleAxis(glm::radians(wheel->steerAngle), glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(glm::radians(spin_), glm::vec3(1, 0, 0)));
+    } else {
+        turn(t, wheel->rpm(), wheel->steerAngle, dt);
+        const glm::vec3 angles = t.localEulerAngles();
+        const bool overturned = near(angles.z, 180);
+        upright_ = overturned || near(angles.z, 0) || near(angles.z, 360);
+        spin_ = overturned ? wrapDegrees(180 - angles.x) : angles.x;
+    }
+    shown_ = t.localRotation();
 }
 
 void TrafficAIWheelScript::turn(Transform& wheel, float rpm, float steerAngle, float dt) {

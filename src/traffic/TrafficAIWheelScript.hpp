@@ -21,6 +21,13 @@ class TrafficAIWheelScript : public Behaviour<TrafficAIWheelScript> {
     static void turn(Transform& wheel, float rpm, float steerAngle, float dt);
 
     Ref<WheelCollider> mywheelCollider;  ///< the wheel collider shown
+
+  private:
+    // What the last frame left: a wheel mounted upright (local z of 0 or 180) ends every frame
+    // steered about y over its spin about x, so the next frame needs only the new spin.
+    bool upright_ = false;         ///< the pose below is steer over spin
+    float spin_ = 0;               ///< the spin about x in that pose, degrees
+    glm::quat shown_{0, 0, 0, 0};  ///< the local rotation this script set last; anything else moved it
 };
 
 }  // namespace tv

@@ -73,5 +73,37 @@ TEST_F(TrafficAIWheelScriptTest, FollowsItsWheelCollidersRateAndSteering) {
     EXPECT_GT(car.wheelFL->rpm(), 10.0f);
 }
 
+// Frame after frame the script keeps only the spin and the steer angle. The pose must stay what
+// the turn works out to exactly (steer about y over the spin so far about x; a wheel mounted turned
+// over starts half a turn round), for either mount and after something else turned the wheel.
+TEST_F(TrafficAIWheelScriptTest, FrameByFramePoseIsSteerOverTheSpinSoFarForEitherMount) {
+    ground(0);
+    GameObject& group = pathGroup("Road", {{-60, 0, 60}});
+    auto& car = computerCar<AICarStraightScript>("Rival", {0, 0.4f, 0}, 0, &group);
+    for (const float mount : {0.0f, 180.0f}) {
+        SCOPED_TRACE(::testing::Message() << "mounted at z " << mount);
+        GameObject& drawn = scene().createObject("WheelTurn", &car.gameObject());
+        drawn.transform().setLocalEulerAngles({0, 0, mount});
+        auto& shown = drawn.addComponent<TrafficAIWheelScript>();
+        shown.mywheelCollider = car.wheelFL;
+        double spin = mount;
+        for (int i = 0; i < 240; ++i) {
+            if (i == 120) {  // knocked askew from outside: the script must not keep its old pose
+                drawn.transform().setLocalEulerAngles({30, 10, mount});
+                spin = mount == 0 ? 30 : 150;  // (30, 10, 180) is steer 10 over a spin of 150
+            }
+            frames(1);
+            const float rpm = car.wheelFL->rpm(), steer = car.wheelFL->steerAngle;
+            spin += kFrame * rpm / 60 * 360;
+            const glm::quat exact =
+                glm::angleAxis(glm::radians(steer), glm::vec3(0, 1, 0)) *
+                glm::angleAxis(glm::radians(static_cast<float>(std::fmod(spin, 360.0))), glm::vec3(1, 0, 0));
+            ASSERT_LT(degreesBetween(drawn.transform().localRotation(), exact), 0.05f) << "frame " << i;
+        }
+        EXPECT_GT(car.wheelFL->rpm(), 10.0f);
+        drawn.destroy();
+    }
+}
+
 }  // namespace
 }  // namespace tv::testing

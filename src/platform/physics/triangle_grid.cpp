@@ -58,7 +58,8 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
     // Each triangle goes into every cell its box spans: counted first, then placed.
     const auto cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
     cellStart_.assign(cellCount + 1, 0);
-    boxes_.resize(triangles);
+    std::vector<Binned> boxes(triangles);
+    corners_.resize(triangles);
     auto forEachCell = [&](std::size_t t, auto&& use) {
         btVector3 lo = vertexAt(vertices, indices[t * 3]), hi = lo;
         for (int k = 1; k < 3; ++k) {
@@ -67,7 +68,7 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
         }
         lo -= slack;
         hi += slack;
-        boxes_[t] = {lo[axisU_], lo[axisV_], hi[axisU_], hi[axisV_]};
+        boxes[t] = {lo[axisU_], lo[axisV_], hi[axisU_], hi[axisV_], static_cast<uint32_t>(t)};
         int u0, u1, v0, v1;
         cellRange(lo, hi, u0, u1, v0, v1);
         const btVector3 a = vertexAt(vertices, indices[t * 3]), b = vertexAt(vertices, indices[t * 3 + 1]),
@@ -84,7 +85,14 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
     binned_.resize(cellStart_[cellCount]);
     std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t t = 0; t < triangles; ++t)
-        forEachCell(t, [&](std::size_t c) { binned_[filled[c]++] = static_cast<uint32_t>(t); });
+        forEachCell(t, [&](std::size_t c) { binned_[filled[c]++] = boxes[t]; });
+    for (std::size_t t = 0; t < triangles; ++t) {
+        Corners& c = corners_[t];
+        c.p0 = vertexAt(vertices, indices[t * 3]);
+        c.p1 = vertexAt(vertices, indices[t * 3 + 1]);
+        c.p2 = vertexAt(vertices, indices[t * 3 + 2]);
+        c.normal = (c.p1 - c.p0).cross(c.p2 - c.p0);
+    }
 }
 
 btScalar TriangleGrid::flatCross(const btVector3& a, const btVector3& b, const btVector3& c) const {

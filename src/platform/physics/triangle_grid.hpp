@@ -16,11 +16,18 @@ class TriangleGrid {
     /// shape's own frame, metres).
     TriangleGrid(const std::vector<float>& vertices, const std::vector<int>& indices);
 
-    /// Calls `visit(triangle)` (the first index of the triangle in the mesh's index list) for
-    /// every triangle binned in the cells the box low..high (shape frame) spans whose own box
-    /// meets it across the grid, and returns true; returns false without calling it when the box
-    /// spans more than `mostCells` cells, where a walk of the tree costs less. A triangle in
-    /// several of the cells comes more than once.
+    /// A triangle's corners in the shape's frame and the cross product (p1 - p0) x (p2 - p0),
+    /// kept side by side so that a ray's test reads one record instead of three indices and
+    /// three vertices scattered over the mesh.
+    struct Corners {
+        btVector3 p0, p1, p2, normal;
+    };
+
+    /// Calls `visit(triangle, corners)` (the first index of the triangle in the mesh's index
+    /// list, and its corners) for every triangle binned in the cells the box low..high (shape
+    /// frame) spans whose own box meets it across the grid, and returns true; returns false
+    /// without calling it when the box spans more than `mostCells` cells, where a walk of the
+    /// tree costs less. A triangle in several of the cells comes more than once.
     template <typename Visit>
     bool forEachNear(const btVector3& low, const btVector3& high, int mostCells, Visit&& visit) const {
         int u0, u1, v0, v1;
@@ -28,24 +35,27 @@ class TriangleGrid {
             return true;  // outside the mesh: nothing to meet
         if ((u1 - u0 + 1) * (v1 - v0 + 1) > mostCells)
             return false;
+        const btScalar lowU = low[axisU_], highU = high[axisU_], lowV = low[axisV_], highV = high[axisV_];
         for (int v = v0; v <= v1; ++v)
             for (int u = u0; u <= u1; ++u) {
                 const auto cell = static_cast<std::size_t>(v * columns_ + u);
                 for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
                     // Most triangles of a cell lie beside a short ray: their boxes tell at once.
-                    const Box2& box = boxes_[binned_[i]];
-                    if (box.lowU <= high[axisU_] && box.highU >= low[axisU_] && box.lowV <= high[axisV_] &&
-                        box.highV >= low[axisV_])
-                        visit(static_cast<std::size_t>(binned_[i]) * 3);
+                    const Binned& entry = binned_[i];
+                    if (entry.lowU <= highU && entry.highU >= lowU && entry.lowV <= highV &&
+                        entry.highV >= lowV)
+                        visit(static_cast<std::size_t>(entry.triangle) * 3, corners_[entry.triangle]);
                 }
             }
         return true;
     }
 
   private:
-    /// A triangle's box across the grid's two axes, metres.
-    struct Box2 {
+    /// A triangle's box across the grid's two axes (metres, with the binning slack), stored in
+    /// each cell it is binned in so that the cell's walk reads straight through memory.
+    struct Binned {
         float lowU, lowV, highU, highV;
+        uint32_t triangle;
     };
 
     /// The cells a box spans, clamped to the grid; false when the box misses the mesh's bounds.
@@ -61,8 +71,8 @@ class TriangleGrid {
     btScalar inverseCell_ = 1;  ///< cells a metre
     int columns_ = 1, rows_ = 1;
     std::vector<uint32_t> cellStart_;  ///< cell c holds binned_[cellStart_[c] .. cellStart_[c + 1])
-    std::vector<uint32_t> binned_;     ///< triangle numbers, cell by cell
-    std::vector<Box2> boxes_;          ///< by triangle number, with the binning slack
+    std::vector<Binned> binned_;       ///< triangles with their boxes, cell by cell
+    std::vector<Corners> corners_;     ///< by triangle number
 };
 
 }  // namespace tv::physics_detail

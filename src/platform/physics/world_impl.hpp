@@ -160,6 +160,7 @@ struct WorldImpl {
     Collision collisionReport;                ///< filled for each collision callback in turn
     std::vector<const btDbvtNode*> rayStack;  ///< kept between rays so that casting allocates nothing
     std::vector<NearbyObject> batchNearby;    ///< what a batch of rays can meet, kept likewise
+    btManifoldArray pairManifolds;            ///< a pair's manifolds, kept for the near callback
     bool dispatching = false;
 
     bool layersCollide(int a, int b) const {
@@ -219,6 +220,9 @@ struct WorldImpl {
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
     bool testTriggerPair(const btBroadphasePair& pair);
+    /// True for a pair whose boxes are apart and whose algorithm holds no manifold: Bullet's
+    /// pass over it would change nothing.
+    bool idlePair(const btBroadphasePair& pair);
     void collectTouches();
     void queueCollision(const Touch& touch, std::size_t firstRecord, std::size_t endRecord);
     void dispatch();

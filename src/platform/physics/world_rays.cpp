@@ -25,6 +25,18 @@ constexpr int kMostGridCells = 8;
 // rays down the seam of two triangles do not slip through.
 constexpr btScalar kEdgeSlack = 1e-4f;
 
+/// True when a ray with layer mask `mask` and trigger rule `triggers` that skips `exclude` can
+/// report `object`.
+bool rayMeets(const btCollisionObject& object, unsigned mask, TriggerQuery triggers,
+              const btCollisionObject* exclude) {
+    if (&object == exclude)
+        return false;
+    const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+    if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask >> info->layer & 1u))
+        return false;
+    return !(info->trigger && triggers == TriggerQuery::Ignore);
+}
+
 /// Closest hit along a ray, skipping what the world's rules skip.
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const WorldImpl& world, const btVector3& from, unsigned mask, TriggerQuery triggers,
@@ -35,12 +47,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     bool accepts(const btCollisionObject& object) const {
-        if (&object == exclude_)
-            return false;
-        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
-        if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask_ >> info->layer & 1u))
-            return false;
-        return !(info->trigger && triggers_ == TriggerQuery::Ignore);
+        return rayMeets(object, mask_, triggers_, exclude_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -187,10 +194,9 @@ class PreciseRay {
         };
         btScalar best = result_.m_closestHitFraction;
         btVector3 bestNormal(0, 0, 0);
-        auto test = [&](std::size_t t) {
+        auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n) {
             btVector3 normal;
-            const btScalar f =
-                crossing(a, b, vertex(indices[t]), vertex(indices[t + 1]), vertex(indices[t + 2]), normal);
+            const btScalar f = crossing(a, b, p0, p1, p2, n, normal);
             if (f >= 0 && f < best) {
                 best = f;
                 bestNormal = normal;
@@ -200,22 +206,28 @@ class PreciseRay {
             btVector3 low = a, high = a;
             low.setMin(b);
             high.setMax(b);
-            if (!mesh.meshGrid->forEachNear(low, high, kMostGridCells, test))
+            const bool near = mesh.meshGrid->forEachNear(
+                low, high, kMostGridCells,
+                [&](std::size_t, const TriangleGrid::Corners& c) { test(c.p0, c.p1, c.p2, c.normal); });
+            if (!near)
                 return false;
         } else {
-            for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
-                test(t);
+            for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+                const btVector3 p0 = vertex(indices[t]), p1 = vertex(indices[t + 1]),
+                                p2 = vertex(indices[t + 2]);
+                test(p0, p1, p2, (p1 - p0).cross(p2 - p0));
+            }
         }
         if (best < result_.m_closestHitFraction)
             result_.take(object, best, frame.getBasis() * bestNormal);
         return true;
     }
 
-    /// Where the segment a..b passes through the triangle p0 p1 p2, as a fraction, or -1; `normal`
-    /// is the triangle's, turned to face a. A segment grazing an edge counts as passing through.
+    /// Where the segment a..b passes through the triangle p0 p1 p2 whose cross product
+    /// (p1 - p0) x (p2 - p0) is `n`, as a fraction, or -1; `normal` is the triangle's, turned to
+    /// face a. A segment grazing an edge counts as passing through.
     static btScalar crossing(const btVector3& a, const btVector3& b, const btVector3& p0, const btVector3& p1,
-                             const btVector3& p2, btVector3& normal) {
-        const btVector3 n = (p1 - p0).cross(p2 - p0);
+                             const btVector3& p2, const btVector3& n, btVector3& normal) {
         const btScalar sideA = n.dot(a - p0);
         const btScalar sideB = n.dot(b - p0);
         if (sideA * sideB >= 0)
@@ -314,24 +326,24 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
 
 void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out) {
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root)
+        if (!tree.m_root || !Intersect(tree.m_root->volume, box))
             continue;
         rayStack.clear();
         rayStack.push_back(tree.m_root);
         while (!rayStack.empty()) {
             const btDbvtNode* node = rayStack.back();
             rayStack.pop_back();
-            if (!Intersect(node->volume, box))
-                continue;
             if (node->isleaf()) {
                 const auto* object = static_cast<const btCollisionObject*>(
                     static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
                 if (!tracked(*object))  // met in the mover list below
                     out.push_back({node->volume, object});
-            } else {
-                rayStack.push_back(node->childs[0]);
-                rayStack.push_back(node->childs[1]);
+                continue;
             }
+            // Children are tested before they are stacked, in the order they would be met.
+            for (const btDbvtNode* child : node->childs)
+                if (Intersect(child->volume, box))
+                    rayStack.push_back(child);
         }
     }
     if (!movers.empty())
@@ -390,6 +402,12 @@ void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
     nearby_.clear();
     world_.collectNearby(reach_, nearby_);  // grows only when a car meets more than ever before
+    // The car itself, the triggers and the layers its wheels pass through are met by every
+    // gathering and never hit: dropped once here rather than tested by each of the rays.
+    const unsigned mask = world_.collisionMaskOf(body_.info.layer);
+    std::erase_if(nearby_, [&](const NearbyObject& n) {
+        return !rayMeets(*n.object, mask, TriggerQuery::Ignore, body_.body.get());
+    });
     nearbyValid_ = true;
 }
 

@@ -320,8 +320,23 @@ Collider* WorldImpl::colliderOf(const ObjectInfo& info, int child) const {
 
 void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
-    if (!static_cast<WorldDispatcher&>(dispatcher).owner->testTriggerPair(pair))
+    WorldImpl& self = *static_cast<WorldDispatcher&>(dispatcher).owner;
+    if (!self.testTriggerPair(pair) && !self.idlePair(pair))
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool WorldImpl::idlePair(const btBroadphasePair& pair) {
+    // Most pairs the stretched tree boxes make are a car and a piece of track it is not on. Once
+    // their algorithm has been made and holds no contact manifold, Bullet's own pass over such a
+    // pair whose boxes are apart finds nothing, makes nothing and frees nothing: skipping it
+    // leaves the world exactly as it would have been.
+    const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+    const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+    if (!pair.m_algorithm || TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
+        return false;
+    pairManifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(pairManifolds);
+    return pairManifolds.size() == 0;
 }
 
 bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {

@@ -1,5 +1,7 @@
 #include "physics_fixture.hpp"
 
+#include <memory>
+
 #include <glm/gtc/quaternion.hpp>
 
 namespace tv::testing {
@@ -212,4 +214,43 @@ TEST_F(RigidbodyTest, CentreOfMassDefaultsToTheCollidersAndCanBeSet) {
 }
 
 }  // namespace
+// A body of two boxes (a car's shell and cabin) thrown up off a triangle floor leaves its pair with
+// the floor idle while it is in the air; it must meet the floor again when it comes down, land
+// on it and be told so, and do the same on a second floor it was never near before.
+TEST_F(RigidbodyTest, TwoBoxBodyThrownOffATriangleFloorLandsOnItAgain) {
+    auto floor = [this](const char* name, float x) {
+        GameObject& f = scene().createObject(name);
+        f.transform().setPosition({x, 0, 0});
+        auto mesh = std::make_shared<TriangleMesh>();
+        mesh->vertices = {{-20, 0, -10}, {20, 0, -10}, {20, 0, 10}, {-20, 0, 10}};
+        mesh->indices = {0, 2, 1, 0, 3, 2};
+        f.addComponent<MeshCollider>(mesh);
+    };
+    floor("Near", 0);
+    floor("Far", 45);  // a gap of 5 m between the two
+    GameObject& car = scene().createObject("Car");
+    car.transform().setPosition({0, 0.6f, 0});
+    car.addComponent<BoxCollider>(glm::vec3(1.8f, 0.8f, 4), glm::vec3(0));
+    GameObject& cabin = scene().createObject("Cabin", &car);
+    cabin.addComponent<BoxCollider>(glm::vec3(1.4f, 0.6f, 2), glm::vec3(0, 0.7f, 0));
+    auto& log = car.addComponent<ContactLog>();
+    Rigidbody& rb = body(car, 1200);
+    seconds(1.0f);
+    ASSERT_EQ(log.entries, std::vector<std::string>{"hit:Near"});
+    EXPECT_NEAR(car.transform().position().y, 0.4f, 0.05f);
+    rb.setVelocity({0, 8, 0});  // about 3 m up: well clear of the floor for over a second
+    seconds(0.5f);
+    ASSERT_GT(car.transform().position().y, 2.5f);
+    seconds(2.0f);
+    EXPECT_NEAR(car.transform().position().y, 0.4f, 0.05f) << "back on the floor, not through it";
+    ASSERT_EQ(log.entries, (std::vector<std::string>{"hit:Near", "hit:Near"}));
+    rb.setVelocity({20, 6, 0});  // over the gap: down on the far floor after about 1.2 s, 25 m on
+    seconds(1.6f);
+    EXPECT_GT(car.transform().position().x, 25.0f);
+    // It lands at speed and may tip over, but it stands on the far floor.
+    EXPECT_GT(car.transform().position().y, 0.35f) << "on the far floor, not through it";
+    EXPECT_LT(car.transform().position().y, 1.5f);
+    EXPECT_EQ(log.entries.back(), "hit:Far");
+}
+
 }  // namespace tv::testing

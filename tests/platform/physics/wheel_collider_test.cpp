@@ -143,6 +143,33 @@ TEST_F(WheelColliderTest, WheelsStandOnWhateverSolidIsUnderThemAndNotOnTriggers)
     }
 }
 
+// Each wheel ray tries first what the car stood on last; something nearer put under a standing
+// car must still be found, wheel by wheel, and the car carried up onto it.
+TEST_F(WheelColliderTest, WheelsFindWhatIsPutUnderThemRatherThanWhatTheyStoodOn) {
+    ground();
+    GameObject& cart = car();
+    seconds(2.0f);
+    const float bare = cart.transform().position().y;
+    // A low ramp under the left wheels only (they stand at x = -0.8, the right ones at 0.8).
+    GameObject& ramp = box("Ramp", {-2.5f, 0.05f, 0}, {4, 0.1f, 8});
+    ramp.getComponent<BoxCollider>()->setSurface(Surface::grass());
+    steps(1);
+    for (int i = 0; i < 4; ++i) {
+        WheelHit hit;
+        ASSERT_TRUE(wheels[i]->getGroundHit(hit));
+        EXPECT_FLOAT_EQ(hit.surface.grip, i % 2 == 0 ? Surface::grass().grip : Surface::road().grip) << i;
+    }
+    ramp.transform().setPosition({0, 0.05f, 0});  // now under all four
+    steps(1);
+    seconds(1.0f);
+    EXPECT_NEAR(cart.transform().position().y, bare + 0.1f, 0.02f);
+    for (WheelCollider* w : wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_FLOAT_EQ(hit.surface.grip, Surface::grass().grip);
+    }
+}
+
 TEST_F(WheelColliderTest, WheelsWithoutABodyDoNothingAndJoinWhenOneArrives) {
     ground();
     GameObject& c = scene().createObject("Cart");
