@@ -86,6 +86,31 @@ void RoadWatch::track(GameObject& object, bool hazard, std::vector<Tracked>& int
     into.push_back(t);
 }
 
+bool RoadWatch::watches(const GameObject& o, const GameObject& self, bool& hazard) {
+    if (!o.activeInHierarchy() || o.destroyPending())
+        return false;
+    hazard = o.compareTag(tags::Crash);
+    return (hazard || isCar(o)) && !belongsTo(o, self);
+}
+
+bool RoadWatch::onlyRetagsKeptTheSameThings(const Scene& scene, const GameObject& self) const {
+    // A level has tens of thousands of objects, and the lane zones retag the traffic every second
+    // or so. While the structure stands, only the retagged objects can have started or stopped
+    // being watched; when none did, the list stays as it is (in the scene's order).
+    std::span<GameObject* const> retagged;
+    if (scene.structureStamp() != structure_ || !scene.retaggedAfter(retagsSeen_, retagged))
+        return false;
+    for (const GameObject* o : retagged) {
+        bool hazard = false;
+        const bool wanted = watches(*o, self, hazard);
+        const auto known = std::find_if(tracked_.begin(), tracked_.end(),
+                                        [o](const Tracked& t) { return t.object.get() == o; });
+        if (wanted != (known != tracked_.end()) || (wanted && known->hazard != hazard))
+            return false;
+    }
+    return true;
+}
+
 void RoadWatch::refresh(Scene& scene, const GameObject& self, float time) {
     const uint64_t stamp = scene.contentsStamp();
     if (stamp == stamp_ || (time - lastRefresh_ < kRefreshEvery && !tracked_.empty()))
@@ -94,14 +119,21 @@ void RoadWatch::refresh(Scene& scene, const GameObject& self, float time) {
     lastRefresh_ = time;
     std::vector<Tracked>& next = scratch_;
     next.clear();
-    for (const auto& owned : scene.objects()) {
-        GameObject* o = owned.get();
-        if (!o || !o->activeInHierarchy() || o->destroyPending())
-            continue;
-        const bool hazard = o->compareTag(tags::Crash);
-        if ((hazard || isCar(*o)) && !belongsTo(*o, self))
-            track(*o, hazard, next);
+    if (onlyRetagsKeptTheSameThings(scene, self)) {
+        // The same things as before: their footprints are measured again all the same.
+        for (const Tracked& t : tracked_)
+            if (GameObject* o = t.object.get())
+                track(*o, t.hazard, next);
+    } else {
+        for (const auto& owned : scene.objects()) {
+            GameObject* o = owned.get();
+            bool hazard = false;
+            if (o && watches(*o, self, hazard))
+                track(*o, hazard, next);
+        }
     }
+    structure_ = scene.structureStamp();
+    retagsSeen_ = scene.retagCount();
     tracked_.swap(next);
 }
 

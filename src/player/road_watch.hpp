@@ -59,6 +59,11 @@ class RoadWatch {
         float drift = 0;
     };
     void track(GameObject& object, bool hazard, std::vector<Tracked>& into) const;
+    /// True when `o` is watched by the driver of `self`; `hazard` says whether as a hazard.
+    static bool watches(const GameObject& o, const GameObject& self, bool& hazard);
+    /// True when the scene has changed since the last look by retags alone, and those left what
+    /// is watched, and as what, as it was.
+    bool onlyRetagsKeptTheSameThings(const Scene& scene, const GameObject& self) const;
     /// True when `t` was placed a moment ago far outside the stretch watched around `selfS`.
     static bool farOff(const Tracked& t, float selfS, float time);
 
@@ -66,6 +71,8 @@ class RoadWatch {
     std::vector<Tracked> scratch_;  ///< the list a refresh builds, kept for its memory
     std::vector<SeenObstacle> seen_;
     uint64_t stamp_ = 0;
+    uint64_t structure_ = 0;      ///< the scene's structure stamp at the last look
+    std::size_t retagsSeen_ = 0;  ///< the scene's retag count at the last look
     float lastRefresh_ = -1e9f;
 };
 

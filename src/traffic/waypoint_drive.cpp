@@ -5,12 +5,23 @@
 namespace tv::waypoint {
 
 bool headingTowards(const glm::vec3& from, const glm::vec3& to, glm::quat& heading) {
-    // Dropping the x and z parts of a look rotation and normalising what is left gives the
-    // rotation about the vertical axis by the direction's heading, whatever its pitch.
-    const glm::vec2 flat(to.x - from.x, to.z - from.z);
-    if (glm::dot(flat, flat) < 1e-12f)
+    // The turn about the vertical axis that takes +z to the flat direction d = (x, z) of length L
+    // is the half-way quaternion (L + z, 0, x, 0), normalised: the angle-axis form of the heading
+    // atan2(x, z) without its three trigonometric calls (every traffic car turns once a frame).
+    // Facing nearly backwards L + z cancels; there it equals x^2 / (L - z), which does not.
+    const float x = to.x - from.x;
+    const float z = to.z - from.z;
+    const float squared = x * x + z * z;
+    if (squared < 1e-12f)
         return false;
-    heading = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0));
+    const float length = std::sqrt(squared);
+    const float w = z >= 0 ? length + z : x * x / (length - z);
+    if (w == 0) {
+        heading = glm::quat(0, 0, std::copysign(1.0f, x), 0);  // straight back: half a turn
+        return true;
+    }
+    const float norm = std::sqrt(w * w + x * x);
+    heading = glm::quat(w / norm, 0, x / norm, 0);
     return true;
 }
 

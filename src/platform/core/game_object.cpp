@@ -17,13 +17,17 @@ Engine& GameObject::engine() const {
 }
 
 void GameObject::setName(std::string name) {
+    if (name == name_)
+        return;  // no lookup can answer otherwise
     name_ = std::move(name);
-    scene_.contentsChanged();
+    scene_.labelChanged(nullptr);
 }
 
 void GameObject::setTag(std::string tag) {
+    if (tag == tag_)
+        return;
     tag_ = std::move(tag);
-    scene_.contentsChanged();
+    scene_.labelChanged(this);
 }
 
 void GameObject::setActive(bool active) {

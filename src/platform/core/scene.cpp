@@ -26,6 +26,7 @@ GameObject* findUnder(const std::vector<GameObject*>& level, std::string_view pa
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {
+    retagged_.reserve(kMostRetagsLogged);
     contentsChanged();
 }
 
@@ -111,9 +112,35 @@ void Scene::removeRoot(GameObject& object) {
         roots_.erase(it);
 }
 
-void Scene::contentsChanged() {
+namespace {
+uint64_t nextStamp() {
     static std::atomic<uint64_t> lastStamp{0};
-    contentsStamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
+void Scene::contentsChanged() {
+    contentsStamp_ = nextStamp();
+    structureStamp_ = contentsStamp_;
+    retagged_.clear();
+    retagLogFull_ = false;
+}
+
+void Scene::labelChanged(GameObject* retagged) {
+    contentsStamp_ = nextStamp();
+    if (!retagged)
+        return;
+    if (retagged_.size() < kMostRetagsLogged)
+        retagged_.push_back(retagged);
+    else
+        retagLogFull_ = true;
+}
+
+bool Scene::retaggedAfter(std::size_t count, std::span<GameObject* const>& objects) const {
+    if (retagLogFull_ || count > retagged_.size())
+        return false;
+    objects = std::span<GameObject* const>(retagged_).subspan(count);
+    return true;
 }
 
 void Scene::forget(GameObject& object) {

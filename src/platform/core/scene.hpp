@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,16 @@ class Scene {
     /// per-frame code need not look things up by name again each frame. No two scenes ever
     /// share a stamp, so a remembered lookup is never taken for one of another scene.
     uint64_t contentsStamp() const { return contentsStamp_; }
+    /// Like contentsStamp, but standing still through renames and retags: while it stands, the
+    /// same objects exist, in the same order, with the same components, parents and switches.
+    uint64_t structureStamp() const { return structureStamp_; }
+    /// How many retags the log below holds: the objects retagged since structureStamp last moved,
+    /// one entry per retag, oldest first. A caller remembers the count and later reads the entries
+    /// after it, while the structure stamp is the one it saw then.
+    std::size_t retagCount() const { return retagged_.size(); }
+    /// The objects retagged after the first `count`; false (and nothing) when the log overflowed
+    /// since: the caller must look at the whole scene.
+    bool retaggedAfter(std::size_t count, std::span<GameObject* const>& objects) const;
 
     SceneLook look;
 
@@ -109,12 +120,18 @@ class Scene {
     void forget(GameObject& object);
     void compactObjects();
     void contentsChanged();
+    /// A rename or a retag (`object`, when a retag): lookups may answer otherwise, the structure stands.
+    void labelChanged(GameObject* retagged);
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     bool needsCompaction_ = false;
     uint64_t contentsStamp_ = 0;
+    uint64_t structureStamp_ = 0;
+    static constexpr std::size_t kMostRetagsLogged = 256;
+    std::vector<GameObject*> retagged_;  ///< room for kMostRetagsLogged, made with the scene
+    bool retagLogFull_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
 };

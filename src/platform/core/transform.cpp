@@ -57,10 +57,14 @@ void Transform::setRotation(const glm::quat& rotation) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    if (const Transform* p = parent()) {
+    const Transform* p = parent();
+    if (p)
+        p->refreshWorld();
+    if (p && !p->identityWorld_) {
         localPosition_ = p->worldToLocal(position);
         localRotation_ = glm::normalize(glm::conjugate(p->rotation()) * rotation);
     } else {
+        // At the top or under groups at the origin unturned, as the traffic is.
         localPosition_ = position;
         localRotation_ = glm::normalize(rotation);
     }
@@ -123,10 +127,8 @@ const glm::mat4& Transform::localToWorld() const {
     refreshWorld();
     if (matrixStale_) {
         const glm::mat4 local = localMatrix();
-        if (const Transform* p = parent())
-            localToWorld_ = p->localToWorld() * local;
-        else
-            localToWorld_ = local;
+        const Transform* p = parent();
+        localToWorld_ = p && !p->identityWorld_ ? p->localToWorld() * local : local;
         matrixStale_ = false;
     }
     return localToWorld_;
@@ -178,19 +180,29 @@ void Transform::refreshWorld() const {
     // (localToWorld), which headless runs seldom do. The position is the last column of the
     // parent's matrix times the local one, summed in the same order as the full product.
     const bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
-    if (const Transform* p = parent()) {
+    const bool identityLocal = localPosition_ == glm::vec3(0) && localRotation_ == glm::quat(1, 0, 0, 0) &&
+                               localScale_ == glm::vec3(1);
+    const Transform* p = parent();
+    if (p) {
         p->childrenDirty_ = false;  // this child is about to be up to date
+        p->refreshWorld();
+    }
+    if (p && !p->identityWorld_) {
         const glm::mat4& m = p->localToWorld();
         worldPosition_ = glm::vec3(m[0] * localPosition_.x + m[1] * localPosition_.y +
                                    m[2] * localPosition_.z + m[3] * 1.0f);
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         uniformScale_ = uniform && p->uniformScale_;
         worldScale_ = p->worldScale_ * localScale_.x;
+        identityWorld_ = false;
     } else {
-        worldRotation_ = localRotation_;
+        // At the top, or under groups standing at the origin unturned (a level's root, its traffic
+        // group): the world values are the local ones.
+        worldRotation_ = p ? glm::normalize(localRotation_) : localRotation_;
         worldPosition_ = localPosition_;
         uniformScale_ = uniform;
         worldScale_ = localScale_.x;
+        identityWorld_ = identityLocal;
     }
     matrixStale_ = true;
     worldDirty_ = false;

@@ -96,6 +96,9 @@ class Transform {
     mutable bool uniformScale_ = true;
     mutable bool matrixStale_ = true;  ///< localToWorld_ lags the world values below
     mutable float worldScale_ = 1;
+    /// True when the world placement is the identity (valid while the world values are up to date):
+    /// children of such a group take their world values straight from their local ones.
+    mutable bool identityWorld_ = true;
     mutable glm::vec3 worldPosition_{0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::mat4 localToWorld_{1};

@@ -168,32 +168,65 @@ TEST_F(EngineTest, TheContentsStampMovesOnWhateverCouldChangeALookup) {
         const char* change;
         std::function<void()> make;
         bool moves;
+        bool structure;  ///< the structure stamp moves as well
     } cases[] = {
-        {"an object made", [&] { scene().createObject("New"); }, true},
-        {"a rename", [&] { car.setName("Player"); }, true},
-        {"a new tag", [&] { car.setTag("Player"); }, true},
-        {"switched off", [&] { car.setActive(false); }, true},
-        {"switched on", [&] { car.setActive(true); }, true},
-        {"a new parent", [&] { car.setParent(&other); }, true},
-        {"a component added", [&] { car.addComponent<Idle>(); }, true},
-        {"a destroy", [&] { other.destroy(); }, true},
+        {"an object made", [&] { scene().createObject("New"); }, true, true},
+        {"a rename", [&] { car.setName("Player"); }, true, false},
+        {"the same name again", [&] { car.setName("Player"); }, false, false},
+        {"a new tag", [&] { car.setTag("Player"); }, true, false},
+        {"the same tag again", [&] { car.setTag("Player"); }, false, false},
+        {"switched off", [&] { car.setActive(false); }, true, true},
+        {"switched on", [&] { car.setActive(true); }, true, true},
+        {"a new parent", [&] { car.setParent(&other); }, true, true},
+        {"a component added", [&] { car.addComponent<Idle>(); }, true, true},
+        {"a destroy", [&] { other.destroy(); }, true, true},
         {"a move",
          [&] {
              car.transform().setPosition({1, 2, 3});
          },
-         false},
-        {"a frame", [&] { engine.runFrame(0.02f); }, true},  // the destroy above lands
-        {"a quiet frame", [&] { engine.runFrame(0.02f); }, false},
+         false, false},
+        {"a frame", [&] { engine.runFrame(0.02f); }, true, true},  // the destroy above lands
+        {"a quiet frame", [&] { engine.runFrame(0.02f); }, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         const uint64_t before = scene().contentsStamp();
+        const uint64_t structureBefore = scene().structureStamp();
         c.make();
         EXPECT_EQ(scene().contentsStamp() != before, c.moves);
+        EXPECT_EQ(scene().structureStamp() != structureBefore, c.structure);
     }
     const uint64_t stamp = scene().contentsStamp();
     engine.loadSceneNow("Another", [](Scene&) {});
     EXPECT_NE(scene().contentsStamp(), stamp) << "no two scenes share a stamp";
+}
+
+// Between structure changes the scene logs whom it retagged, so that a watcher of tags can look
+// at those alone; a structure change empties the log, and a log too long to keep says so.
+TEST_F(EngineTest, RetagsAreLoggedUntilTheStructureChangesOrTheLogOverflows) {
+    GameObject& a = scene().createObject("A");
+    GameObject& b = scene().createObject("B");
+    const std::size_t start = scene().retagCount();
+    EXPECT_EQ(start, 0u) << "an object made empties the log";
+    a.setTag("One");
+    b.setTag("Two");
+    a.setTag("Three");
+    std::span<GameObject* const> retagged;
+    ASSERT_TRUE(scene().retaggedAfter(1, retagged));
+    ASSERT_EQ(retagged.size(), 2u);
+    EXPECT_EQ(retagged[0], &b);
+    EXPECT_EQ(retagged[1], &a);
+
+    b.setActive(false);
+    EXPECT_EQ(scene().retagCount(), 0u);
+    EXPECT_FALSE(scene().retaggedAfter(2, retagged)) << "counted before the structure changed";
+
+    for (int i = 0; i < 300; ++i)
+        a.setTag(i % 2 ? "Odd" : "Even");
+    EXPECT_FALSE(scene().retaggedAfter(0, retagged));
+    scene().createObject("C");
+    EXPECT_TRUE(scene().retaggedAfter(0, retagged));
+    EXPECT_TRUE(retagged.empty());
 }
 
 }  // namespace

@@ -201,6 +201,49 @@ TEST_F(EngineTest, WorldMatricesAgreeWithTheLatestPlacementWhenFinallyAsked) {
                                                                           hub.transform().localPosition()));
 }
 
+// Under groups at the origin the world values are taken straight from the local ones; once a group
+// moves, turns or scales, and again once it is back, every object under it must follow.
+TEST_F(EngineTest, ObjectsUnderGroupsAtTheOriginFollowTheGroupsWhenTheyMoveAndReturn) {
+    GameObject& level = scene().createObject("Level");
+    GameObject& group = scene().createObject("Group", &level);
+    GameObject& car = scene().createObject("Car", &group);
+    GameObject& wheel = scene().createObject("Wheel", &car);
+    GameObject& marker = scene().createObject("Marker", &group);
+    car.transform().setLocalPosition({2, 0, 5});
+    car.transform().setLocalEulerAngles({0, 90, 0});
+    wheel.transform().setLocalPosition({0, 0, 1});
+    struct Step {
+        const char* name;
+        GameObject* moved;
+        glm::vec3 position, degrees, scale;
+        glm::vec3 carAt, wheelAt;
+        float carHeading;
+    };
+    const Step steps[] = {
+        {"all at the origin", &level, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 5}, {3, 0, 5}, 90},
+        {"the level moved", &level, {10, 0, 0}, {0, 0, 0}, {1, 1, 1}, {12, 0, 5}, {13, 0, 5}, 90},
+        {"the level back", &level, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 5}, {3, 0, 5}, 90},
+        {"the group turned", &group, {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {5, 0, -2}, {5, 0, -3}, 180},
+        {"the group scaled", &group, {0, 0, 0}, {0, 0, 0}, {2, 2, 2}, {4, 0, 10}, {6, 0, 10}, 90},
+        {"the group back", &group, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 5}, {3, 0, 5}, 90},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.moved->transform().setLocalPosition(s.position);
+        s.moved->transform().setLocalEulerAngles(s.degrees);
+        s.moved->transform().setLocalScale(s.scale);
+        expectNear(car.transform().position(), s.carAt);
+        expectNear(wheel.transform().position(), s.wheelAt);
+        expectNear(glm::vec3(car.transform().localToWorld()[3]), s.carAt);
+        expectNear(car.transform().transformPoint({0, 0, 1}), s.wheelAt);
+        EXPECT_NEAR(car.transform().heading(), s.carHeading, 1e-2);
+        // Placed in world terms under the group, it lands there whatever the group's placement.
+        marker.transform().setPositionAndRotation({7, 1, 7}, eulerToQuat({0, 30, 0}));
+        expectNear(marker.transform().position(), {7, 1, 7});
+        EXPECT_NEAR(marker.transform().heading(), 30, 1e-2);
+    }
+}
+
 // The combined setter undoes the parent by rotation and scale when it can, by a full inverse when
 // the parent's scale is uneven; both must land the child where asked.
 TEST_F(EngineTest, PositionAndRotationLandWhereAskedUnderAnyParent) {
