@@ -7,7 +7,11 @@
 // - Playing: every level of every mode driven to its end by the autopilot, on the frame step the
 //   audit uses (0.02 s, one physics step a frame), game seconds per second of the processor time
 //   it drives for (the machine may be busy with other work; the wall clock's figure is shown too).
-//   The figure of a mode is its slowest level, since every level has to keep the pace.
+//   The figure of a mode is its slowest level, since every level has to keep the pace. A level
+//   plays for a fraction of a second, so one burst of other work on a shared machine would decide
+//   the figure: each level is played kRunsPerLevel times (same level, same seed, same work) and
+//   its best processor-time rate is kept. The overall figure is all game time over all processor
+//   time of every run.
 // Targets: a load under 200 ms, a level at 500 or more simulated seconds per second of one core.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +36,7 @@ namespace {
 
 constexpr double kLoadTargetMs = 200;
 constexpr double kRunTarget = 500;  ///< simulated s per real s
+constexpr int kRunsPerLevel = 3;    ///< plays of each level; the best processor-time rate counts
 constexpr const char* kModeNames[] = {"one-way", "two-way", "time-left", "race"};
 
 /// The last level of `mode` in the shipped table.
@@ -87,7 +92,30 @@ struct ModePace {
     double slowestByWall = 0;  ///< simulated s per s of the wall clock, the slowest level
     double overall = 0;        ///< all the mode's game time over all its processor time
     double worstLoadMs = 0;
+    bool deterministic = true;  ///< every run of a level played the same game time to the same end
 };
+
+/// `target` played kRunsPerLevel times: the run with the best processor-time rate, with the
+/// game and processor seconds of all runs added into `game` and `cpu`. `deterministic` turns
+/// false if a run's game time differs from the first's (the same seed must play the same level).
+tv::AuditRow bestOfRuns(const tv::AuditTarget& target, double& game, double& cpu, bool& deterministic) {
+    tv::AuditRow best;
+    for (int run = 0; run < kRunsPerLevel; ++run) {
+        const tv::AuditRow row = tv::auditLevel(target, {});
+        game += row.gameTime;
+        cpu += row.simulatedPerCpu > 0 ? row.gameTime / row.simulatedPerCpu : 0;
+        if (run > 0 && (row.gameTime != best.gameTime || row.outcome != best.outcome))
+            deterministic = false;
+        if (run == 0) {
+            best = row;
+            continue;
+        }
+        best.simulatedPerCpu = std::max(best.simulatedPerCpu, row.simulatedPerCpu);
+        best.simulatedPerReal = std::max(best.simulatedPerReal, row.simulatedPerReal);
+        best.loadMilliseconds = std::max(best.loadMilliseconds, row.loadMilliseconds);
+    }
+    return best;
+}
 
 ModePace playEveryLevel(tv::GameMode mode) {
     ModePace pace;
@@ -95,7 +123,7 @@ ModePace playEveryLevel(tv::GameMode mode) {
     for (const tv::AuditTarget& target : tv::everyLevel()) {
         if (target.mode != mode)
             continue;
-        const tv::AuditRow row = tv::auditLevel(target, {});
+        const tv::AuditRow row = bestOfRuns(target, game, cpu, pace.deterministic);
         ++pace.levels;
         if (pace.levels == 1 || row.simulatedPerCpu < pace.slowest) {
             pace.slowest = row.simulatedPerCpu;
@@ -104,8 +132,6 @@ ModePace playEveryLevel(tv::GameMode mode) {
         pace.slowestByWall =
             pace.levels == 1 ? row.simulatedPerReal : std::min(pace.slowestByWall, row.simulatedPerReal);
         pace.worstLoadMs = std::max(pace.worstLoadMs, row.loadMilliseconds);
-        game += row.gameTime;
-        cpu += row.simulatedPerCpu > 0 ? row.gameTime / row.simulatedPerCpu : 0;
     }
     pace.overall = cpu > 0 ? game / cpu : 0;
     return pace;
@@ -134,6 +160,8 @@ int main(int argc, char** argv) {
                     kModeNames[m], lastLevelOf(static_cast<tv::GameMode>(m)), ms,
                     menuMs > 0 ? ms / menuMs : 0, kLoadTargetMs, tv::bench::verdict(ms < kLoadTargetMs));
     }
+    std::printf("  each level played %d times (same seed, same work), its best processor-time rate kept\n",
+                kRunsPerLevel);
     for (int m = 0; m < 4; ++m) {
         const ModePace pace = playEveryLevel(static_cast<tv::GameMode>(m));
         std::printf(
@@ -141,6 +169,8 @@ int main(int argc, char** argv) {
             "(slowest %.0f by the wall clock), loads up to %.1f ms   target >= %.0f   %s\n",
             kModeNames[m], pace.levels, pace.slowestLevel, pace.slowest, pace.overall, pace.slowestByWall,
             pace.worstLoadMs, kRunTarget, tv::bench::verdict(pace.slowest >= kRunTarget));
+        if (!pace.deterministic)
+            std::printf("  play %-9s NOT deterministic: a level's runs ended differently\n", kModeNames[m]);
     }
     return 0;
 }
