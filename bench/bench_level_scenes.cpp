@@ -9,9 +9,9 @@
 //   it drives for (the machine may be busy with other work; the wall clock's figure is shown too).
 //   The figure of a mode is its slowest level, since every level has to keep the pace. A level
 //   plays for a fraction of a second, so one burst of other work on a shared machine would decide
-//   the figure: each level is played kRunsPerLevel times (same level, same seed, same work) and
-//   its best processor-time rate is kept. The overall figure is all game time over all processor
-//   time of every run.
+//   the figure: each level is played kRunsPerLevel times (same level, same seed, same work), in
+//   rounds over all the mode's levels, and its best processor-time rate is kept. The overall
+//   figure is all game time over all processor time of every run.
 // Targets: a load under 200 ms, a level at 500 or more simulated seconds per second of one core.
 #include <benchmark/benchmark.h>
 
@@ -95,39 +95,42 @@ struct ModePace {
     bool deterministic = true;  ///< every run of a level played the same game time to the same end
 };
 
-/// `target` played kRunsPerLevel times: the run with the best processor-time rate, with the
-/// game and processor seconds of all runs added into `game` and `cpu`. `deterministic` turns
-/// false if a run's game time differs from the first's (the same seed must play the same level).
-tv::AuditRow bestOfRuns(const tv::AuditTarget& target, double& game, double& cpu, bool& deterministic) {
-    tv::AuditRow best;
-    for (int run = 0; run < kRunsPerLevel; ++run) {
-        const tv::AuditRow row = tv::auditLevel(target, {});
-        game += row.gameTime;
-        cpu += row.simulatedPerCpu > 0 ? row.gameTime / row.simulatedPerCpu : 0;
-        if (run > 0 && (row.gameTime != best.gameTime || row.outcome != best.outcome))
-            deterministic = false;
-        if (run == 0) {
-            best = row;
-            continue;
-        }
-        best.simulatedPerCpu = std::max(best.simulatedPerCpu, row.simulatedPerCpu);
-        best.simulatedPerReal = std::max(best.simulatedPerReal, row.simulatedPerReal);
-        best.loadMilliseconds = std::max(best.loadMilliseconds, row.loadMilliseconds);
-    }
-    return best;
+/// Folds `row`, a further run of the level `best` holds, into `best`: the better processor-time
+/// and wall-clock rates, the slower load. False when the run ended differently from the first
+/// (the same seed must play the same level to the same end at the same game time).
+bool foldRun(tv::AuditRow& best, const tv::AuditRow& row) {
+    best.simulatedPerCpu = std::max(best.simulatedPerCpu, row.simulatedPerCpu);
+    best.simulatedPerReal = std::max(best.simulatedPerReal, row.simulatedPerReal);
+    best.loadMilliseconds = std::max(best.loadMilliseconds, row.loadMilliseconds);
+    return row.gameTime == best.gameTime && row.outcome == best.outcome;
 }
 
 ModePace playEveryLevel(tv::GameMode mode) {
+    std::vector<tv::AuditTarget> targets;
+    for (const tv::AuditTarget& target : tv::everyLevel())
+        if (target.mode == mode)
+            targets.push_back(target);
+    // Round after round over all the mode's levels rather than one level three times in a row,
+    // so that a burst of other work on the machine spoils one run of a level, not all of them.
     ModePace pace;
     double game = 0, cpu = 0;
-    for (const tv::AuditTarget& target : tv::everyLevel()) {
-        if (target.mode != mode)
-            continue;
-        const tv::AuditRow row = bestOfRuns(target, game, cpu, pace.deterministic);
+    std::vector<tv::AuditRow> best(targets.size());
+    for (int run = 0; run < kRunsPerLevel; ++run)
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const tv::AuditRow row = tv::auditLevel(targets[i], {});
+            game += row.gameTime;
+            cpu += row.simulatedPerCpu > 0 ? row.gameTime / row.simulatedPerCpu : 0;
+            if (run == 0)
+                best[i] = row;
+            else if (!foldRun(best[i], row))
+                pace.deterministic = false;
+        }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const tv::AuditRow& row = best[i];
         ++pace.levels;
         if (pace.levels == 1 || row.simulatedPerCpu < pace.slowest) {
             pace.slowest = row.simulatedPerCpu;
-            pace.slowestLevel = target.levelNus;
+            pace.slowestLevel = targets[i].levelNus;
         }
         pace.slowestByWall =
             pace.levels == 1 ? row.simulatedPerReal : std::min(pace.slowestByWall, row.simulatedPerReal);
@@ -160,8 +163,9 @@ int main(int argc, char** argv) {
                     kModeNames[m], lastLevelOf(static_cast<tv::GameMode>(m)), ms,
                     menuMs > 0 ? ms / menuMs : 0, kLoadTargetMs, tv::bench::verdict(ms < kLoadTargetMs));
     }
-    std::printf("  each level played %d times (same seed, same work), its best processor-time rate kept\n",
-                kRunsPerLevel);
+    std::printf(
+        "  each level played %d times in rounds (same seed, same work), its best processor-time rate kept\n",
+        kRunsPerLevel);
     for (int m = 0; m < 4; ++m) {
         const ModePace pace = playEveryLevel(static_cast<tv::GameMode>(m));
         std::printf(
