@@ -324,7 +324,8 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     return true;
 }
 
-void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out) {
+void WorldImpl::collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                              const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root || !Intersect(tree.m_root->volume, box))
             continue;
@@ -336,7 +337,8 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>
             if (node->isleaf()) {
                 const auto* object = static_cast<const btCollisionObject*>(
                     static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
-                if (!tracked(*object))  // met in the mover list below
+                // A tracked mover is met in the mover list below.
+                if (!tracked(*object) && rayMeets(*object, mask, triggers, exclude))
                     out.push_back({node->volume, object});
                 continue;
             }
@@ -348,6 +350,8 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>
     }
     if (!movers.empty())
         movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
+            if (!rayMeets(*m.object, mask, triggers, exclude))
+                return;
             placeMover(m);
             out.push_back({found, m.object.get()});
         });
@@ -401,13 +405,11 @@ void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
     nearby_.clear();
-    world_.collectNearby(reach_, nearby_);  // grows only when a car meets more than ever before
-    // The car itself, the triggers and the layers its wheels pass through are met by every
-    // gathering and never hit: dropped once here rather than tested by each of the rays.
-    const unsigned mask = world_.collisionMaskOf(body_.info.layer);
-    std::erase_if(nearby_, [&](const NearbyObject& n) {
-        return !rayMeets(*n.object, mask, TriggerQuery::Ignore, body_.body.get());
-    });
+    // The car itself, the triggers and the layers its wheels pass through are never hit: left
+    // out of the gathering rather than tested by each of the rays. The list grows only when a
+    // car meets more than ever before.
+    world_.collectNearby(reach_, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
+                         body_.body.get(), nearby_);
     nearbyValid_ = true;
 }
 
