@@ -127,8 +127,14 @@ bool TriangleGrid::overlapsCell(const btVector3& a, const btVector3& b, const bt
 }
 
 int TriangleGrid::cellOf(btScalar at, btScalar origin, int count) const {
-    const btScalar cell = std::floor((at - origin) * inverseCell_);
-    return static_cast<int>(std::clamp(cell, btScalar(0), static_cast<btScalar>(count - 1)));
+    // Clamped first, so that truncation is the floor; comparisons rather than std::floor, which
+    // costs more than the rest of a short ray's cell walk.
+    const btScalar cell = (at - origin) * inverseCell_;
+    if (!(cell > 0))
+        return 0;
+    if (cell >= static_cast<btScalar>(count - 1))
+        return count - 1;
+    return static_cast<int>(cell);
 }
 
 bool TriangleGrid::cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0,

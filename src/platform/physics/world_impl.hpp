@@ -230,7 +230,8 @@ struct WorldImpl {
     // Queries.
     /// Closest hit between two points that the mask and trigger rule let through, skipping
     /// `exclude` and whatever the start point lies inside.
-    /// `among`, when given, holds every object the ray can meet (see collectNearby).
+    /// `among`, when given, holds every object the ray can meet, gathered by collectNearby with
+    /// the same mask, trigger rule and `exclude`.
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                  const btCollisionObject* exclude, RayResult& out,
                  const std::vector<NearbyObject>* among = nullptr);

@@ -112,6 +112,13 @@ class PreciseRay {
             process(object);
     }
 
+    /// Tests one object gathered for rays like this one: the ray's layers and trigger rule
+    /// already let it through.
+    void visitGathered(const btDbvtVolume& box, const btCollisionObject& object) {
+        if (result_.m_closestHitFraction > 0 && crosses(box))
+            process(object);
+    }
+
     /// The box the ray spans.
     btDbvtVolume bounds() const { return btDbvtVolume::FromMM(low_, high_); }
 
@@ -305,7 +312,7 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     PreciseRay ray(from, to, callback);
     if (among) {
         for (const NearbyObject& nearby : *among)
-            ray.visit(nearby.box, *nearby.object);
+            ray.visitGathered(nearby.box, *nearby.object);
     } else {
         ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
         ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
