@@ -146,6 +146,14 @@ class PreciseRay {
     }
 
   private:
+    /// The ray's two ends in a frame's own axes, as intoFrame gives them, the frame read once.
+    void endsInFrame(const btTransform& frame, btVector3& a, btVector3& b) const {
+        const btMatrix3x3& basis = frame.getBasis();
+        const btVector3& origin = frame.getOrigin();
+        a = (from_ - origin) * basis;
+        b = (to_ - origin) * basis;
+    }
+
     /// True when the part of the ray before the closest hit so far passes through the box.
     bool crosses(const btDbvtVolume& box) const {
         const btVector3& lo = box.Mins();
@@ -192,8 +200,8 @@ class PreciseRay {
         if (indices.size() > 3 * kFewRayTriangles && !mesh.meshGrid)
             return false;
         const btTransform& frame = object.getWorldTransform();
-        const btVector3 a = intoFrame(frame, from_);
-        const btVector3 b = intoFrame(frame, to_);
+        btVector3 a, b;
+        endsInFrame(frame, a, b);
         const std::vector<float>& v = mesh.meshVertices;
         auto vertex = [&v](int i) {
             const auto at = static_cast<std::size_t>(i) * 3;
@@ -267,8 +275,8 @@ class PreciseRay {
     /// The box `box` standing at `frame`, part `child` of the object (-1 for the whole).
     void testBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& frame,
                  int child) {
-        const btVector3 a = intoFrame(frame, from_);
-        const btVector3 b = intoFrame(frame, to_);
+        btVector3 a, b;
+        endsInFrame(frame, a, b);
         const btVector3 half = box.getHalfExtentsWithMargin();
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
