@@ -128,6 +128,9 @@ glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer& route, int cou
 
 void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
     bendRadius_.assign(static_cast<std::size_t>(count), kStraight);
+    flatPoints_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        flatPoints_[static_cast<std::size_t>(i)] = flat(route.point(i));
     for (int i = 0; i < count; ++i) {
         if (!route.loop && (i == 0 || i == count - 1))
             continue;  // an open route's ends have one leg each: no bend
@@ -154,7 +157,7 @@ float ComputerDriver::bendLimit(const WaypointContainer& route, int count, float
     float ahead = 0, limit = top;
     int index = currentWaypoint;
     for (int i = 0; i < kMostPlanPoints && ahead < horizon; ++i) {
-        const glm::vec3 to = flat(route.point(index));
+        const glm::vec3& to = flatPoints_[static_cast<std::size_t>(index)];
         ahead += glm::length(to - from);
         from = to;
         const float radius = bendRadius_[static_cast<std::size_t>(index)];
