@@ -127,6 +127,7 @@ glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer& route, int cou
 }
 
 void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
+    measuredRoute_ = &route;
     bendRadius_.assign(static_cast<std::size_t>(count), kStraight);
     flatPoints_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -146,7 +147,8 @@ void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
 }
 
 float ComputerDriver::bendLimit(const WaypointContainer& route, int count, float maxSpeed) {
-    if (static_cast<int>(bendRadius_.size()) != count)
+    // A route handed over later (another of the same length) is measured afresh.
+    if (&route != measuredRoute_ || static_cast<int>(bendRadius_.size()) != count)
         measureBends(route, count);
     // Each bend ahead allows the speed it can be taken at plus what braking over the distance to
     // it takes off; the lowest of those holds now.

@@ -67,6 +67,7 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     /// Per route point, where it lies seen from above (metres), measured with the bends: the
     /// plan ahead reads it every step instead of each point's transform.
     std::vector<glm::vec3> flatPoints_;
+    const WaypointContainer* measuredRoute_ = nullptr;  ///< the route the two above belong to
     float targetSpeed_ = 0;
     int laps_ = 0;
 };
