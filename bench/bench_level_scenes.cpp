@@ -7,7 +7,11 @@
 // - Playing: every level of every mode driven to its end by the autopilot, on the frame step the
 //   audit uses (0.02 s, one physics step a frame), game seconds per second of the processor time
 //   it drives for (the machine may be busy with other work; the wall clock's figure is shown too).
-//   The figure of a mode is its slowest level, since every level has to keep the pace.
+//   The figure of a mode is its slowest level, since every level has to keep the pace. A level
+//   plays for a fraction of a second, so one burst of other work on a shared machine would decide
+//   the figure: each level is played kRunsPerLevel times (same level, same seed, same work), in
+//   rounds over all the mode's levels, and its best processor-time rate is kept. The overall
+//   figure is all game time over all processor time of every run.
 // Targets: a load under 200 ms, a level at 500 or more simulated seconds per second of one core.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +36,7 @@ namespace {
 
 constexpr double kLoadTargetMs = 200;
 constexpr double kRunTarget = 500;  ///< simulated s per real s
+constexpr int kRunsPerLevel = 3;    ///< plays of each level; the best processor-time rate counts
 constexpr const char* kModeNames[] = {"one-way", "two-way", "time-left", "race"};
 
 /// The last level of `mode` in the shipped table.
@@ -87,25 +92,49 @@ struct ModePace {
     double slowestByWall = 0;  ///< simulated s per s of the wall clock, the slowest level
     double overall = 0;        ///< all the mode's game time over all its processor time
     double worstLoadMs = 0;
+    bool deterministic = true;  ///< every run of a level played the same game time to the same end
 };
 
+/// Folds `row`, a further run of the level `best` holds, into `best`: the better processor-time
+/// and wall-clock rates, the slower load. False when the run ended differently from the first
+/// (the same seed must play the same level to the same end at the same game time).
+bool foldRun(tv::AuditRow& best, const tv::AuditRow& row) {
+    best.simulatedPerCpu = std::max(best.simulatedPerCpu, row.simulatedPerCpu);
+    best.simulatedPerReal = std::max(best.simulatedPerReal, row.simulatedPerReal);
+    best.loadMilliseconds = std::max(best.loadMilliseconds, row.loadMilliseconds);
+    return row.gameTime == best.gameTime && row.outcome == best.outcome;
+}
+
 ModePace playEveryLevel(tv::GameMode mode) {
+    std::vector<tv::AuditTarget> targets;
+    for (const tv::AuditTarget& target : tv::everyLevel())
+        if (target.mode == mode)
+            targets.push_back(target);
+    // Round after round over all the mode's levels rather than one level three times in a row,
+    // so that a burst of other work on the machine spoils one run of a level, not all of them.
     ModePace pace;
     double game = 0, cpu = 0;
-    for (const tv::AuditTarget& target : tv::everyLevel()) {
-        if (target.mode != mode)
-            continue;
-        const tv::AuditRow row = tv::auditLevel(target, {});
+    std::vector<tv::AuditRow> best(targets.size());
+    for (int run = 0; run < kRunsPerLevel; ++run)
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const tv::AuditRow row = tv::auditLevel(targets[i], {});
+            game += row.gameTime;
+            cpu += row.simulatedPerCpu > 0 ? row.gameTime / row.simulatedPerCpu : 0;
+            if (run == 0)
+                best[i] = row;
+            else if (!foldRun(best[i], row))
+                pace.deterministic = false;
+        }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const tv::AuditRow& row = best[i];
         ++pace.levels;
         if (pace.levels == 1 || row.simulatedPerCpu < pace.slowest) {
             pace.slowest = row.simulatedPerCpu;
-            pace.slowestLevel = target.levelNus;
+            pace.slowestLevel = targets[i].levelNus;
         }
         pace.slowestByWall =
             pace.levels == 1 ? row.simulatedPerReal : std::min(pace.slowestByWall, row.simulatedPerReal);
         pace.worstLoadMs = std::max(pace.worstLoadMs, row.loadMilliseconds);
-        game += row.gameTime;
-        cpu += row.simulatedPerCpu > 0 ? row.gameTime / row.simulatedPerCpu : 0;
     }
     pace.overall = cpu > 0 ? game / cpu : 0;
     return pace;
@@ -134,6 +163,9 @@ int main(int argc, char** argv) {
                     kModeNames[m], lastLevelOf(static_cast<tv::GameMode>(m)), ms,
                     menuMs > 0 ? ms / menuMs : 0, kLoadTargetMs, tv::bench::verdict(ms < kLoadTargetMs));
     }
+    std::printf(
+        "  each level played %d times in rounds (same seed, same work), its best processor-time rate kept\n",
+        kRunsPerLevel);
     for (int m = 0; m < 4; ++m) {
         const ModePace pace = playEveryLevel(static_cast<tv::GameMode>(m));
         std::printf(
@@ -141,6 +173,8 @@ int main(int argc, char** argv) {
             "(slowest %.0f by the wall clock), loads up to %.1f ms   target >= %.0f   %s\n",
             kModeNames[m], pace.levels, pace.slowestLevel, pace.slowest, pace.overall, pace.slowestByWall,
             pace.worstLoadMs, kRunTarget, tv::bench::verdict(pace.slowest >= kRunTarget));
+        if (!pace.deterministic)
+            std::printf("  play %-9s NOT deterministic: a level's runs ended differently\n", kModeNames[m]);
     }
     return 0;
 }

@@ -99,7 +99,9 @@ void driveStep(Driver& d, float cruise, float dt) {
     if (!target)
         return;
     glm::vec3 position = car.position();
-    if (horizontalDistance(position, target->transform().position()) <= d.DistanceFromWaypoint) {
+    // The point is read once a step: nothing below moves it, and most steps keep the same one.
+    glm::vec3 point = target->transform().position();
+    if (horizontalDistance(position, point) <= d.DistanceFromWaypoint) {
         if (++d.currentPathObject >= count) {
             d.currentPathObject = d.RestartingPoint >= 0 && d.RestartingPoint < count ? d.RestartingPoint : 0;
             if (GameObject* restart = d.path[static_cast<std::size_t>(d.currentPathObject)].get()) {
@@ -110,6 +112,7 @@ void driveStep(Driver& d, float cruise, float dt) {
         target = d.path[static_cast<std::size_t>(d.currentPathObject)].get();
         if (!target)
             return;
+        point = target->transform().position();
     }
 
     if (d.ApplyBrakes) {
@@ -127,7 +130,6 @@ void driveStep(Driver& d, float cruise, float dt) {
         d.currentSpeed += (cruise - d.currentSpeed) * clamp01(dt * d.SensorLength / 15);
     }
 
-    const glm::vec3 point = target->transform().position();
     position = moveTowards(position, {point.x, position.y, point.z}, d.currentSpeed * dt);
     d.WheelRotatingSpeed += (cruise - d.WheelRotatingSpeed) * clamp01(d.currentSpeed);
 
