@@ -206,7 +206,8 @@ unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* d
     const std::vector<physics_detail::NearbyObject>* among = nullptr;
     if (cast > 1) {
         impl_->batchNearby.clear();
-        impl_->collectNearby(btDbvtVolume::FromMM(low, high), impl_->batchNearby);
+        impl_->collectNearby(btDbvtVolume::FromMM(low, high), layerMask, triggers, nullptr,
+                             impl_->batchNearby);
         among = &impl_->batchNearby;
     }
     unsigned hitMask = 0;

@@ -69,7 +69,7 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
         lo -= slack;
         hi += slack;
         boxes[t] = {lo[axisU_], lo[axisV_], hi[axisU_], hi[axisV_], static_cast<uint32_t>(t)};
-        int u0, u1, v0, v1;
+        int u0 = 0, u1 = -1, v0 = 0, v1 = -1;  // none, should the box miss the mesh's own bounds
         cellRange(lo, hi, u0, u1, v0, v1);
         const btVector3 a = vertexAt(vertices, indices[t * 3]), b = vertexAt(vertices, indices[t * 3 + 1]),
                         c = vertexAt(vertices, indices[t * 3 + 2]);
@@ -123,25 +123,6 @@ bool TriangleGrid::overlapsCell(const btVector3& a, const btVector3& b, const bt
         if (reach < 0)
             return false;  // the whole cell lies outside this edge
     }
-    return true;
-}
-
-int TriangleGrid::cellOf(btScalar at, btScalar origin, int count) const {
-    const btScalar cell = std::floor((at - origin) * inverseCell_);
-    return static_cast<int>(std::clamp(cell, btScalar(0), static_cast<btScalar>(count - 1)));
-}
-
-bool TriangleGrid::cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0,
-                             int& v1) const {
-    if (cellStart_.empty())
-        return false;
-    for (int axis = 0; axis < 3; ++axis)
-        if (low[axis] > high_[axis] || high[axis] < low_[axis])
-            return false;
-    u0 = cellOf(low[axisU_], low_[axisU_], columns_);
-    u1 = cellOf(high[axisU_], low_[axisU_], columns_);
-    v0 = cellOf(low[axisV_], low_[axisV_], rows_);
-    v1 = cellOf(high[axisV_], low_[axisV_], rows_);
     return true;
 }
 

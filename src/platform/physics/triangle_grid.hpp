@@ -59,8 +59,30 @@ class TriangleGrid {
     };
 
     /// The cells a box spans, clamped to the grid; false when the box misses the mesh's bounds.
-    bool cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0, int& v1) const;
-    int cellOf(btScalar at, btScalar origin, int count) const;
+    /// Inline: a wheel ray asks it of every mesh it passes over, a few times a car each step.
+    bool cellRange(const btVector3& low, const btVector3& high, int& u0, int& u1, int& v0, int& v1) const {
+        if (cellStart_.empty())
+            return false;
+        for (int axis = 0; axis < 3; ++axis)
+            if (low[axis] > high_[axis] || high[axis] < low_[axis])
+                return false;
+        u0 = cellOf(low[axisU_], low_[axisU_], columns_);
+        u1 = cellOf(high[axisU_], low_[axisU_], columns_);
+        v0 = cellOf(low[axisV_], low_[axisV_], rows_);
+        v1 = cellOf(high[axisV_], low_[axisV_], rows_);
+        return true;
+    }
+    /// The cell (0 .. count - 1) holding `at` along an axis whose grid starts at `origin`.
+    int cellOf(btScalar at, btScalar origin, int count) const {
+        // Clamped first, so that truncation is the floor; comparisons rather than std::floor,
+        // which costs more than the rest of a short ray's cell walk.
+        const btScalar cell = (at - origin) * inverseCell_;
+        if (!(cell > 0))
+            return 0;
+        if (cell >= static_cast<btScalar>(count - 1))
+            return count - 1;
+        return static_cast<int>(cell);
+    }
     /// Twice the signed area of a triangle seen across the grid's axes.
     btScalar flatCross(const btVector3& a, const btVector3& b, const btVector3& c) const;
     /// True when the triangle a b c, seen across the grid's axes, passes over cell (u, v).

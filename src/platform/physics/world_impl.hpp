@@ -230,12 +230,16 @@ struct WorldImpl {
     // Queries.
     /// Closest hit between two points that the mask and trigger rule let through, skipping
     /// `exclude` and whatever the start point lies inside.
-    /// `among`, when given, holds every object the ray can meet (see collectNearby).
+    /// `among`, when given, holds every object the ray can meet, gathered by collectNearby with
+    /// the same mask, trigger rule and `exclude`.
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                  const btCollisionObject* exclude, RayResult& out,
                  const std::vector<NearbyObject>* among = nullptr);
-    /// Appends the objects whose boxes meet `box`: broadphase leaves and tracked movers.
-    void collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out);
+    /// Appends the objects whose boxes meet `box` (broadphase leaves and tracked movers) that a
+    /// ray with layer mask `mask` and trigger rule `triggers` skipping `exclude` can report:
+    /// the rest would be met by every ray of the batch and dropped by each.
+    void collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                       const btCollisionObject* exclude, std::vector<NearbyObject>& out);
     Collider* colliderOf(const ObjectInfo& info, int child) const;
     bool startsInside(const btCollisionObject& object, int child, const btVector3& point) const;
     uint32_t collisionMaskOf(int layer) const {

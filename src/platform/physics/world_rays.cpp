@@ -112,6 +112,13 @@ class PreciseRay {
             process(object);
     }
 
+    /// Tests one object gathered for rays like this one: the ray's layers and trigger rule
+    /// already let it through.
+    void visitGathered(const btDbvtVolume& box, const btCollisionObject& object) {
+        if (result_.m_closestHitFraction > 0 && crosses(box))
+            process(object);
+    }
+
     /// The box the ray spans.
     btDbvtVolume bounds() const { return btDbvtVolume::FromMM(low_, high_); }
 
@@ -139,6 +146,14 @@ class PreciseRay {
     }
 
   private:
+    /// The ray's two ends in a frame's own axes, as intoFrame gives them, the frame read once.
+    void endsInFrame(const btTransform& frame, btVector3& a, btVector3& b) const {
+        const btMatrix3x3& basis = frame.getBasis();
+        const btVector3& origin = frame.getOrigin();
+        a = (from_ - origin) * basis;
+        b = (to_ - origin) * basis;
+    }
+
     /// True when the part of the ray before the closest hit so far passes through the box.
     bool crosses(const btDbvtVolume& box) const {
         const btVector3& lo = box.Mins();
@@ -185,8 +200,8 @@ class PreciseRay {
         if (indices.size() > 3 * kFewRayTriangles && !mesh.meshGrid)
             return false;
         const btTransform& frame = object.getWorldTransform();
-        const btVector3 a = intoFrame(frame, from_);
-        const btVector3 b = intoFrame(frame, to_);
+        btVector3 a, b;
+        endsInFrame(frame, a, b);
         const std::vector<float>& v = mesh.meshVertices;
         auto vertex = [&v](int i) {
             const auto at = static_cast<std::size_t>(i) * 3;
@@ -260,8 +275,8 @@ class PreciseRay {
     /// The box `box` standing at `frame`, part `child` of the object (-1 for the whole).
     void testBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& frame,
                  int child) {
-        const btVector3 a = intoFrame(frame, from_);
-        const btVector3 b = intoFrame(frame, to_);
+        btVector3 a, b;
+        endsInFrame(frame, a, b);
         const btVector3 half = box.getHalfExtentsWithMargin();
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
@@ -305,7 +320,7 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     PreciseRay ray(from, to, callback);
     if (among) {
         for (const NearbyObject& nearby : *among)
-            ray.visit(nearby.box, *nearby.object);
+            ray.visitGathered(nearby.box, *nearby.object);
     } else {
         ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
         ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
@@ -324,7 +339,8 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     return true;
 }
 
-void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>& out) {
+void WorldImpl::collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                              const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root || !Intersect(tree.m_root->volume, box))
             continue;
@@ -336,7 +352,8 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>
             if (node->isleaf()) {
                 const auto* object = static_cast<const btCollisionObject*>(
                     static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
-                if (!tracked(*object))  // met in the mover list below
+                // A tracked mover is met in the mover list below.
+                if (!tracked(*object) && rayMeets(*object, mask, triggers, exclude))
                     out.push_back({node->volume, object});
                 continue;
             }
@@ -348,6 +365,8 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, std::vector<NearbyObject>
     }
     if (!movers.empty())
         movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
+            if (!rayMeets(*m.object, mask, triggers, exclude))
+                return;
             placeMover(m);
             out.push_back({found, m.object.get()});
         });
@@ -401,13 +420,11 @@ void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
     nearby_.clear();
-    world_.collectNearby(reach_, nearby_);  // grows only when a car meets more than ever before
-    // The car itself, the triggers and the layers its wheels pass through are met by every
-    // gathering and never hit: dropped once here rather than tested by each of the rays.
-    const unsigned mask = world_.collisionMaskOf(body_.info.layer);
-    std::erase_if(nearby_, [&](const NearbyObject& n) {
-        return !rayMeets(*n.object, mask, TriggerQuery::Ignore, body_.body.get());
-    });
+    // The car itself, the triggers and the layers its wheels pass through are never hit: left
+    // out of the gathering rather than tested by each of the rays. The list grows only when a
+    // car meets more than ever before.
+    world_.collectNearby(reach_, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
+                         body_.body.get(), nearby_);
     nearbyValid_ = true;
 }
 

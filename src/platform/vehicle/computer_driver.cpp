@@ -127,7 +127,11 @@ glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer& route, int cou
 }
 
 void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
+    measuredRoute_ = &route;
     bendRadius_.assign(static_cast<std::size_t>(count), kStraight);
+    flatPoints_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        flatPoints_[static_cast<std::size_t>(i)] = flat(route.point(i));
     for (int i = 0; i < count; ++i) {
         if (!route.loop && (i == 0 || i == count - 1))
             continue;  // an open route's ends have one leg each: no bend
@@ -143,7 +147,8 @@ void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
 }
 
 float ComputerDriver::bendLimit(const WaypointContainer& route, int count, float maxSpeed) {
-    if (static_cast<int>(bendRadius_.size()) != count)
+    // A route handed over later (another of the same length) is measured afresh.
+    if (&route != measuredRoute_ || static_cast<int>(bendRadius_.size()) != count)
         measureBends(route, count);
     // Each bend ahead allows the speed it can be taken at plus what braking over the distance to
     // it takes off; the lowest of those holds now.
@@ -154,7 +159,7 @@ float ComputerDriver::bendLimit(const WaypointContainer& route, int count, float
     float ahead = 0, limit = top;
     int index = currentWaypoint;
     for (int i = 0; i < kMostPlanPoints && ahead < horizon; ++i) {
-        const glm::vec3 to = flat(route.point(index));
+        const glm::vec3& to = flatPoints_[static_cast<std::size_t>(index)];
         ahead += glm::length(to - from);
         from = to;
         const float radius = bendRadius_[static_cast<std::size_t>(index)];

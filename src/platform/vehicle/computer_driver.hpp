@@ -64,6 +64,10 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     std::vector<Ref<BrakeZone>> zones_;
     glm::vec3 setOffFrom_{0};        ///< where the car stood when it started
     std::vector<float> bendRadius_;  ///< metres, per route point: the radius of the turn there
+    /// Per route point, where it lies seen from above (metres), measured with the bends: the
+    /// plan ahead reads it every step instead of each point's transform.
+    std::vector<glm::vec3> flatPoints_;
+    const WaypointContainer* measuredRoute_ = nullptr;  ///< the route the two above belong to
     float targetSpeed_ = 0;
     int laps_ = 0;
 };

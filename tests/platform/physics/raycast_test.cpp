@@ -212,10 +212,12 @@ TEST_F(RaycastTest, FindsTheNearestOfManyCollidersWhateverOrderTheyCameIn) {
 
 TEST_F(RaycastTest, ABatchOfRaysIsAnsweredRayByRayAsSingleRaysAre) {
     // A car's fan of sensors among a moving car, a still wall, a trigger and a body it starts
-    // inside: each ray of the batch must get what a ray of its own gets, hit or miss.
+    // inside: each ray of the batch must get what a ray of its own gets, hit or miss, whatever
+    // layers and triggers the batch leaves out of what it gathers.
     ground();
     GameObject& car = box("Car", {0, 1, 12}, {2, 1, 4});
     body(car).setUseGravity(false);
+    car.setLayer(12);
     box("Wall", {4, 1, 20}, {2, 2, 1});
     box("Gate", {-4, 1, 8}, {2, 2, 1}, true);
     GameObject& own = box("Own", {0, 1, 0}, {1, 1, 1});
@@ -225,33 +227,40 @@ TEST_F(RaycastTest, ABatchOfRaysIsAnsweredRayByRayAsSingleRaysAre) {
     const std::vector<glm::vec3> origins{{0, 1, 0}, {4, 1, 0}, {-4, 1, 0}, {9, 1, 0}, {0, 1, 0}, {2, 3, 0}};
     const std::vector<glm::vec3> directions{{0, 0, 1}, {0, 0, 1}, {0, 0, 1},
                                             {0, 0, 1}, {0, 0, 0}, {0, -1, 1}};
-    for (const TriggerQuery triggers : {TriggerQuery::Ignore, TriggerQuery::Collide}) {
-        std::vector<RaycastHit> batch(origins.size());
-        const unsigned hitMask =
-            world->raycastBatch(origins.data(), directions.data(), batch.data(),
-                                static_cast<int>(origins.size()), 30, layers::kDefaultRayMask, triggers);
-        EXPECT_NE(hitMask, 0u);
-        for (std::size_t i = 0; i < origins.size(); ++i) {
-            SCOPED_TRACE(i);
-            RaycastHit single;
-            const bool hit =
-                world->raycast(origins[i], directions[i], single, 30, layers::kDefaultRayMask, triggers);
-            ASSERT_EQ((hitMask >> i & 1u) != 0, hit);
-            if (!hit)
-                continue;
-            EXPECT_EQ(batch[i].collider, single.collider);
-            EXPECT_FLOAT_EQ(batch[i].distance, single.distance);
-            EXPECT_EQ(batch[i].point, single.point);
-            EXPECT_EQ(batch[i].normal, single.normal);
+    // Without layer 12 the first ray passes the car and meets what lies behind it.
+    box("Behind", {0, 1, 25}, {2, 2, 1});
+    const unsigned withoutCar = layers::kDefaultRayMask & ~layerMask(12);
+    for (const unsigned mask : {layers::kDefaultRayMask, withoutCar})
+        for (const TriggerQuery triggers : {TriggerQuery::Ignore, TriggerQuery::Collide}) {
+            SCOPED_TRACE(mask == withoutCar ? "without the car's layer" : "every layer");
+            std::vector<RaycastHit> batch(origins.size());
+            const unsigned hitMask =
+                world->raycastBatch(origins.data(), directions.data(), batch.data(),
+                                    static_cast<int>(origins.size()), 30, mask, triggers);
+            EXPECT_NE(hitMask, 0u);
+            for (std::size_t i = 0; i < origins.size(); ++i) {
+                SCOPED_TRACE(i);
+                RaycastHit single;
+                const bool hit = world->raycast(origins[i], directions[i], single, 30, mask, triggers);
+                ASSERT_EQ((hitMask >> i & 1u) != 0, hit);
+                if (!hit)
+                    continue;
+                EXPECT_EQ(batch[i].collider, single.collider);
+                EXPECT_FLOAT_EQ(batch[i].distance, single.distance);
+                EXPECT_EQ(batch[i].point, single.point);
+                EXPECT_EQ(batch[i].normal, single.normal);
+            }
+            EXPECT_FALSE(hitMask >> 4 & 1u) << "a ray without a direction hits nothing";
+            if (mask == withoutCar)
+                EXPECT_EQ(batch[0].gameObject->name(), "Behind") << "the car's layer is left out";
+            else
+                EXPECT_EQ(batch[0].gameObject, &car) << "the body the first ray starts inside is skipped";
+            EXPECT_EQ(batch[1].gameObject->name(), "Wall");
+            if (triggers == TriggerQuery::Collide)
+                EXPECT_EQ(batch[2].gameObject->name(), "Gate");
+            else
+                EXPECT_FALSE(hitMask >> 2 & 1u) << "the trigger is passed through";
         }
-        EXPECT_FALSE(hitMask >> 4 & 1u) << "a ray without a direction hits nothing";
-        EXPECT_EQ(batch[0].gameObject, &car) << "the body the first ray starts inside is skipped";
-        EXPECT_EQ(batch[1].gameObject->name(), "Wall");
-        if (triggers == TriggerQuery::Collide)
-            EXPECT_EQ(batch[2].gameObject->name(), "Gate");
-        else
-            EXPECT_FALSE(hitMask >> 2 & 1u) << "the trigger is passed through";
-    }
 }
 
 TEST_F(RaycastTest, HitsEveryStillColliderOfALongRowAfterTheWorldHasSettled) {

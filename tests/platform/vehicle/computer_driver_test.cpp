@@ -63,6 +63,27 @@ TEST_F(ComputerDriverTest, CanControlOffHoldsTheOpponent) {
     EXPECT_GT(car->speed(), 20.0f);
 }
 
+TEST_F(ComputerDriverTest, PlansOnARouteHandedOverLaterAsOnOneItStartedWith) {
+    // A straight run first, then a route of as many points with a hairpin just ahead: the plan
+    // must read the new route's points and bends, not what it measured on the first.
+    road();
+    GameObject& o = engine.scene().createObject("Straight");
+    auto& straight = o.addComponent<WaypointContainer>();
+    for (float z : {0.0f, 400.0f, 800.0f, 1200.0f})
+        straight.addWaypoint({0, 0, z});
+    ComputerDriver& driver = opponent(straight, false);
+    driver.currentWaypoint = 1;
+    seconds(0.5f);
+    const float onTheStraight = driver.targetSpeed();
+    GameObject& h = engine.scene().createObject("Hairpin");
+    auto& hairpin = h.addComponent<WaypointContainer>();
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(0, 0, 30), glm::vec3(6, 0, 30), glm::vec3(6, 0, 0)})
+        hairpin.addWaypoint(p);
+    driver.waypointsContainer = &hairpin;
+    seconds(0.1f);
+    EXPECT_LT(driver.targetSpeed(), 0.6f * onTheStraight) << "slows for the hairpin on the new route";
+}
+
 TEST_F(ComputerDriverTest, SlowsToTheBrakeZonesTargetSpeed) {
     road();
     GameObject& routeObject = engine.scene().createObject("Straight");
