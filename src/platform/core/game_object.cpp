@@ -61,6 +61,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
     scene_.contentsChanged();
     detachFromParent();
     parent_ = parent;
+    transform_.parent_ = parent ? &parent->transform_ : nullptr;
     if (parent) {
         parent->children_.push_back(this);
     } else {
@@ -80,6 +81,7 @@ void GameObject::detachFromParent() {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
+        transform_.parent_ = nullptr;
     } else {
         scene_.removeRoot(*this);
     }

@@ -2,11 +2,6 @@
 
 namespace tv {
 
-HandleRegistry& HandleRegistry::instance() {
-    static HandleRegistry registry;
-    return registry;
-}
-
 Handle HandleRegistry::add(void* object) {
     uint32_t index;
     if (!free_.empty()) {

@@ -15,6 +15,11 @@ struct Handle {
 /// Slot table behind every Handle. Single-threaded, like all game logic.
 class HandleRegistry {
   public:
+    /// Empty table; constexpr so the one instance is ready before any object is made.
+    constexpr HandleRegistry() = default;
+
+    /// The one table. Inline and constant-initialised: resolving a Ref costs no call and no
+    /// guard check, and the table outlives every object made during static set-up.
     static HandleRegistry& instance();
 
     Handle add(void* object);
@@ -35,6 +40,14 @@ class HandleRegistry {
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
 };
+
+namespace detail {
+constinit inline HandleRegistry handleRegistry;
+}
+
+inline HandleRegistry& HandleRegistry::instance() {
+    return detail::handleRegistry;
+}
 
 /// Base of everything a Handle can name (objects and components).
 class Object {

@@ -5,11 +5,6 @@
 
 namespace tv {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 void Transform::setLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
     markWorldDirty();
@@ -33,7 +28,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::position() const {
-    if (!owner_.parent())
+    if (!parent_)
         return localPosition_;  // a top-level object's local values are the world's
     refreshWorld();
     return worldPosition_;
@@ -45,7 +40,7 @@ void Transform::setPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::rotation() const {
-    if (!owner_.parent())
+    if (!parent_)
         return localRotation_;
     refreshWorld();
     return worldRotation_;
@@ -140,15 +135,6 @@ glm::mat4 Transform::localMatrix() const {
     const glm::mat3 r = glm::mat3_cast(localRotation_);
     return glm::mat4(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
                      glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
-}
-
-uint32_t Transform::changeCount() const {
-    // The sum of the own counts up the chain moves whenever any of them does; the chain is a
-    // few objects deep, and so a move needs no visit of the children to count it.
-    uint32_t count = ownChanges_;
-    for (const Transform* p = parent(); p; p = p->parent())
-        count += p->ownChanges_;
-    return count;
 }
 
 void Transform::markWorldDirty() {

@@ -18,7 +18,7 @@ class Transform {
 
     GameObject& gameObject() const { return owner_; }
     /// The parent's transform, or nullptr at the top of the hierarchy.
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const glm::vec3& position);
@@ -62,7 +62,15 @@ class Transform {
 
     /// Changes on every change of this transform's world placement, its own or one up the chain
     /// (physics uses it to follow moved objects). Equal values mean no change in between.
-    uint32_t changeCount() const;
+    /// Inline: physics asks it of every watched collider each step, most of them at the top.
+    uint32_t changeCount() const {
+        // The sum of the own counts up the chain moves whenever any of them does; the chain is a
+        // few objects deep, and so a move needs no visit of the children to count it.
+        uint32_t count = ownChanges_;
+        for (const Transform* p = parent_; p; p = p->parent_)
+            count += p->ownChanges_;
+        return count;
+    }
 
   private:
     friend class GameObject;
@@ -80,6 +88,9 @@ class Transform {
     // The local values and the change count first, the cached world values after them and the
     // matrix last: a move and the step's look for moves touch one or two cache lines.
     GameObject& owner_;
+    /// The parent object's transform, kept by GameObject::setParent: walking up the chain
+    /// (changeCount, refreshWorld) then reads transforms only.
+    Transform* parent_ = nullptr;
     uint32_t ownChanges_ = 0;  ///< changes of this transform's own local values
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};

@@ -10,13 +10,26 @@ namespace {
 
 // Keeps the edge-by-edge axes of nearly parallel boxes from rejecting on rounding noise.
 constexpr btScalar kParallelSlack = 1e-6f;
+/// More than kParallelSlack times the square root of 3, and float rounding, on a unit scale.
+constexpr btScalar kSphereSlack = 1e-5f;
 
 /// Separating-axis test of two boxes given by half sizes and placements: the three axes of
 /// each box and the nine products of their edges.
 bool boxesOverlap(const btVector3& ea, const btTransform& ta, const btVector3& eb, const btTransform& tb) {
     const btMatrix3x3& basisA = ta.getBasis();
-    const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());      // b's axes in a's frame
     const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * basisA;  // b's centre in a's frame
+    // b's centre strictly inside a: they overlap, and no axis could say otherwise. A trigger
+    // met by the traffic mostly holds the car's centre, and this spares the fifteen axes.
+    if (std::fabs(t[0]) < ea[0] && std::fabs(t[1]) < ea[1] && std::fabs(t[2]) < ea[2])
+        return true;
+    // b's centre beyond one of a's faces by more than b's half diagonal: apart, as the axis of
+    // that face would find (its reach of b never exceeds the diagonal; the factor covers the
+    // slack and rounding), without the turn of b into a's frame.
+    const btScalar reachB = eb.length() * (1 + kSphereSlack);
+    if (std::fabs(t[0]) >= ea[0] + reachB || std::fabs(t[1]) >= ea[1] + reachB ||
+        std::fabs(t[2]) >= ea[2] + reachB)
+        return false;
+    const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());  // b's axes in a's frame
     btScalar absR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
