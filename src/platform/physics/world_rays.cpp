@@ -17,8 +17,6 @@ bool tracked(const btCollisionObject& object) {
     return info && info->tracked;
 }
 
-// Room around the box of a car's wheel rays, for rounding between gathering and casting.
-constexpr btScalar kNearbySlack = 0.01f;
 // A ray whose box spans more cells of a mesh's grid than this walks the mesh's tree instead.
 constexpr int kMostGridCells = 8;
 // A ray this close to a triangle's edge (a share of the triangle's size) still hits it, so that
@@ -363,13 +361,87 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQue
                     rayStack.push_back(child);
         }
     }
-    if (!movers.empty())
-        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
-            if (!rayMeets(*m.object, mask, triggers, exclude))
-                return;
-            placeMover(m);
-            out.push_back({found, m.object.get()});
-        });
+    collectMovers(box, mask, triggers, exclude, out);
+}
+
+namespace {
+
+/// True for a collider without a body that has never moved: the static colliders.
+bool isStatic(const ObjectInfo& info) {
+    return info.collider && !info.body && info.motion == Motion::Static;
+}
+
+/// The box the broadphase keeps for an object in its trees.
+const btDbvtVolume* broadphaseBox(const btCollisionObject& object) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    return proxy && proxy->leaf ? &proxy->leaf->volume : nullptr;
+}
+
+}  // namespace
+
+void WorldImpl::rebuildLoose() {
+    looseStale = false;
+    looseColliders.clear();
+    for (auto& p : colliders)
+        if (p->object && !p->body && !isStatic(p->info) && !p->info.tracked)
+            looseColliders.push_back(p.get());
+}
+
+void WorldImpl::collectMoving(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                              const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
+    auto consider = [&](const btCollisionObject& object) {
+        const btDbvtVolume* found = broadphaseBox(object);
+        if (found && Intersect(*found, box) && rayMeets(object, mask, triggers, exclude))
+            out.push_back({*found, &object});
+    };
+    for (auto& b : bodies) {
+        consider(*b->body);
+        for (const ColliderProxy* rider : b->triggers)
+            if (rider->object)
+                consider(*rider->object);
+    }
+    if (looseStale)
+        rebuildLoose();
+    for (const ColliderProxy* p : looseColliders)
+        consider(*p->object);
+}
+
+void WorldImpl::collectStatics(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                               const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root || !Intersect(tree.m_root->volume, box))
+            continue;
+        rayStack.clear();
+        rayStack.push_back(tree.m_root);
+        while (!rayStack.empty()) {
+            const btDbvtNode* node = rayStack.back();
+            rayStack.pop_back();
+            if (node->isleaf()) {
+                const auto* object = static_cast<const btCollisionObject*>(
+                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+                const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+                if (info && isStatic(*info) && rayMeets(*object, mask, triggers, exclude))
+                    out.push_back({node->volume, object});
+                continue;
+            }
+            // Children are tested before they are stacked, in the order they would be met.
+            for (const btDbvtNode* child : node->childs)
+                if (Intersect(child->volume, box))
+                    rayStack.push_back(child);
+        }
+    }
+}
+
+void WorldImpl::collectMovers(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                              const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
+    if (movers.empty())
+        return;
+    movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
+        if (!rayMeets(*m.object, mask, triggers, exclude))
+            return;
+        placeMover(m);
+        out.push_back({found, m.object.get()});
+    });
 }
 
 bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
@@ -401,51 +473,6 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
         default:
             return false;  // triangle meshes and hulls have no inside worth testing
     }
-}
-
-void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
-    // The same rays the rig is about to cast: from each wheel's mount down by its spring's
-    // rest length and its radius, with the body where it stands now.
-    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    btVector3 high = -low;
-    const btVector3 down = chassis.getBasis() * btVector3(0, -1, 0);
-    for (const RigWheel& wheel : rig.wheels) {
-        const btVector3 mount = chassis(wheel.mount);
-        const btVector3 end = mount + down * (wheel.restLength + wheel.radius);
-        low.setMin(mount);
-        low.setMin(end);
-        high.setMax(mount);
-        high.setMax(end);
-    }
-    const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
-    reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
-    nearby_.clear();
-    // The car itself, the triggers and the layers its wheels pass through are never hit: left
-    // out of the gathering rather than tested by each of the rays. The list grows only when a
-    // car meets more than ever before.
-    world_.collectNearby(reach_, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                         body_.body.get(), nearby_);
-    nearbyValid_ = true;
-}
-
-bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& ground) {
-    // A ray outside the gathered box (it should not happen) searches the world like any other.
-    btVector3 low = from, high = from;
-    low.setMin(to);
-    high.setMax(to);
-    const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
-    RayResult hit;
-    if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                        body_.body.get(), hit, gathered ? &nearby_ : nullptr))
-        return false;
-    const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
-    if (info && info->body == &body_)
-        return false;  // a trigger riding on the car itself
-    const Collider* collider = info ? world_.colliderOf(*info, hit.child) : nullptr;
-    ground.surface = collider ? collider->surface() : Surface{};
-    ground.normal = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
-    ground.fraction = hit.fraction;
-    return true;
 }
 
 }  // namespace tv::physics_detail

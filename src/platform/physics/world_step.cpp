@@ -123,6 +123,7 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
     if (o.layer() != p.info.layer) {
         p.info.layer = o.layer();
         readdObject(*p.object);
+        ++staticsVersion;  // (it may be a static one)
     }
     const Transform& t = o.transform();
     const uint32_t change = t.changeCount();
@@ -133,6 +134,8 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
         // First move: from now on it is a kinematic object whose speed is measured step to step.
         p.info.motion = Motion::Moving;
         ++movingCount;
+        ++staticsVersion;
+        looseStale = true;
         p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object->setActivationState(DISABLE_DEACTIVATION);

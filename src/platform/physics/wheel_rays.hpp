@@ -1,0 +1,63 @@
+#pragma once
+// The rays a car's wheels cast down each step, and what they keep between steps.
+#include <cstdint>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include "platform/physics/wheel_rig.hpp"
+
+class btCollisionObject;
+
+namespace tv::physics_detail {
+
+struct BodyProxy;
+struct WorldImpl;
+
+/// A collision object a query may meet, with the box it was found by.
+struct NearbyObject {
+    btDbvtVolume box;
+    const btCollisionObject* object;
+};
+
+/// Casts the wheel rays of one body's rig: skips the car's own body and every trigger, and
+/// honours the layer matrix of the car's layer.
+///
+/// Before each step it gathers what the four rays can meet, so that each ray tests those few
+/// objects instead of searching the world. The static colliders among them (a track's road
+/// pieces, its barriers, the ground) are found once for a region somewhat larger than the
+/// wheels' reach and kept while the wheels stay inside it: a car passes over the same road
+/// piece for many steps. The world's count of changes to its static colliders tells when a
+/// static collider came, went, changed layer or was moved, and the region is searched afresh.
+class WheelRays : public WheelProbe {
+  public:
+    WheelRays(WorldImpl& world, BodyProxy& body);
+    /// Gathers, before the rig's step, the objects its wheel rays could meet.
+    void gatherNearby(const WheelRig& rig, const btTransform& chassis);
+    /// Forgets the gathered objects; rays search the world again.
+    void forgetNearby() { nearbyValid_ = false; }
+    bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) override;
+
+    /// Times the static colliders were searched for since the rig was made (for tests).
+    uint64_t staticSearches() const { return staticSearches_; }
+
+  private:
+    /// The static colliders of a region around `reach_` for layer mask `mask`, searched afresh
+    /// unless the kept ones still hold.
+    void refreshStatics(unsigned mask);
+
+    WorldImpl& world_;
+    BodyProxy& body_;
+    std::vector<NearbyObject> nearby_;
+    btDbvtVolume reach_;  ///< the box the gathered objects were found in
+    bool nearbyValid_ = false;
+
+    std::vector<NearbyObject> statics_;  ///< static colliders meeting `staticRegion_`
+    btDbvtVolume staticRegion_;
+    uint64_t staticsVersion_ = 0;  ///< the world's count of static changes they were found at
+    unsigned staticsMask_ = 0;     ///< the layer mask they were found for
+    bool staticsValid_ = false;
+    uint64_t staticSearches_ = 0;
+};
+
+}  // namespace tv::physics_detail
