@@ -35,15 +35,13 @@ class TriangleGrid {
             return true;  // outside the mesh: nothing to meet
         if ((u1 - u0 + 1) * (v1 - v0 + 1) > mostCells)
             return false;
-        const btScalar lowU = low[axisU_], highU = high[axisU_], lowV = low[axisV_], highV = high[axisV_];
         for (int v = v0; v <= v1; ++v)
             for (int u = u0; u <= u1; ++u) {
                 const auto cell = static_cast<std::size_t>(v * columns_ + u);
                 for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
                     // Most triangles of a cell lie beside a short ray: their boxes tell at once.
                     const Binned& entry = binned_[i];
-                    if (entry.lowU <= highU && entry.highU >= lowU && entry.lowV <= highV &&
-                        entry.highV >= lowV)
+                    if (meets(entry, low, high))
                         visit(static_cast<std::size_t>(entry.triangle) * 3, corners_[entry.triangle]);
                 }
             }
@@ -57,6 +55,12 @@ class TriangleGrid {
         float lowU, lowV, highU, highV;
         uint32_t triangle;
     };
+
+    /// True when the box low..high (shape frame) meets one of the binned boxes `entry`.
+    bool meets(const Binned& entry, const btVector3& low, const btVector3& high) const {
+        return entry.lowU <= high[axisU_] && entry.highU >= low[axisU_] && entry.lowV <= high[axisV_] &&
+               entry.highV >= low[axisV_];
+    }
 
     /// The cells a box spans, clamped to the grid; false when the box misses the mesh's bounds.
     /// Inline: a wheel ray asks it of every mesh it passes over, a few times a car each step.

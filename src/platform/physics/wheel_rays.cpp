@@ -16,11 +16,22 @@ constexpr btScalar kRegionMargin = 1.0f;
 constexpr btScalar kRegionLead = 0.1f;
 constexpr btScalar kMostRegionMargin = 8.0f;
 
+/// True when `outer` reaches across all of `inner` seen from above (y up).
+bool spansAcross(const btDbvtVolume& outer, const btDbvtVolume& inner) {
+    return outer.Mins().x() <= inner.Mins().x() && outer.Mins().z() <= inner.Mins().z() &&
+           outer.Maxs().x() >= inner.Maxs().x() && outer.Maxs().z() >= inner.Maxs().z();
+}
+
 }  // namespace
 
 WheelRays::WheelRays(WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
-    nearby_.reserve(16);  // the ground, the car itself and what it drives over or beside
-    statics_.reserve(16);
+    // The ground and what a car drives over or beside: a few of each.
+    nearby_.moving.reserve(8);
+    nearby_.statics.reserve(16);
+    nearby_.under.reserve(2);
+    nearby_.movers.reserve(8);
+    found_.reserve(16);
+    pieces_.reserve(16);
 }
 
 void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
@@ -42,16 +53,20 @@ void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
     nearby_.clear();
     // The car itself, the triggers and the layers its wheels pass through are never hit: left
     // out of the gathering rather than tested by each of the rays. The lists grow only when a
-    // car meets more than ever before. Gathered in the order a search of the broadphase meets
-    // them: what moves, what stands still, then the tracked movers.
+    // car meets more than ever before.
     const unsigned mask = world_.collisionMaskOf(body_.info.layer);
     const btCollisionObject* self = body_.body.get();
-    world_.collectMoving(reach_, mask, TriggerQuery::Ignore, self, nearby_);
+    world_.collectMoving(reach_, mask, TriggerQuery::Ignore, self, nearby_.moving);
     refreshStatics(mask);
-    for (const NearbyObject& s : statics_)
-        if (Intersect(s.box, reach_))
-            nearby_.push_back(s);
-    world_.collectMovers(reach_, mask, TriggerQuery::Ignore, self, nearby_);
+    int rank = static_cast<int>(nearby_.moving.size());
+    for (std::size_t i = 0; i < pieceCount_; ++i) {
+        const StaticPiece& piece = pieces_[i];
+        if (!Intersect(piece.box, reach_))
+            continue;
+        const bool under = piece.kind == StaticPiece::Kind::Box && spansAcross(piece.box, reach_);
+        (under ? nearby_.under : nearby_.statics).push_back({&piece, rank++});
+    }
+    world_.collectMovers(reach_, mask, TriggerQuery::Ignore, self, nearby_.movers);
     nearbyValid_ = true;
 }
 
@@ -63,12 +78,36 @@ void WheelRays::refreshStatics(unsigned mask) {
     const btScalar margin = std::min(kRegionMargin + speed * kRegionLead, kMostRegionMargin);
     const btVector3 room(margin, margin, margin);
     staticRegion_ = btDbvtVolume::FromMM(reach_.Mins() - room, reach_.Maxs() + room);
-    statics_.clear();
-    world_.collectStatics(staticRegion_, mask, TriggerQuery::Ignore, body_.body.get(), statics_);
+    found_.clear();
+    world_.collectStatics(staticRegion_, mask, TriggerQuery::Ignore, body_.body.get(), found_);
+    if (pieces_.size() < found_.size())
+        pieces_.resize(found_.size());
+    pieceCount_ = found_.size();
+    for (std::size_t i = 0; i < pieceCount_; ++i)
+        describe(found_[i], pieces_[i]);
     staticsVersion_ = world_.staticsVersion;
     staticsMask_ = mask;
     staticsValid_ = true;
     ++staticSearches_;
+}
+
+void WheelRays::describe(const NearbyObject& found, StaticPiece& piece) const {
+    piece.box = found.box;
+    piece.object = found.object;
+    piece.frame = found.object->getWorldTransform();
+    piece.kind = StaticPiece::Kind::Other;
+    const btCollisionShape* shape = found.object->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        piece.kind = StaticPiece::Kind::Box;
+        piece.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        return;
+    }
+    const auto* info = static_cast<const ObjectInfo*>(found.object->getUserPointer());
+    if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || !info->collider ||
+        !info->collider->meshGrid)
+        return;
+    piece.grid = info->collider->meshGrid.get();
+    piece.kind = StaticPiece::Kind::Mesh;
 }
 
 bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& ground) {
@@ -78,8 +117,11 @@ bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& gr
     high.setMax(to);
     const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
     RayResult hit;
-    if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                        body_.body.get(), hit, gathered ? &nearby_ : nullptr))
+    const unsigned mask = world_.collisionMaskOf(body_.info.layer);
+    const bool met =
+        gathered ? world_.castRay(from, to, mask, TriggerQuery::Ignore, body_.body.get(), hit, nearby_)
+                 : world_.castRay(from, to, mask, TriggerQuery::Ignore, body_.body.get(), hit);
+    if (!met)
         return false;
     const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
     if (info && info->body == &body_)

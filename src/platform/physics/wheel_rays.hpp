@@ -5,6 +5,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include "platform/physics/triangle_grid.hpp"
 #include "platform/physics/wheel_rig.hpp"
 
 class btCollisionObject;
@@ -18,6 +19,47 @@ struct WorldImpl;
 struct NearbyObject {
     btDbvtVolume box;
     const btCollisionObject* object;
+};
+
+/// A static collider near a car's wheels, with what its rays need of it read once: they test
+/// it many times over many steps.
+struct StaticPiece {
+    enum class Kind : uint8_t {
+        Box,    ///< a box, tested exactly in its own frame
+        Mesh,   ///< a triangle mesh with a grid of its triangles
+        Other,  ///< anything else, tested as any object found in the world
+    };
+    btDbvtVolume box;  ///< the broadphase's
+    const btCollisionObject* object = nullptr;
+    Kind kind = Kind::Other;
+    btTransform frame;                   ///< the object's placement
+    btVector3 half{0, 0, 0};             ///< a box's half extents with its margin
+    const TriangleGrid* grid = nullptr;  ///< a mesh's
+};
+
+/// A static piece with its place in the order a search of the broadphase met it.
+struct RankedPiece {
+    const StaticPiece* piece;
+    int rank;
+};
+
+/// What a car's wheel rays may meet in a step. The order a search of the broadphase meets it
+/// in (what moves, bodies and the like, then what stands still, then the tracked movers) is the
+/// order of ties: of two hits equally far the one met first is taken. Boxes under the whole car
+/// (the ground) are tested last, when the road above them has already been found and they
+/// are passed over at the cost of a box test; their rank keeps them winning the ties they won
+/// before.
+struct Surroundings {
+    std::vector<NearbyObject> moving;
+    std::vector<RankedPiece> statics;
+    std::vector<RankedPiece> under;  ///< boxes under the whole car
+    std::vector<NearbyObject> movers;
+    void clear() {
+        moving.clear();
+        statics.clear();
+        under.clear();
+        movers.clear();
+    }
 };
 
 /// Casts the wheel rays of one body's rig: skips the car's own body and every trigger, and
@@ -46,13 +88,18 @@ class WheelRays : public WheelProbe {
     /// unless the kept ones still hold.
     void refreshStatics(unsigned mask);
 
+    /// Reads what its rays need of a static collider into `piece`.
+    void describe(const NearbyObject& found, StaticPiece& piece) const;
+
     WorldImpl& world_;
     BodyProxy& body_;
-    std::vector<NearbyObject> nearby_;
+    Surroundings nearby_;
     btDbvtVolume reach_;  ///< the box the gathered objects were found in
     bool nearbyValid_ = false;
 
-    std::vector<NearbyObject> statics_;  ///< static colliders meeting `staticRegion_`
+    std::vector<NearbyObject> found_;  ///< static colliders meeting `staticRegion_`, kept for their room
+    std::vector<StaticPiece> pieces_;  ///< the first `pieceCount_` describe them; the rest keep their room
+    std::size_t pieceCount_ = 0;
     btDbvtVolume staticRegion_;
     uint64_t staticsVersion_ = 0;  ///< the world's count of static changes they were found at
     unsigned staticsMask_ = 0;     ///< the layer mask they were found for

@@ -57,6 +57,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             world_.startsInside(*r.m_collisionObject, child, from_))
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
+        bestRank = rank;
         m_collisionObject = r.m_collisionObject;
         hitChild = child;
         hitNormal = normalInWorldSpace
@@ -68,9 +69,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     /// A hit found by our own tests, which already leave out a start inside the shape; `child`
     /// is the compound child hit, -1 for a single shape.
     void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal, int child = -1) {
-        if (fraction >= m_closestHitFraction)
+        if (fraction > m_closestHitFraction || (fraction == m_closestHitFraction && !(rank < bestRank)))
             return;
         m_closestHitFraction = fraction;
+        bestRank = rank;
         m_collisionObject = &object;
         hitChild = child;
         hitNormal = normal;
@@ -78,6 +80,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     int hitChild = -1;
     btVector3 hitNormal{0, 1, 0};
+    /// The place of the object being tested in the order of ties, and of the hit taken so far
+    /// (-1 for none): a hit as near as the one taken replaces it only when its object ranks
+    /// before. Objects tested in their order (a rank that never falls) keep the first hit.
+    int rank = 0;
+    int bestRank = -1;
 
   private:
     const WorldImpl& world_;
@@ -115,6 +122,25 @@ class PreciseRay {
     void visitGathered(const btDbvtVolume& box, const btCollisionObject& object) {
         if (result_.m_closestHitFraction > 0 && crosses(box))
             process(object);
+    }
+
+    /// Tests a static piece gathered for rays like this one, in its place `rank` in the order of ties.
+    void visitPiece(const StaticPiece& piece, int rank) {
+        if (!(result_.m_closestHitFraction > 0 && crosses(piece.box)))
+            return;
+        result_.rank = rank;
+        switch (piece.kind) {
+            case StaticPiece::Kind::Box:
+                testBox(*piece.object, piece.half, piece.frame, -1);
+                return;
+            case StaticPiece::Kind::Mesh:
+                if (!testWindow(piece))
+                    process(*piece.object);
+                return;
+            case StaticPiece::Kind::Other:
+                process(*piece.object);
+                return;
+        }
     }
 
     /// The box the ray spans.
@@ -174,7 +200,8 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBox(object, *static_cast<const btBoxShape*>(shape), object.getWorldTransform(), -1);
+            testBox(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                    object.getWorldTransform(), -1);
             return;
         }
         if (kind == COMPOUND_SHAPE_PROXYTYPE &&
@@ -197,14 +224,52 @@ class PreciseRay {
         const std::vector<int>& indices = mesh.meshIndices;
         if (indices.size() > 3 * kFewRayTriangles && !mesh.meshGrid)
             return false;
-        const btTransform& frame = object.getWorldTransform();
+        return nearestTriangle(object, object.getWorldTransform(),
+                               [&](const btVector3& a, const btVector3& b, auto&& test) {
+                                   if (mesh.meshGrid)
+                                       return nearInGrid(*mesh.meshGrid, a, b, test);
+                                   const std::vector<float>& v = mesh.meshVertices;
+                                   auto vertex = [&v](int i) {
+                                       const auto at = static_cast<std::size_t>(i) * 3;
+                                       return btVector3(v[at], v[at + 1], v[at + 2]);
+                                   };
+                                   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+                                       const btVector3 p0 = vertex(indices[t]), p1 = vertex(indices[t + 1]),
+                                                       p2 = vertex(indices[t + 2]);
+                                       test(p0, p1, p2, (p1 - p0).cross(p2 - p0));
+                                   }
+                                   return true;
+                               });
+    }
+
+    /// The triangles of a static mesh piece from the cells its window holds; false when the
+    /// window cannot answer for this ray.
+    bool testWindow(const StaticPiece& piece) {
+        return nearestTriangle(*piece.object, piece.frame,
+                               [&](const btVector3& a, const btVector3& b, auto&& test) {
+                                   return nearInGrid(*piece.grid, a, b, test);
+                               });
+    }
+
+    /// Calls test(p0, p1, p2, n) for the triangles a grid (or a window of one) holds near the
+    /// ray a..b; false when it cannot tell.
+    template <class Grid, class Test>
+    static bool nearInGrid(const Grid& grid, const btVector3& a, const btVector3& b, Test& test) {
+        btVector3 low = a, high = a;
+        low.setMin(b);
+        high.setMax(b);
+        return grid.forEachNear(low, high, kMostGridCells, [&](std::size_t, const TriangleGrid::Corners& c) {
+            test(c.p0, c.p1, c.p2, c.normal);
+        });
+    }
+
+    /// The nearest of the triangles `near(a, b, test)` passes to `test`, with the ray's ends a, b
+    /// in the mesh's frame `frame`, taken as the object's hit if it is the nearest so far; false
+    /// when `near` could not tell.
+    template <class Near>
+    bool nearestTriangle(const btCollisionObject& object, const btTransform& frame, Near&& near) {
         btVector3 a, b;
         endsInFrame(frame, a, b);
-        const std::vector<float>& v = mesh.meshVertices;
-        auto vertex = [&v](int i) {
-            const auto at = static_cast<std::size_t>(i) * 3;
-            return btVector3(v[at], v[at + 1], v[at + 2]);
-        };
         btScalar best = result_.m_closestHitFraction;
         btVector3 bestNormal(0, 0, 0);
         auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n) {
@@ -215,22 +280,8 @@ class PreciseRay {
                 bestNormal = normal;
             }
         };
-        if (mesh.meshGrid) {
-            btVector3 low = a, high = a;
-            low.setMin(b);
-            high.setMax(b);
-            const bool near = mesh.meshGrid->forEachNear(
-                low, high, kMostGridCells,
-                [&](std::size_t, const TriangleGrid::Corners& c) { test(c.p0, c.p1, c.p2, c.normal); });
-            if (!near)
-                return false;
-        } else {
-            for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-                const btVector3 p0 = vertex(indices[t]), p1 = vertex(indices[t + 1]),
-                                p2 = vertex(indices[t + 2]);
-                test(p0, p1, p2, (p1 - p0).cross(p2 - p0));
-            }
-        }
+        if (!near(a, b, test))
+            return false;
         if (best < result_.m_closestHitFraction)
             result_.take(object, best, frame.getBasis() * bestNormal);
         return true;
@@ -265,17 +316,18 @@ class PreciseRay {
                 return false;
         const btTransform& frame = object.getWorldTransform();
         for (int i = 0; i < children; ++i)
-            testBox(object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+            testBox(object,
+                    static_cast<const btBoxShape*>(compound.getChildShape(i))->getHalfExtentsWithMargin(),
                     frame * compound.getChildTransform(i), i);
         return true;
     }
 
-    /// The box `box` standing at `frame`, part `child` of the object (-1 for the whole).
-    void testBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& frame,
+    /// The box of half extents `half` standing at `frame`, part `child` of the object (-1 for
+    /// the whole).
+    void testBox(const btCollisionObject& object, const btVector3& half, const btTransform& frame,
                  int child) {
         btVector3 a, b;
         endsInFrame(frame, a, b);
-        const btVector3 half = box.getHalfExtentsWithMargin();
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
         int axis = -1;
@@ -327,6 +379,33 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
                 placeMover(m);
                 ray.visit(box, *m.object);
             });
+    }
+    if (!callback.hasHit())
+        return false;
+    out.object = callback.m_collisionObject;
+    out.child = callback.hitChild;
+    out.fraction = callback.m_closestHitFraction;
+    out.normal = callback.hitNormal;
+    return true;
+}
+
+bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
+                        const btCollisionObject* exclude, RayResult& out, const Surroundings& among) {
+    RayCallback callback(*this, from, mask, triggers, exclude);
+    PreciseRay ray(from, to, callback);
+    int rank = 0;
+    for (const NearbyObject& nearby : among.moving) {
+        callback.rank = rank++;
+        ray.visitGathered(nearby.box, *nearby.object);
+    }
+    for (const RankedPiece& p : among.statics)
+        ray.visitPiece(*p.piece, p.rank);
+    for (const RankedPiece& p : among.under)
+        ray.visitPiece(*p.piece, p.rank);
+    rank += static_cast<int>(among.statics.size() + among.under.size());
+    for (const NearbyObject& nearby : among.movers) {
+        callback.rank = rank++;
+        ray.visitGathered(nearby.box, *nearby.object);
     }
     if (!callback.hasHit())
         return false;
