@@ -12,6 +12,9 @@ namespace tv::physics_detail {
 /// the walk of Bullet's triangle tree from its root costs many times that.
 class TriangleGrid {
   public:
+    /// A ray this close to a triangle's edge, as a share of the triangle's size, still hits it.
+    static constexpr btScalar kEdgeSlack = 1e-4f;
+
     /// Bins the triangles `indices` (three a triangle) of `vertices` (x, y, z a vertex, the
     /// shape's own frame, metres).
     TriangleGrid(const std::vector<float>& vertices, const std::vector<int>& indices);
@@ -20,8 +23,18 @@ class TriangleGrid {
     /// kept side by side so that a ray's test reads one record instead of three indices and
     /// three vertices scattered over the mesh.
     struct Corners {
-        btVector3 p0, p1, p2, normal;
+        btVector3 p0, p1, p2;
+        /// The cross product; its fourth lane, unused by Bullet's vector arithmetic, holds the
+        /// triangle's edge slack (see edgeSlack).
+        btVector3 normal;
+        /// edgeSlack(normal) worked out once for the triangle.
+        btScalar slack() const { return normal.w(); }
     };
+
+    /// How far outside a triangle with cross product `n` a point may lie, in the units of the
+    /// edge tests (p - at) x (q - at) . n, and still hit it: a ray down the seam of two triangles
+    /// must not slip through.
+    static btScalar edgeSlack(const btVector3& n) { return -kEdgeSlack * n.length2(); }
 
     /// Calls `visit(triangle, corners)` (the first index of the triangle in the mesh's index
     /// list, and its corners) for every triangle binned in the cells the box low..high (shape

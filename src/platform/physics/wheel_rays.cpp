@@ -95,6 +95,8 @@ void WheelRays::describe(const NearbyObject& found, StaticPiece& piece) const {
     piece.box = found.box;
     piece.object = found.object;
     piece.frame = found.object->getWorldTransform();
+    piece.plainFrame =
+        piece.frame.getOrigin() == btVector3(0, 0, 0) && piece.frame.getBasis() == btMatrix3x3::getIdentity();
     piece.kind = StaticPiece::Kind::Other;
     const btCollisionShape* shape = found.object->getCollisionShape();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {

@@ -33,6 +33,7 @@ struct StaticPiece {
     const btCollisionObject* object = nullptr;
     Kind kind = Kind::Other;
     btTransform frame;                   ///< the object's placement
+    bool plainFrame = false;             ///< the frame is the world's own: unturned at the origin
     btVector3 half{0, 0, 0};             ///< a box's half extents with its margin
     const TriangleGrid* grid = nullptr;  ///< a mesh's
 };

@@ -19,9 +19,6 @@ bool tracked(const btCollisionObject& object) {
 
 // A ray whose box spans more cells of a mesh's grid than this walks the mesh's tree instead.
 constexpr int kMostGridCells = 8;
-// A ray this close to a triangle's edge (a share of the triangle's size) still hits it, so that
-// rays down the seam of two triangles do not slip through.
-constexpr btScalar kEdgeSlack = 1e-4f;
 
 /// True when a ray with layer mask `mask` and trigger rule `triggers` that skips `exclude` can
 /// report `object`.
@@ -224,7 +221,7 @@ class PreciseRay {
         const std::vector<int>& indices = mesh.meshIndices;
         if (indices.size() > 3 * kFewRayTriangles && !mesh.meshGrid)
             return false;
-        return nearestTriangle(object, object.getWorldTransform(),
+        return nearestTriangle(object, object.getWorldTransform(), false,
                                [&](const btVector3& a, const btVector3& b, auto&& test) {
                                    if (mesh.meshGrid)
                                        return nearInGrid(*mesh.meshGrid, a, b, test);
@@ -236,7 +233,8 @@ class PreciseRay {
                                    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
                                        const btVector3 p0 = vertex(indices[t]), p1 = vertex(indices[t + 1]),
                                                        p2 = vertex(indices[t + 2]);
-                                       test(p0, p1, p2, (p1 - p0).cross(p2 - p0));
+                                       const btVector3 n = (p1 - p0).cross(p2 - p0);
+                                       test(p0, p1, p2, n, TriangleGrid::edgeSlack(n));
                                    }
                                    return true;
                                });
@@ -245,7 +243,7 @@ class PreciseRay {
     /// The triangles of a static mesh piece from the cells its window holds; false when the
     /// window cannot answer for this ray.
     bool testWindow(const StaticPiece& piece) {
-        return nearestTriangle(*piece.object, piece.frame,
+        return nearestTriangle(*piece.object, piece.frame, piece.plainFrame,
                                [&](const btVector3& a, const btVector3& b, auto&& test) {
                                    return nearInGrid(*piece.grid, a, b, test);
                                });
@@ -259,22 +257,25 @@ class PreciseRay {
         low.setMin(b);
         high.setMax(b);
         return grid.forEachNear(low, high, kMostGridCells, [&](std::size_t, const TriangleGrid::Corners& c) {
-            test(c.p0, c.p1, c.p2, c.normal);
+            test(c.p0, c.p1, c.p2, c.normal, c.slack());
         });
     }
 
     /// The nearest of the triangles `near(a, b, test)` passes to `test`, with the ray's ends a, b
     /// in the mesh's frame `frame`, taken as the object's hit if it is the nearest so far; false
-    /// when `near` could not tell.
+    /// when `near` could not tell. `plain` says the frame is the world's own (no turn, at the
+    /// origin), where the ends and the normal are the world's as they stand.
     template <class Near>
-    bool nearestTriangle(const btCollisionObject& object, const btTransform& frame, Near&& near) {
-        btVector3 a, b;
-        endsInFrame(frame, a, b);
+    bool nearestTriangle(const btCollisionObject& object, const btTransform& frame, bool plain, Near&& near) {
+        btVector3 a = from_, b = to_;
+        if (!plain)
+            endsInFrame(frame, a, b);
         btScalar best = result_.m_closestHitFraction;
         btVector3 bestNormal(0, 0, 0);
-        auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n) {
+        auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n,
+                        btScalar slack) {
             btVector3 normal;
-            const btScalar f = crossing(a, b, p0, p1, p2, n, normal);
+            const btScalar f = crossing(a, b, p0, p1, p2, n, slack, normal);
             if (f >= 0 && f < best) {
                 best = f;
                 bestNormal = normal;
@@ -283,22 +284,22 @@ class PreciseRay {
         if (!near(a, b, test))
             return false;
         if (best < result_.m_closestHitFraction)
-            result_.take(object, best, frame.getBasis() * bestNormal);
+            result_.take(object, best, plain ? bestNormal : frame.getBasis() * bestNormal);
         return true;
     }
 
     /// Where the segment a..b passes through the triangle p0 p1 p2 whose cross product
     /// (p1 - p0) x (p2 - p0) is `n`, as a fraction, or -1; `normal` is the triangle's, turned to
-    /// face a. A segment grazing an edge counts as passing through.
+    /// face a. A segment grazing an edge (by `slack`, TriangleGrid::edgeSlack) counts as passing
+    /// through.
     static btScalar crossing(const btVector3& a, const btVector3& b, const btVector3& p0, const btVector3& p1,
-                             const btVector3& p2, const btVector3& n, btVector3& normal) {
+                             const btVector3& p2, const btVector3& n, btScalar slack, btVector3& normal) {
         const btScalar sideA = n.dot(a - p0);
         const btScalar sideB = n.dot(b - p0);
         if (sideA * sideB >= 0)
             return -1;  // both ends on one side of the plane (or in it)
         const btScalar f = sideA / (sideA - sideB);
         const btVector3 at = a.lerp(b, f);
-        const btScalar slack = -kEdgeSlack * n.length2();
         if ((p0 - at).cross(p1 - at).dot(n) < slack || (p1 - at).cross(p2 - at).dot(n) < slack ||
             (p2 - at).cross(p0 - at).dot(n) < slack)
             return -1;
