@@ -474,16 +474,20 @@ void WorldImpl::collectMoving(const btDbvtVolume& box, unsigned mask, TriggerQue
         if (found && Intersect(*found, box) && rayMeets(object, mask, triggers, exclude))
             out.push_back({*found, &object});
     };
+    // The triggers riding on bodies are left out at once when the ray skips triggers (wheel rays do).
+    const bool withTriggers = triggers != TriggerQuery::Ignore;
     for (auto& b : bodies) {
         consider(*b->body);
-        for (const ColliderProxy* rider : b->triggers)
-            if (rider->object)
-                consider(*rider->object);
+        if (withTriggers)
+            for (const ColliderProxy* rider : b->triggers)
+                if (rider->object)
+                    consider(*rider->object);
     }
     if (looseStale)
         rebuildLoose();
     for (const ColliderProxy* p : looseColliders)
-        consider(*p->object);
+        if (withTriggers || !p->info.trigger)
+            consider(*p->object);
 }
 
 void WorldImpl::collectStatics(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
