@@ -98,6 +98,7 @@ void WheelRays::describe(const NearbyObject& found, StaticPiece& piece) const {
     piece.plainFrame =
         piece.frame.getOrigin() == btVector3(0, 0, 0) && piece.frame.getBasis() == btMatrix3x3::getIdentity();
     piece.kind = StaticPiece::Kind::Other;
+    piece.grid = nullptr;
     const btCollisionShape* shape = found.object->getCollisionShape();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         piece.kind = StaticPiece::Kind::Box;
