@@ -44,6 +44,9 @@ struct CarFields {
     std::string HornSound;           ///< the horn's clip, by name in the clip library
     Ref<GameObject> HeadLightFlASH;  ///< the headlight flash
 
+    /// The drive torque the car pulls with below its top speed, newton-metres.
+    float driveTorque() const { return requiredmaxtorque; }
+
   protected:
     template <class Car>
     friend void startDriver(Car& c);
@@ -95,6 +98,20 @@ inline constexpr float kOverSpeedBrake = 200;
 inline float measuredSpeed(float radius, float rpm) {
     const double v = static_cast<double>(radius) * 6.0 * rpm * 60.0 / 2000.0;
     return static_cast<float>(roundHalfToEven(v));
+}
+
+/// The drivers' speed measure of a car rolling at 1 unit per second, whatever its wheels' size:
+/// radius × 6 × (60 / (2π radius)) × 60 / 2000.
+inline constexpr float kMeasurePerUnitPerSecond = 6.0f * 60.0f * 60.0f / (2000.0f * 6.2831853f);
+
+/// Units per second at which a car reads `measured` in the drivers' speed measure.
+inline float unitsPerSecondAt(float measured) {
+    return measured / kMeasurePerUnitPerSecond;
+}
+
+/// Rotation rate, revolutions per minute, of a wheel of `radius` rolling at `unitsPerSecond`.
+inline float rollingRpm(float unitsPerSecond, float radius) {
+    return radius > 0 ? unitsPerSecond / (6.2831853f * radius) * 60.0f : 0.0f;
 }
 
 /// Sets the brake torque of every wheel that is there.
