@@ -7,7 +7,8 @@ namespace tv {
 namespace {
 
 float levelDistance(const glm::vec3& a, const glm::vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    const float x = a.x - b.x, z = a.z - b.z;
+    return std::sqrt(x * x + z * z);
 }
 
 }  // namespace
@@ -58,21 +59,53 @@ float RouteProfile::progress(const glm::vec3& p, int target) const {
     return along_[i] - levelDistance(p, points_[i]);
 }
 
-float RouteProfile::offLine(const glm::vec3& p, int target) const {
-    if (target < 0 || target >= size())
+float RouteProfile::across(const glm::vec3& p, int target) const {
+    if (target < 0 || target >= size() || size() < 2)
         return 0;
-    const auto i = static_cast<std::size_t>(target);
-    const glm::vec2 end(points_[i].x, points_[i].z);
-    const glm::vec2 at(p.x, p.z);
-    if (i == 0)
-        return glm::length(at - end);
+    const auto i = static_cast<std::size_t>(std::max(target, 1));
     const glm::vec2 start(points_[i - 1].x, points_[i - 1].z);
-    const glm::vec2 leg = end - start;
+    const glm::vec2 leg = glm::vec2(points_[i].x, points_[i].z) - start;
     const float span = glm::length(leg);
     if (span < 1e-4f)
-        return glm::length(at - end);
-    const glm::vec2 from = at - start;
-    return std::fabs(leg.x * from.y - leg.y * from.x) / span;
+        return 0;
+    const glm::vec2 from = glm::vec2(p.x, p.z) - start;
+    return (from.x * leg.y - from.y * leg.x) / span;  // the leg turned a quarter to the right
+}
+
+glm::vec3 RouteProfile::lineAt(float s, glm::vec2& right) const {
+    right = {1, 0};
+    if (points_.empty())
+        return glm::vec3(0);
+    const int leg = std::clamp(legAt(s, 0), 0, std::max(size() - 2, 0));
+    if (size() < 2)
+        return points_.front();
+    const auto i = static_cast<std::size_t>(leg);
+    const float span = along_[i + 1] - along_[i];
+    const glm::vec3 a = points_[i], b = points_[i + 1];
+    const glm::vec2 way(b.x - a.x, b.z - a.z);
+    if (span > 1e-4f)
+        right = glm::vec2(way.y, -way.x) / span;
+    const float t = span > 1e-4f ? std::clamp((s - along_[i]) / span, 0.0f, 1.0f) : 0.0f;
+    return a + (b - a) * t;
+}
+
+void RouteProfile::setRoad(std::vector<RoadSample> samples, float spacing) {
+    road_ = std::move(samples);
+    roadSpacing_ = std::max(spacing, 1e-3f);
+}
+
+RouteProfile::Height RouteProfile::roadAt(float s, float across, int hint) const {
+    if (road_.empty())
+        return heightAt(s, hint);
+    const float at = std::clamp(s / roadSpacing_, 0.0f, static_cast<float>(road_.size() - 1));
+    const auto i = std::min(static_cast<std::size_t>(at), road_.size() - 1);
+    const std::size_t j = std::min(i + 1, road_.size() - 1);
+    const float t = at - static_cast<float>(i);
+    const RoadSample& a = road_[i];
+    const RoadSample& b = road_[j];
+    const float centre = a.height + (b.height - a.height) * t;
+    const float fall = a.crossfall + (b.crossfall - a.crossfall) * t;
+    return {centre + across * fall, j > i ? (b.height - a.height) / roadSpacing_ : 0.0f};
 }
 
 int RouteProfile::legAt(float s, int hint) const {
@@ -91,35 +124,27 @@ int RouteProfile::legAt(float s, int hint) const {
     return i;
 }
 
-float RouteProfile::heightAt(float s, int hint) const {
+RouteProfile::Height RouteProfile::heightAt(float s, int hint) const {
     if (points_.empty())
-        return 0;
+        return {};
     const int leg = legAt(s, hint);
     if (leg < 0)
-        return points_.front().y;
+        return {points_.front().y, 0};
     if (leg >= size() - 1)
-        return points_.back().y;
+        return {points_.back().y, 0};
     const auto i = static_cast<std::size_t>(leg);
     const float span = along_[i + 1] - along_[i];
     if (span < 1e-4f)
-        return points_[i + 1].y;
-    // Cubic Hermite between the two points.
+        return {points_[i + 1].y, 0};
+    // Cubic Hermite between the two points, and its slope.
+    const float y0 = points_[i].y, y1 = points_[i + 1].y;
+    const float m0 = slope_[i], m1 = slope_[i + 1];
     const float t = (s - along_[i]) / span, t2 = t * t, t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * points_[i].y + (t3 - 2 * t2 + t) * span * slope_[i] +
-           (-2 * t3 + 3 * t2) * points_[i + 1].y + (t3 - t2) * span * slope_[i + 1];
-}
-
-float RouteProfile::gradeAt(float s, int hint) const {
-    const int leg = legAt(s, hint);
-    if (leg < 0 || leg >= size() - 1)
-        return 0;
-    const auto i = static_cast<std::size_t>(leg);
-    const float span = along_[i + 1] - along_[i];
-    if (span < 1e-4f)
-        return 0;
-    const float t = (s - along_[i]) / span, t2 = t * t;
-    const float rise = (6 * t2 - 6 * t) * (points_[i].y - points_[i + 1].y) / span;
-    return rise + (3 * t2 - 4 * t + 1) * slope_[i] + (3 * t2 - 2 * t) * slope_[i + 1];
+    const float height = (2 * t3 - 3 * t2 + 1) * y0 + (t3 - 2 * t2 + t) * span * m0 +
+                         (-2 * t3 + 3 * t2) * y1 + (t3 - t2) * span * m1;
+    const float grade =
+        (6 * t2 - 6 * t) * (y0 - y1) / span + (3 * t2 - 4 * t + 1) * m0 + (3 * t2 - 2 * t) * m1;
+    return {height, grade};
 }
 
 }  // namespace tv

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "content/game_layers.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/math.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "traffic/AICarScript.hpp"
@@ -25,6 +29,34 @@ constexpr float kBumperGap = 1.5f;  ///< least room between a far car and the ca
 constexpr float kClosingRate = 0.5f;  ///< units per second per unit
 constexpr float kFarBrake = 8;        ///< units per second² a far car slows at, at most
 constexpr float kTurnRate = 6;        ///< share per second of the way to its heading a far car turns
+// The road under each route is sampled every few metres, on the line and this far to either side.
+constexpr float kRoadSpacing = 4;  ///< scene units along the route
+constexpr float kRoadSide = 2;     ///< scene units
+constexpr float kRoadLook = 3;     ///< how far above and below the line the road is looked for
+
+// The rotation of a car heading along the level unit direction `way` (x, z) up `grade`: the
+// turn about the vertical, then the pitch about the car's own x, from half angles without
+// trigonometry (every far car turns once a frame).
+glm::quat facingUp(const glm::vec2& way, float grade) {
+    // The half-way quaternion between +z and `way`; facing nearly back 1 + z cancels, and equals
+    // x^2 / (1 - z), which does not.
+    const float w = way.y >= 0 ? 1 + way.y : way.x * way.x / (1 - way.y);
+    const glm::quat turn = w > 1e-6f ? glm::normalize(glm::quat(w, 0, way.x, 0)) : glm::quat(0, 0, 1, 0);
+    const float cosPitch = 1 / std::sqrt(1 + grade * grade);
+    const float c = std::sqrt((1 + cosPitch) * 0.5f);
+    const float s = std::copysign(std::sqrt(std::max(0.0f, (1 - cosPitch) * 0.5f)), grade);
+    return turn * glm::quat(c, -s, 0, 0);  // nose up on a rising grade
+}
+
+// Part of the way from `from` to `to` (0..1), normalised: close enough to a spherical turn for
+// the small turns of a car following its route.
+glm::quat turnTowards(const glm::quat& from, glm::quat to, float share) {
+    if (glm::dot(from, to) < 0)
+        to = -to;
+    const float k = clamp01(share);
+    return glm::normalize(glm::quat(from.w + (to.w - from.w) * k, from.x + (to.x - from.x) * k,
+                                    from.y + (to.y - from.y) * k, from.z + (to.z - from.z) * k));
+}
 
 float squared(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = a - b;
@@ -81,8 +113,51 @@ int TrafficDetail::routeOf(const GameObject* group, const std::vector<glm::vec3>
     Route route;
     route.group = group;
     route.profile = RouteProfile(points);
+    sampleRoad(route.profile);
     routes_.push_back(std::move(route));
     return static_cast<int>(routes_.size()) - 1;
+}
+
+void TrafficDetail::sampleRoad(RouteProfile& profile) {
+    // Once, at the start: the road's height under the line and a little to either side of it,
+    // every few metres. A far car then stands on the road where it is, banked bends and round
+    // crests included, without a ray of its own.
+    PhysicsWorld& world = platform().physics;
+    const unsigned ground = layerMask(gameLayers::Ground);
+    std::vector<RouteProfile::RoadSample> samples;
+    samples.reserve(static_cast<std::size_t>(profile.length() / kRoadSpacing) + 2);
+    auto roadUnder = [&](const glm::vec3& p, float& height) {
+        RaycastHit hit;
+        if (!world.raycast(p + glm::vec3(0, kRoadLook, 0), {0, -1, 0}, hit, 2 * kRoadLook, ground))
+            return false;
+        height = hit.point.y;
+        return true;
+    };
+    bool any = false;
+    for (float s = 0; s <= profile.length() + kRoadSpacing * 0.5f; s += kRoadSpacing) {
+        glm::vec2 right;
+        const glm::vec3 on = profile.lineAt(s, right);
+        const glm::vec3 side(right.x * kRoadSide, 0, right.y * kRoadSide);
+        RouteProfile::RoadSample sample;
+        float centre = 0, left = 0, rightHeight = 0;
+        if (!roadUnder(on, centre)) {
+            // No road under the line here: the sample before (or the route's own height).
+            samples.push_back(samples.empty() ? RouteProfile::RoadSample{on.y, 0} : samples.back());
+            continue;
+        }
+        any = true;
+        sample.height = centre;
+        const bool l = roadUnder(on - side, left), r = roadUnder(on + side, rightHeight);
+        if (l && r)
+            sample.crossfall = (rightHeight - left) / (2 * kRoadSide);
+        else if (r)
+            sample.crossfall = (rightHeight - centre) / kRoadSide;
+        else if (l)
+            sample.crossfall = (centre - left) / kRoadSide;
+        samples.push_back(sample);
+    }
+    if (any)
+        profile.setRoad(std::move(samples), kRoadSpacing);
 }
 
 bool TrafficDetail::isFar(const GameObject& car) const {
@@ -135,7 +210,7 @@ void TrafficDetail::update() {
             const Car* ahead = nullptr;
             for (std::size_t m = k + 1; m < count && !ahead; ++m) {
                 const Car& other = cars_[static_cast<std::size_t>(route.order[m])];
-                if (other.object && other.driver && other.offLine <= kInLane)
+                if (other.object && other.driver && std::fabs(other.across) <= kInLane)
                     ahead = &other;
             }
             moveAlongRoute(car, ahead, ahead ? ahead->progress - car.progress : 0.0f, dt);
@@ -149,7 +224,7 @@ void TrafficDetail::measure(Car& car) {
     const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
     const glm::vec3 at = car.object->transform().position();
     car.progress = profile.progress(at, car.driver->currentPathobj);
-    car.offLine = profile.offLine(at, car.driver->currentPathobj);
+    car.across = profile.across(at, car.driver->currentPathobj);
 }
 
 void TrafficDetail::sortRoute(Route& route) {
@@ -166,7 +241,7 @@ void TrafficDetail::sortRoute(Route& route) {
 }
 
 bool TrafficDetail::mayGoFar(const Car& car, float now) const {
-    if (now < car.readySince || car.offLine > kOnRoute || car.body->isKinematic())
+    if (now < car.readySince || std::fabs(car.across) > kOnRoute || car.body->isKinematic())
         return false;
     if (car.object->transform().up().y < kUpright)
         return false;
@@ -180,7 +255,8 @@ void TrafficDetail::goFar(Car& car) {
     const Transform& t = car.object->transform();
     const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
     car.speed = std::max(0.0f, glm::dot(car.body->velocity(), t.forward()));
-    car.rideHeight = t.position().y - profile.heightAt(car.progress, car.driver->currentPathobj);
+    car.rideHeight =
+        t.position().y - profile.roadAt(car.progress, car.across, car.driver->currentPathobj).height;
     // The drive's pull on the car, as its rear wheels give it below the top speed.
     car.drive = 2 * car.driver->driveTorque() / std::max(car.wheelRadius, 0.05f) / car.body->mass();
     car.body->setIsKinematic(true);
@@ -209,7 +285,16 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
     const int before = driver.currentPathobj;
     driver.GetSteer();  // the steering shown, the next point, and the end-of-path rule
     if (driver.currentPathobj == 0 && before != 0) {
-        car.speed = 0;  // put back on the first point at a standstill
+        // Put back on the first point at a standstill, with the point's rotation: on the road there,
+        // where a car on its wheels would settle.
+        car.speed = 0;
+        Transform& t = car.object->transform();
+        glm::vec3 at = t.position();
+        const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
+        car.progress = profile.progress(at, 0);
+        car.across = profile.across(at, 0);
+        at.y = profile.roadAt(car.progress, car.across, 0).height + car.rideHeight;
+        t.setPosition(at);
         showWheels(car);
         return;
     }
@@ -248,10 +333,10 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
     car.progress += travel;
     at.x += way.x * travel;
     at.z += way.y * travel;
-    at.y = profile.heightAt(car.progress, target) + car.rideHeight;
-    const float grade = profile.gradeAt(car.progress, target);
-    const glm::quat facing = lookRotation(glm::normalize(glm::vec3(way.x, grade, way.y)));
-    t.setPositionAndRotation(at, slerpClamped(t.rotation(), facing, dt * kTurnRate));
+    car.across = profile.across(at, target);
+    const RouteProfile::Height road = profile.roadAt(car.progress, car.across, target);
+    at.y = road.height + car.rideHeight;
+    t.setPositionAndRotation(at, turnTowards(t.rotation(), facingUp(way, road.grade), dt * kTurnRate));
     showWheels(car);
 }
 

@@ -54,7 +54,7 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         float speed = 0;        ///< far: units per second along its way
         float rideHeight = 0;   ///< far: the origin's height over the route's profile
         float progress = 0;     ///< along its route this frame, scene units
-        float offLine = 0;      ///< from its route's line this frame, scene units
+        float across = 0;       ///< to the right of its route's line this frame, scene units
         float drive = 0;        ///< units per second² its drive gains
         float wheelRadius = 0;  ///< of its rear wheels, scene units
         float readySince = 0;   ///< game time from which it may go far
@@ -68,6 +68,7 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
     };
 
     int routeOf(const GameObject* group, const std::vector<glm::vec3>& points);
+    void sampleRoad(RouteProfile& profile);
     bool mayGoFar(const Car& car, float now) const;
     void goFar(Car& car);
     void goNear(Car& car, float now);

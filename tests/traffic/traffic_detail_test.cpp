@@ -163,12 +163,15 @@ TEST_F(TrafficDetailTest, AFarCarPastItsLastPointStandsOnTheFirstOneAndSetsOffAg
     AICarScript& c = car(route, -150, 3);
     step(2.0f);
     ASSERT_TRUE(far(c));
+    const float riding = c.transform().position().y;
     const glm::vec3 first = route.children()[0]->transform().position();
+    auto level = [](glm::vec3 p) { return glm::vec2(p.x, p.z); };
     int frame = 0;
-    while (glm::length(c.transform().position() - first) > 0.01f && frame++ < 600)
+    while (glm::length(level(c.transform().position()) - level(first)) > 0.01f && frame++ < 600)
         frames(1);
     ASSERT_LT(frame, 600);
     EXPECT_TRUE(far(c));
+    EXPECT_NEAR(c.transform().position().y, riding, 0.01f);  // on the road there, not the point's height
     EXPECT_EQ(c.currentPathobj, 0);
     EXPECT_NEAR(c.transform().heading(), 10.0f, 0.01f);
     EXPECT_EQ(c.wheelRL->rpm(), 0.0f);  // at a standstill
