@@ -13,9 +13,11 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/type_info.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/surface/platform.hpp"
 #include "traffic/path_builder.hpp"
@@ -46,6 +48,8 @@ struct CarFields {
 
     /// The drive torque the car pulls with below its top speed, newton-metres.
     float driveTorque() const { return requiredmaxtorque; }
+    /// The car's own rigid body (found at start), or nullptr.
+    Rigidbody* ownBody() const { return ownBody_.get(); }
 
   protected:
     template <class Car>
@@ -57,6 +61,7 @@ struct CarFields {
     bool HornPlayBool = true;        ///< the horn is armed
     AudioClipPtr hornClip_;          ///< HornSound, looked up at start
     Ref<AudioSource> hornSource_;    ///< the car's own sound source
+    Ref<Rigidbody> ownBody_;         ///< the car's own rigid body
 };
 
 /// Lists the shared fields in the table of driver class `T`.
@@ -212,7 +217,9 @@ FrontHits castFrontSensors(const Car& c, PhysicsWorld& world) {
     const glm::vec3 origins[3] = {centre, centre + side, centre - side};
     const glm::vec3 directions[3] = {forward, forward, forward};
     RaycastHit hit[3];
-    const unsigned hitMask = world.raycastBatch(origins, directions, hit, 3, c.sensorLength);
+    // They start ahead of the car and look away from it: its own body is left out of the search.
+    const unsigned hitMask = world.raycastBatch(origins, directions, hit, 3, c.sensorLength,
+                                                layers::kDefaultRayMask, TriggerQuery::Ignore, c.ownBody());
     FrontHits hits;
     hits.centre = hitMask & 1u ? hit[0].bodyObject : nullptr;
     hits.right = hitMask & 2u ? hit[1].bodyObject : nullptr;
@@ -245,6 +252,7 @@ template <class Car>
 void startDriver(Car& c) {
     c.path = pathFrom(c.PathGroup.get());
     c.hornSource_ = c.template getComponent<AudioSource>();
+    c.ownBody_ = c.template getComponent<Rigidbody>();
     c.hornClip_ = c.HornSound.empty() ? nullptr : c.platform().audio.clip(c.HornSound);
 }
 
