@@ -126,34 +126,32 @@ void TrafficDetail::sampleRoad(RouteProfile& profile) {
     const unsigned ground = layerMask(gameLayers::Ground);
     std::vector<RouteProfile::RoadSample> samples;
     samples.reserve(static_cast<std::size_t>(profile.length() / kRoadSpacing) + 2);
-    auto roadUnder = [&](const glm::vec3& p, float& height) {
-        RaycastHit hit;
-        if (!world.raycast(p + glm::vec3(0, kRoadLook, 0), {0, -1, 0}, hit, 2 * kRoadLook, ground))
-            return false;
-        height = hit.point.y;
-        return true;
-    };
     bool any = false;
     for (float s = 0; s <= profile.length() + kRoadSpacing * 0.5f; s += kRoadSpacing) {
         glm::vec2 right;
-        const glm::vec3 on = profile.lineAt(s, right);
+        const glm::vec3 on = profile.lineAt(s, right) + glm::vec3(0, kRoadLook, 0);
         const glm::vec3 side(right.x * kRoadSide, 0, right.y * kRoadSide);
-        RouteProfile::RoadSample sample;
-        float centre = 0, left = 0, rightHeight = 0;
-        if (!roadUnder(on, centre)) {
+        // Straight down on the line, on its left and on its right: one search of the world.
+        const glm::vec3 origins[3] = {on, on - side, on + side};
+        const glm::vec3 down[3] = {{0, -1, 0}, {0, -1, 0}, {0, -1, 0}};
+        RaycastHit hits[3];
+        const unsigned found = world.raycastBatch(origins, down, hits, 3, 2 * kRoadLook, ground);
+        if (!(found & 1u)) {
             // No road under the line here: the sample before (or the route's own height).
-            samples.push_back(samples.empty() ? RouteProfile::RoadSample{on.y, 0} : samples.back());
+            samples.push_back(samples.empty() ? RouteProfile::RoadSample{on.y - kRoadLook, 0}
+                                              : samples.back());
             continue;
         }
         any = true;
-        sample.height = centre;
-        const bool l = roadUnder(on - side, left), r = roadUnder(on + side, rightHeight);
-        if (l && r)
-            sample.crossfall = (rightHeight - left) / (2 * kRoadSide);
-        else if (r)
-            sample.crossfall = (rightHeight - centre) / kRoadSide;
-        else if (l)
-            sample.crossfall = (centre - left) / kRoadSide;
+        RouteProfile::RoadSample sample;
+        sample.height = hits[0].point.y;
+        const bool left = found & 2u, onRight = found & 4u;
+        if (left && onRight)
+            sample.crossfall = (hits[2].point.y - hits[1].point.y) / (2 * kRoadSide);
+        else if (onRight)
+            sample.crossfall = (hits[2].point.y - sample.height) / kRoadSide;
+        else if (left)
+            sample.crossfall = (sample.height - hits[1].point.y) / kRoadSide;
         samples.push_back(sample);
     }
     if (any)
