@@ -255,8 +255,6 @@ void TrafficDetail::goFar(Car& car) {
     car.speed = std::max(0.0f, glm::dot(car.body->velocity(), t.forward()));
     car.rideHeight =
         t.position().y - profile.roadAt(car.progress, car.across, car.driver->currentPathobj).height;
-    // The drive's pull on the car, as its rear wheels give it below the top speed.
-    car.drive = 2 * car.driver->driveTorque() / std::max(car.wheelRadius, 0.05f) / car.body->mass();
     car.body->setIsKinematic(true);
     car.driver->setMovedAlongRoute(true);
     car.far = true;
@@ -322,7 +320,10 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
         wanted = std::min(wanted, std::max(0.0f, speedOf(*ahead) + (gap - keep) * kClosingRate));
         room = std::min(room, std::max(0.0f, gap - closest));
     }
-    car.speed = car.speed < wanted ? std::min(wanted, car.speed + car.drive * dt)
+    // The drive's pull, as its rear wheels give it below the top speed (an "Increase" zone
+    // changes it).
+    const float drive = 2 * driver.driveTorque() / std::max(car.wheelRadius, 0.05f) / car.body->mass();
+    car.speed = car.speed < wanted ? std::min(wanted, car.speed + drive * dt)
                                    : std::max(wanted, car.speed - kFarBrake * dt);
     const float travel = std::min(car.speed * dt, room);
     car.speed = std::min(car.speed, travel / dt);

@@ -55,7 +55,6 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         float rideHeight = 0;   ///< far: the origin's height over the route's profile
         float progress = 0;     ///< along its route this frame, scene units
         float across = 0;       ///< to the right of its route's line this frame, scene units
-        float drive = 0;        ///< units per second² its drive gains
         float wheelRadius = 0;  ///< of its rear wheels, scene units
         float readySince = 0;   ///< game time from which it may go far
         bool fresh = false;     ///< went far this frame, after physics had moved it

@@ -181,6 +181,24 @@ TEST_F(TrafficDetailTest, AFarCarPastItsLastPointStandsOnTheFirstOneAndSetsOffAg
     EXPECT_LT(c.currentSpeed, kTopSpeed);  // gaining speed as its drive would
 }
 
+TEST_F(TrafficDetailTest, AFarCarKeepsTheIncreaseZoneRuleAndDrivesAtItsNewTopSpeed) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    box("Increase", {0, 1, -60}, {12, 4, 4}, tags::Increase, true);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    int frame = 0;
+    while (c.transform().position().z < -50 && frame++ < 900)
+        frames(1);
+    ASSERT_LT(frame, 900);
+    EXPECT_TRUE(far(c));
+    EXPECT_EQ(c.topSpeed, kTopSpeed + 10);  // the first entry boosts
+    EXPECT_EQ(c.driveTorque(), 2000.0f);
+    step(3.0f);
+    const float z = c.transform().position().z;
+    step(1.0f);
+    EXPECT_NEAR(c.transform().position().z - z, topSpeedUnits(kTopSpeed + 10), 0.2f);
+}
+
 TEST_F(TrafficDetailTest, AFarCarBehindASlowerOneKeepsItsDistance) {
     GameObject& route = straightRoute();
     AICarScript& behind = car(route, -180, 1, 60);
