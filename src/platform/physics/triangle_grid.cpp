@@ -92,6 +92,7 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
         c.p1 = vertexAt(vertices, indices[t * 3 + 1]);
         c.p2 = vertexAt(vertices, indices[t * 3 + 2]);
         c.normal = (c.p1 - c.p0).cross(c.p2 - c.p0);
+        c.normal.setW(edgeSlack(c.normal));
     }
 }
 

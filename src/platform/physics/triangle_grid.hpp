@@ -12,6 +12,9 @@ namespace tv::physics_detail {
 /// the walk of Bullet's triangle tree from its root costs many times that.
 class TriangleGrid {
   public:
+    /// A ray this close to a triangle's edge, as a share of the triangle's size, still hits it.
+    static constexpr btScalar kEdgeSlack = 1e-4f;
+
     /// Bins the triangles `indices` (three a triangle) of `vertices` (x, y, z a vertex, the
     /// shape's own frame, metres).
     TriangleGrid(const std::vector<float>& vertices, const std::vector<int>& indices);
@@ -20,8 +23,18 @@ class TriangleGrid {
     /// kept side by side so that a ray's test reads one record instead of three indices and
     /// three vertices scattered over the mesh.
     struct Corners {
-        btVector3 p0, p1, p2, normal;
+        btVector3 p0, p1, p2;
+        /// The cross product; its fourth lane, unused by Bullet's vector arithmetic, holds the
+        /// triangle's edge slack (see edgeSlack).
+        btVector3 normal;
+        /// edgeSlack(normal) worked out once for the triangle.
+        btScalar slack() const { return normal.w(); }
     };
+
+    /// How far outside a triangle with cross product `n` a point may lie, in the units of the
+    /// edge tests (p - at) x (q - at) . n, and still hit it: a ray down the seam of two triangles
+    /// must not slip through.
+    static btScalar edgeSlack(const btVector3& n) { return -kEdgeSlack * n.length2(); }
 
     /// Calls `visit(triangle, corners)` (the first index of the triangle in the mesh's index
     /// list, and its corners) for every triangle binned in the cells the box low..high (shape
@@ -35,15 +48,13 @@ class TriangleGrid {
             return true;  // outside the mesh: nothing to meet
         if ((u1 - u0 + 1) * (v1 - v0 + 1) > mostCells)
             return false;
-        const btScalar lowU = low[axisU_], highU = high[axisU_], lowV = low[axisV_], highV = high[axisV_];
         for (int v = v0; v <= v1; ++v)
             for (int u = u0; u <= u1; ++u) {
                 const auto cell = static_cast<std::size_t>(v * columns_ + u);
                 for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
                     // Most triangles of a cell lie beside a short ray: their boxes tell at once.
                     const Binned& entry = binned_[i];
-                    if (entry.lowU <= highU && entry.highU >= lowU && entry.lowV <= highV &&
-                        entry.highV >= lowV)
+                    if (meets(entry, low, high))
                         visit(static_cast<std::size_t>(entry.triangle) * 3, corners_[entry.triangle]);
                 }
             }
@@ -57,6 +68,12 @@ class TriangleGrid {
         float lowU, lowV, highU, highV;
         uint32_t triangle;
     };
+
+    /// True when the box low..high (shape frame) meets one of the binned boxes `entry`.
+    bool meets(const Binned& entry, const btVector3& low, const btVector3& high) const {
+        return entry.lowU <= high[axisU_] && entry.highU >= low[axisU_] && entry.lowV <= high[axisV_] &&
+               entry.highV >= low[axisV_];
+    }
 
     /// The cells a box spans, clamped to the grid; false when the box misses the mesh's bounds.
     /// Inline: a wheel ray asks it of every mesh it passes over, a few times a car each step.

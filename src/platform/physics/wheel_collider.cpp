@@ -3,6 +3,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 
 namespace tv {
 
@@ -35,8 +36,10 @@ void WheelCollider::getWorldPose(glm::vec3& position, glm::quat& rotation) const
         rotation = transform().rotation();
         return;
     }
-    position = posePosition_;
-    rotation = poseRotation_;
+    const Transform& body = body_->transform();
+    const glm::quat turned = body.rotation();
+    position = body.position() + turned * bodyPosePosition_;
+    rotation = turned * bodyPoseRotation_;
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {

@@ -63,6 +63,16 @@ class WheelCollider : public Behaviour<WheelCollider> {
     bool getGroundHit(WheelHit& hit) const;
     /// The wheel's world position and rotation (spin and steering included), for drawing it.
     void getWorldPose(glm::vec3& position, glm::quat& rotation) const;
+    /// The same relative to the object of the wheel's rigid body: the hub's position in that
+    /// object's axes about its origin (world units) and the wheel's rotation relative to it.
+    /// False, leaving both as they were, while the wheel is not mounted on a body.
+    bool getBodyPose(glm::vec3& position, glm::quat& rotation) const {
+        if (index_ < 0)
+            return false;
+        position = bodyPosePosition_;
+        rotation = bodyPoseRotation_;
+        return true;
+    }
     /// The rigid body the wheel belongs to, or nullptr.
     Rigidbody* attachedRigidbody() const;
 
@@ -79,8 +89,8 @@ class WheelCollider : public Behaviour<WheelCollider> {
     bool grounded_ = false;
     bool braked_ = false;  ///< brake torque was on at the last step
     WheelHit hit_;
-    glm::vec3 posePosition_{0};
-    glm::quat poseRotation_{1, 0, 0, 0};
+    glm::vec3 bodyPosePosition_{0};  ///< see getBodyPose
+    glm::quat bodyPoseRotation_{1, 0, 0, 0};
     // The steering's turn about the body's up axis, kept until steerAngle changes.
     float steerTurnOf_ = 0;  ///< degrees
     glm::quat steerTurn_{1, 0, 0, 0};

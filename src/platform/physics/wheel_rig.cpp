@@ -31,10 +31,6 @@ void WheelRig::reset() {
     }
 }
 
-btVector3 WheelRig::hub(const RigWheel& w, const btTransform& frame) {
-    return frame(w.mount) - column(frame.getBasis(), 1) * w.suspensionLength;
-}
-
 void WheelRig::castRay(RigWheel& w, const btRigidBody& chassis, WheelProbe& probe) {
     const btTransform& frame = chassis.getCenterOfMassTransform();
     w.hardPoint = frame(w.mount);

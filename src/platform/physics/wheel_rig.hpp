@@ -90,8 +90,6 @@ class WheelRig {
     /// One step of `dt` seconds: rays, springs and tyres; impulses go to `chassis`. Called
     /// before the world's own step, so that the solver sees the wheels' pushes.
     void step(btRigidBody& chassis, btScalar dt, WheelProbe& probe);
-    /// Where wheel `w`'s hub stands with the body placed at `frame`: below its mount by its spring.
-    static btVector3 hub(const RigWheel& w, const btTransform& frame);
 
   private:
     void castRay(RigWheel& w, const btRigidBody& chassis, WheelProbe& probe);

@@ -11,6 +11,7 @@
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/resting_tree.hpp"
 #include "platform/physics/surface.hpp"
+#include "platform/physics/wheel_rays.hpp"
 #include "platform/physics/wheel_rig.hpp"
 
 namespace tv {
@@ -19,34 +20,6 @@ class Transform;
 }  // namespace tv
 
 namespace tv::physics_detail {
-
-/// A collision object a query may meet, with the box it was found by.
-struct NearbyObject {
-    btDbvtVolume box;
-    const btCollisionObject* object;
-};
-
-/// Casts the wheel rays of one body's rig: skips the car's own body and every trigger, and
-/// honours the layer matrix of the car's layer.
-class WheelRays : public WheelProbe {
-  public:
-    WheelRays(struct WorldImpl& world, BodyProxy& body) : world_(world), body_(body) {
-        nearby_.reserve(16);  // the ground, the car itself and what it drives over or beside
-    }
-    /// Gathers, before the rig's step, the objects its wheel rays could meet: each ray then tests
-    /// those few instead of walking both trees and the mover list on its own.
-    void gatherNearby(const WheelRig& rig, const btTransform& chassis);
-    /// Forgets the gathered objects; rays search the world again.
-    void forgetNearby() { nearbyValid_ = false; }
-    bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) override;
-
-  private:
-    WorldImpl& world_;
-    BodyProxy& body_;
-    std::vector<NearbyObject> nearby_;
-    btDbvtVolume reach_;  ///< the box the gathered objects were found in
-    bool nearbyValid_ = false;
-};
 
 /// Two Bullet objects touching this step (one record per contact manifold).
 struct PairRecord {
@@ -179,10 +152,17 @@ struct WorldImpl {
     void removeObject(btRigidBody& object);
     void readdObject(btRigidBody& object);
     void purgeTouches(const ObjectInfo* info, const Collider* collider);
+    std::vector<ColliderProxy*> looseColliders;  ///< moving colliders without a body that are not tracked
+    bool looseStale = true;
+    /// Counts changes to the static colliders (never moved, without a body): one came or went,
+    /// changed layer or was moved for the first time. What was found of them before is stale.
+    uint64_t staticsVersion = 0;
     /// A collider came, went, joined a body or left one: the lists made from them are out of date.
     void collidersChanged() {
         triggersStale = true;
         watchedStale = true;
+        looseStale = true;
+        ++staticsVersion;
     }
     /// True for a collider moved by its transform that the mover list can stand in for.
     bool trackable(const ColliderProxy& proxy) const;
@@ -235,11 +215,25 @@ struct WorldImpl {
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                  const btCollisionObject* exclude, RayResult& out,
                  const std::vector<NearbyObject>* among = nullptr);
+    /// castRay among what a car's wheel rays gathered, with the same mask, trigger rule and `exclude`.
+    bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
+                 const btCollisionObject* exclude, RayResult& out, const Surroundings& among);
     /// Appends the objects whose boxes meet `box` (broadphase leaves and tracked movers) that a
     /// ray with layer mask `mask` and trigger rule `triggers` skipping `exclude` can report:
     /// the rest would be met by every ray of the batch and dropped by each.
     void collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                        const btCollisionObject* exclude, std::vector<NearbyObject>& out);
+    /// collectNearby split in three, in the order it meets them: the objects that may move
+    /// (bodies, what rides on them, moving colliders Bullet keeps), the static colliders, and
+    /// the tracked movers. Each appends what a ray with the given mask, trigger rule and
+    /// `exclude` can report, with the box the broadphase holds for it.
+    void collectMoving(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                       const btCollisionObject* exclude, std::vector<NearbyObject>& out);
+    void collectStatics(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                        const btCollisionObject* exclude, std::vector<NearbyObject>& out);
+    void collectMovers(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                       const btCollisionObject* exclude, std::vector<NearbyObject>& out);
+    void rebuildLoose();
     Collider* colliderOf(const ObjectInfo& info, int child) const;
     bool startsInside(const btCollisionObject& object, int child, const btVector3& point) const;
     uint32_t collisionMaskOf(int layer) const {

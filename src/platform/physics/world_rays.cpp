@@ -17,13 +17,8 @@ bool tracked(const btCollisionObject& object) {
     return info && info->tracked;
 }
 
-// Room around the box of a car's wheel rays, for rounding between gathering and casting.
-constexpr btScalar kNearbySlack = 0.01f;
 // A ray whose box spans more cells of a mesh's grid than this walks the mesh's tree instead.
 constexpr int kMostGridCells = 8;
-// A ray this close to a triangle's edge (a share of the triangle's size) still hits it, so that
-// rays down the seam of two triangles do not slip through.
-constexpr btScalar kEdgeSlack = 1e-4f;
 
 /// True when a ray with layer mask `mask` and trigger rule `triggers` that skips `exclude` can
 /// report `object`.
@@ -59,6 +54,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             world_.startsInside(*r.m_collisionObject, child, from_))
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
+        bestRank = rank;
         m_collisionObject = r.m_collisionObject;
         hitChild = child;
         hitNormal = normalInWorldSpace
@@ -70,9 +66,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     /// A hit found by our own tests, which already leave out a start inside the shape; `child`
     /// is the compound child hit, -1 for a single shape.
     void take(const btCollisionObject& object, btScalar fraction, const btVector3& normal, int child = -1) {
-        if (fraction >= m_closestHitFraction)
+        if (fraction > m_closestHitFraction || (fraction == m_closestHitFraction && !(rank < bestRank)))
             return;
         m_closestHitFraction = fraction;
+        bestRank = rank;
         m_collisionObject = &object;
         hitChild = child;
         hitNormal = normal;
@@ -80,6 +77,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     int hitChild = -1;
     btVector3 hitNormal{0, 1, 0};
+    /// The place of the object being tested in the order of ties, and of the hit taken so far
+    /// (-1 for none): a hit as near as the one taken replaces it only when its object ranks
+    /// before. Objects tested in their order (a rank that never falls) keep the first hit.
+    int rank = 0;
+    int bestRank = -1;
 
   private:
     const WorldImpl& world_;
@@ -117,6 +119,25 @@ class PreciseRay {
     void visitGathered(const btDbvtVolume& box, const btCollisionObject& object) {
         if (result_.m_closestHitFraction > 0 && crosses(box))
             process(object);
+    }
+
+    /// Tests a static piece gathered for rays like this one, in its place `rank` in the order of ties.
+    void visitPiece(const StaticPiece& piece, int rank) {
+        if (!(result_.m_closestHitFraction > 0 && crosses(piece.box)))
+            return;
+        result_.rank = rank;
+        switch (piece.kind) {
+            case StaticPiece::Kind::Box:
+                testBox(*piece.object, piece.half, piece.frame, -1);
+                return;
+            case StaticPiece::Kind::Mesh:
+                if (!testWindow(piece))
+                    process(*piece.object);
+                return;
+            case StaticPiece::Kind::Other:
+                process(*piece.object);
+                return;
+        }
     }
 
     /// The box the ray spans.
@@ -176,7 +197,8 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBox(object, *static_cast<const btBoxShape*>(shape), object.getWorldTransform(), -1);
+            testBox(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                    object.getWorldTransform(), -1);
             return;
         }
         if (kind == COMPOUND_SHAPE_PROXYTYPE &&
@@ -199,57 +221,85 @@ class PreciseRay {
         const std::vector<int>& indices = mesh.meshIndices;
         if (indices.size() > 3 * kFewRayTriangles && !mesh.meshGrid)
             return false;
-        const btTransform& frame = object.getWorldTransform();
-        btVector3 a, b;
-        endsInFrame(frame, a, b);
-        const std::vector<float>& v = mesh.meshVertices;
-        auto vertex = [&v](int i) {
-            const auto at = static_cast<std::size_t>(i) * 3;
-            return btVector3(v[at], v[at + 1], v[at + 2]);
-        };
+        return nearestTriangle(object, object.getWorldTransform(), false,
+                               [&](const btVector3& a, const btVector3& b, auto&& test) {
+                                   if (mesh.meshGrid)
+                                       return nearInGrid(*mesh.meshGrid, a, b, test);
+                                   const std::vector<float>& v = mesh.meshVertices;
+                                   auto vertex = [&v](int i) {
+                                       const auto at = static_cast<std::size_t>(i) * 3;
+                                       return btVector3(v[at], v[at + 1], v[at + 2]);
+                                   };
+                                   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+                                       const btVector3 p0 = vertex(indices[t]), p1 = vertex(indices[t + 1]),
+                                                       p2 = vertex(indices[t + 2]);
+                                       const btVector3 n = (p1 - p0).cross(p2 - p0);
+                                       test(p0, p1, p2, n, TriangleGrid::edgeSlack(n));
+                                   }
+                                   return true;
+                               });
+    }
+
+    /// The triangles of a static mesh piece from the cells its window holds; false when the
+    /// window cannot answer for this ray.
+    bool testWindow(const StaticPiece& piece) {
+        return nearestTriangle(*piece.object, piece.frame, piece.plainFrame,
+                               [&](const btVector3& a, const btVector3& b, auto&& test) {
+                                   return nearInGrid(*piece.grid, a, b, test);
+                               });
+    }
+
+    /// Calls test(p0, p1, p2, n) for the triangles a grid (or a window of one) holds near the
+    /// ray a..b; false when it cannot tell.
+    template <class Grid, class Test>
+    static bool nearInGrid(const Grid& grid, const btVector3& a, const btVector3& b, Test& test) {
+        btVector3 low = a, high = a;
+        low.setMin(b);
+        high.setMax(b);
+        return grid.forEachNear(low, high, kMostGridCells, [&](std::size_t, const TriangleGrid::Corners& c) {
+            test(c.p0, c.p1, c.p2, c.normal, c.slack());
+        });
+    }
+
+    /// The nearest of the triangles `near(a, b, test)` passes to `test`, with the ray's ends a, b
+    /// in the mesh's frame `frame`, taken as the object's hit if it is the nearest so far; false
+    /// when `near` could not tell. `plain` says the frame is the world's own (no turn, at the
+    /// origin), where the ends and the normal are the world's as they stand.
+    template <class Near>
+    bool nearestTriangle(const btCollisionObject& object, const btTransform& frame, bool plain, Near&& near) {
+        btVector3 a = from_, b = to_;
+        if (!plain)
+            endsInFrame(frame, a, b);
         btScalar best = result_.m_closestHitFraction;
         btVector3 bestNormal(0, 0, 0);
-        auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n) {
+        auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n,
+                        btScalar slack) {
             btVector3 normal;
-            const btScalar f = crossing(a, b, p0, p1, p2, n, normal);
+            const btScalar f = crossing(a, b, p0, p1, p2, n, slack, normal);
             if (f >= 0 && f < best) {
                 best = f;
                 bestNormal = normal;
             }
         };
-        if (mesh.meshGrid) {
-            btVector3 low = a, high = a;
-            low.setMin(b);
-            high.setMax(b);
-            const bool near = mesh.meshGrid->forEachNear(
-                low, high, kMostGridCells,
-                [&](std::size_t, const TriangleGrid::Corners& c) { test(c.p0, c.p1, c.p2, c.normal); });
-            if (!near)
-                return false;
-        } else {
-            for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-                const btVector3 p0 = vertex(indices[t]), p1 = vertex(indices[t + 1]),
-                                p2 = vertex(indices[t + 2]);
-                test(p0, p1, p2, (p1 - p0).cross(p2 - p0));
-            }
-        }
+        if (!near(a, b, test))
+            return false;
         if (best < result_.m_closestHitFraction)
-            result_.take(object, best, frame.getBasis() * bestNormal);
+            result_.take(object, best, plain ? bestNormal : frame.getBasis() * bestNormal);
         return true;
     }
 
     /// Where the segment a..b passes through the triangle p0 p1 p2 whose cross product
     /// (p1 - p0) x (p2 - p0) is `n`, as a fraction, or -1; `normal` is the triangle's, turned to
-    /// face a. A segment grazing an edge counts as passing through.
+    /// face a. A segment grazing an edge (by `slack`, TriangleGrid::edgeSlack) counts as passing
+    /// through.
     static btScalar crossing(const btVector3& a, const btVector3& b, const btVector3& p0, const btVector3& p1,
-                             const btVector3& p2, const btVector3& n, btVector3& normal) {
+                             const btVector3& p2, const btVector3& n, btScalar slack, btVector3& normal) {
         const btScalar sideA = n.dot(a - p0);
         const btScalar sideB = n.dot(b - p0);
         if (sideA * sideB >= 0)
             return -1;  // both ends on one side of the plane (or in it)
         const btScalar f = sideA / (sideA - sideB);
         const btVector3 at = a.lerp(b, f);
-        const btScalar slack = -kEdgeSlack * n.length2();
         if ((p0 - at).cross(p1 - at).dot(n) < slack || (p1 - at).cross(p2 - at).dot(n) < slack ||
             (p2 - at).cross(p0 - at).dot(n) < slack)
             return -1;
@@ -267,17 +317,18 @@ class PreciseRay {
                 return false;
         const btTransform& frame = object.getWorldTransform();
         for (int i = 0; i < children; ++i)
-            testBox(object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+            testBox(object,
+                    static_cast<const btBoxShape*>(compound.getChildShape(i))->getHalfExtentsWithMargin(),
                     frame * compound.getChildTransform(i), i);
         return true;
     }
 
-    /// The box `box` standing at `frame`, part `child` of the object (-1 for the whole).
-    void testBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& frame,
+    /// The box of half extents `half` standing at `frame`, part `child` of the object (-1 for
+    /// the whole).
+    void testBox(const btCollisionObject& object, const btVector3& half, const btTransform& frame,
                  int child) {
         btVector3 a, b;
         endsInFrame(frame, a, b);
-        const btVector3 half = box.getHalfExtentsWithMargin();
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
         int axis = -1;
@@ -339,6 +390,33 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
     return true;
 }
 
+bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
+                        const btCollisionObject* exclude, RayResult& out, const Surroundings& among) {
+    RayCallback callback(*this, from, mask, triggers, exclude);
+    PreciseRay ray(from, to, callback);
+    int rank = 0;
+    for (const NearbyObject& nearby : among.moving) {
+        callback.rank = rank++;
+        ray.visitGathered(nearby.box, *nearby.object);
+    }
+    for (const RankedPiece& p : among.statics)
+        ray.visitPiece(*p.piece, p.rank);
+    for (const RankedPiece& p : among.under)
+        ray.visitPiece(*p.piece, p.rank);
+    rank += static_cast<int>(among.statics.size() + among.under.size());
+    for (const NearbyObject& nearby : among.movers) {
+        callback.rank = rank++;
+        ray.visitGathered(nearby.box, *nearby.object);
+    }
+    if (!callback.hasHit())
+        return false;
+    out.object = callback.m_collisionObject;
+    out.child = callback.hitChild;
+    out.fraction = callback.m_closestHitFraction;
+    out.normal = callback.hitNormal;
+    return true;
+}
+
 void WorldImpl::collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                               const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
     for (const btDbvt& tree : broadphase.m_sets) {
@@ -363,13 +441,91 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQue
                     rayStack.push_back(child);
         }
     }
-    if (!movers.empty())
-        movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
-            if (!rayMeets(*m.object, mask, triggers, exclude))
-                return;
-            placeMover(m);
-            out.push_back({found, m.object.get()});
-        });
+    collectMovers(box, mask, triggers, exclude, out);
+}
+
+namespace {
+
+/// True for a collider without a body that has never moved: the static colliders.
+bool isStatic(const ObjectInfo& info) {
+    return info.collider && !info.body && info.motion == Motion::Static;
+}
+
+/// The box the broadphase keeps for an object in its trees.
+const btDbvtVolume* broadphaseBox(const btCollisionObject& object) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    return proxy && proxy->leaf ? &proxy->leaf->volume : nullptr;
+}
+
+}  // namespace
+
+void WorldImpl::rebuildLoose() {
+    looseStale = false;
+    looseColliders.clear();
+    for (auto& p : colliders)
+        if (p->object && !p->body && !isStatic(p->info) && !p->info.tracked)
+            looseColliders.push_back(p.get());
+}
+
+void WorldImpl::collectMoving(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                              const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
+    auto consider = [&](const btCollisionObject& object) {
+        const btDbvtVolume* found = broadphaseBox(object);
+        if (found && Intersect(*found, box) && rayMeets(object, mask, triggers, exclude))
+            out.push_back({*found, &object});
+    };
+    // The triggers riding on bodies are left out at once when the ray skips triggers (wheel rays do).
+    const bool withTriggers = triggers != TriggerQuery::Ignore;
+    for (auto& b : bodies) {
+        consider(*b->body);
+        if (withTriggers)
+            for (const ColliderProxy* rider : b->triggers)
+                if (rider->object)
+                    consider(*rider->object);
+    }
+    if (looseStale)
+        rebuildLoose();
+    for (const ColliderProxy* p : looseColliders)
+        if (withTriggers || !p->info.trigger)
+            consider(*p->object);
+}
+
+void WorldImpl::collectStatics(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                               const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root || !Intersect(tree.m_root->volume, box))
+            continue;
+        rayStack.clear();
+        rayStack.push_back(tree.m_root);
+        while (!rayStack.empty()) {
+            const btDbvtNode* node = rayStack.back();
+            rayStack.pop_back();
+            if (node->isleaf()) {
+                const auto* object = static_cast<const btCollisionObject*>(
+                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
+                const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+                if (info && isStatic(*info) && rayMeets(*object, mask, triggers, exclude))
+                    out.push_back({node->volume, object});
+                continue;
+            }
+            // Children are tested before they are stacked, in the order they would be met.
+            for (const btDbvtNode* child : node->childs)
+                if (Intersect(child->volume, box))
+                    rayStack.push_back(child);
+        }
+    }
+}
+
+void WorldImpl::collectMovers(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                              const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
+    if (movers.empty())
+        return;
+    movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
+        if (!rayMeets(*m.object, mask, triggers, exclude))
+            return;
+        placeMover(m);
+        out.push_back({found, m.object.get()});
+    });
 }
 
 bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {
@@ -401,51 +557,6 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
         default:
             return false;  // triangle meshes and hulls have no inside worth testing
     }
-}
-
-void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
-    // The same rays the rig is about to cast: from each wheel's mount down by its spring's
-    // rest length and its radius, with the body where it stands now.
-    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    btVector3 high = -low;
-    const btVector3 down = chassis.getBasis() * btVector3(0, -1, 0);
-    for (const RigWheel& wheel : rig.wheels) {
-        const btVector3 mount = chassis(wheel.mount);
-        const btVector3 end = mount + down * (wheel.restLength + wheel.radius);
-        low.setMin(mount);
-        low.setMin(end);
-        high.setMax(mount);
-        high.setMax(end);
-    }
-    const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
-    reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
-    nearby_.clear();
-    // The car itself, the triggers and the layers its wheels pass through are never hit: left
-    // out of the gathering rather than tested by each of the rays. The list grows only when a
-    // car meets more than ever before.
-    world_.collectNearby(reach_, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                         body_.body.get(), nearby_);
-    nearbyValid_ = true;
-}
-
-bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& ground) {
-    // A ray outside the gathered box (it should not happen) searches the world like any other.
-    btVector3 low = from, high = from;
-    low.setMin(to);
-    high.setMax(to);
-    const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
-    RayResult hit;
-    if (!world_.castRay(from, to, world_.collisionMaskOf(body_.info.layer), TriggerQuery::Ignore,
-                        body_.body.get(), hit, gathered ? &nearby_ : nullptr))
-        return false;
-    const auto* info = static_cast<const ObjectInfo*>(hit.object->getUserPointer());
-    if (info && info->body == &body_)
-        return false;  // a trigger riding on the car itself
-    const Collider* collider = info ? world_.colliderOf(*info, hit.child) : nullptr;
-    ground.surface = collider ? collider->surface() : Surface{};
-    ground.normal = hit.normal.fuzzyZero() ? btVector3(0, 1, 0) : hit.normal.normalized();
-    ground.fraction = hit.fraction;
-    return true;
 }
 
 }  // namespace tv::physics_detail

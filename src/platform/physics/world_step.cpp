@@ -123,6 +123,7 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
     if (o.layer() != p.info.layer) {
         p.info.layer = o.layer();
         readdObject(*p.object);
+        ++staticsVersion;  // (it may be a static one)
     }
     const Transform& t = o.transform();
     const uint32_t change = t.changeCount();
@@ -133,6 +134,8 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
         // First move: from now on it is a kinematic object whose speed is measured step to step.
         p.info.motion = Motion::Moving;
         ++movingCount;
+        ++staticsVersion;
+        looseStale = true;
         p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object->setActivationState(DISABLE_DEACTIVATION);
@@ -269,10 +272,7 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
 void WorldImpl::readWheels(BodyProxy& b, float dt) {
     if (!b.rig)
         return;
-    const Transform& bt = b.owner->gameObject().transform();
-    const glm::quat bodyRotation = bt.rotation();
     const bool asleep = !b.body->isActive();
-    const btTransform& frame = b.body->getCenterOfMassTransform();
     for (WheelCollider* w : b.wheels) {
         if (w->index_ < 0)
             continue;
@@ -291,22 +291,22 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
                 w->hit_.surface = wheel.surface;
             }
             spin = std::fmod(spin + w->rpm_ / 60.0f * 360.0f * dt, 360.0f);
-            // The hub as the body stands after the step.
-            w->posePosition_ = toGlm(WheelRig::hub(wheel, frame));
+            // The hub below its mount by its spring, in the body's own axes about its object's origin.
+            w->bodyPosePosition_ = toGlm(wheel.mount - btVector3(0, wheel.suspensionLength, 0)) + b.com;
         } else {
             // Nothing moved: the wheel keeps its hub, ground and spin; only the steering may turn.
             w->rpm_ = 0;
         }
         const glm::quat spun = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
         if (w->steerAngle == 0) {
-            w->poseRotation_ = bodyRotation * spun;
+            w->bodyPoseRotation_ = spun;
             continue;
         }
         if (w->steerAngle != w->steerTurnOf_) {
             w->steerTurn_ = glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0));
             w->steerTurnOf_ = w->steerAngle;
         }
-        w->poseRotation_ = bodyRotation * w->steerTurn_ * spun;
+        w->bodyPoseRotation_ = w->steerTurn_ * spun;
     }
 }
 

@@ -20,6 +20,7 @@ constexpr float kPassGate = 4;           // times the reach: beyond this a point
 constexpr int kMostSteerPoints = 8;      // route points walked to find the steering target
 constexpr int kMostPlanPoints = 32;      // route points looked at for the speed plan
 constexpr float kStraight = 1e6f;        // metres: the radius of no bend at all
+constexpr float kRoundingRoom = 1e-5f;   // relative: more than the rounding of a square and its root
 
 glm::vec3 flat(const glm::vec3& v) {
     return {v.x, 0, v.z};
@@ -132,6 +133,11 @@ void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
     flatPoints_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         flatPoints_[static_cast<std::size_t>(i)] = flat(route.point(i));
+    legLengths_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        legLengths_[static_cast<std::size_t>(i)] =
+            glm::length(flatPoints_[static_cast<std::size_t>(i + 1 < count ? i + 1 : 0)] -
+                        flatPoints_[static_cast<std::size_t>(i)]);
     for (int i = 0; i < count; ++i) {
         if (!route.loop && (i == 0 || i == count - 1))
             continue;  // an open route's ends have one leg each: no bend
@@ -144,30 +150,54 @@ void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
         if (turn > 1e-3f)
             bendRadius_[static_cast<std::size_t>(i)] = 0.5f * (lengthIn + lengthOut) / turn;
     }
+    bendSpeedsMeasured_ = false;
+}
+
+void ComputerDriver::measureBendSpeeds() {
+    const float slowest = cornerSpeed / kKmh;
+    if (bendSpeedsMeasured_ && bendSpeedsGrip_ == cornerGrip && bendSpeedsSlowest_ == slowest)
+        return;
+    bendSpeeds2_.resize(bendRadius_.size());
+    for (std::size_t i = 0; i < bendRadius_.size(); ++i) {
+        const float through = std::max(slowest, std::sqrt(cornerGrip * bendRadius_[i]));
+        bendSpeeds2_[i] = through * through;
+    }
+    bendSpeedsGrip_ = cornerGrip;
+    bendSpeedsSlowest_ = slowest;
+    bendSpeedsMeasured_ = true;
 }
 
 float ComputerDriver::bendLimit(const WaypointContainer& route, int count, float maxSpeed) {
     // A route handed over later (another of the same length) is measured afresh.
     if (&route != measuredRoute_ || static_cast<int>(bendRadius_.size()) != count)
         measureBends(route, count);
+    measureBendSpeeds();
     // Each bend ahead allows the speed it can be taken at plus what braking over the distance to
     // it takes off; the lowest of those holds now.
     const float top = maxSpeed / kKmh, slowest = cornerSpeed / kKmh;
     const float horizon = top * top / (2 * kBraking) + waypointReach;
     const int last = reversePath ? 0 : count - 1;
-    glm::vec3 from = flat(transform().position());
+    // `ahead` runs to the point before the one looked at, `leg` on from there to it.
     float ahead = 0, limit = top;
+    float leg =
+        glm::length(flatPoints_[static_cast<std::size_t>(currentWaypoint)] - flat(transform().position()));
+    // Once even the slowest bend this far on would allow the limit (with room for rounding), no
+    // bend further on can lower it.
+    float beyondReach = limit * limit * (1 + kRoundingRoom);
     int index = currentWaypoint;
     for (int i = 0; i < kMostPlanPoints && ahead < horizon; ++i) {
-        const glm::vec3& to = flatPoints_[static_cast<std::size_t>(index)];
-        ahead += glm::length(to - from);
-        from = to;
-        const float radius = bendRadius_[static_cast<std::size_t>(index)];
-        const float through = std::max(slowest, std::sqrt(cornerGrip * radius));
-        limit = std::min(limit, std::sqrt(through * through + 2 * kBraking * ahead));
-        if (index == last && !route.loop)
+        ahead += leg;
+        const float allowed = std::sqrt(bendSpeeds2_[static_cast<std::size_t>(index)] + 2 * kBraking * ahead);
+        if (allowed < limit) {
+            limit = allowed;
+            beyondReach = limit * limit * (1 + kRoundingRoom);
+        }
+        if ((index == last && !route.loop) || slowest * slowest + 2 * kBraking * ahead > beyondReach)
             break;
-        index = stepFrom(index, count);
+        const int next = stepFrom(index, count);
+        // The leg between two points, whichever way the route is driven.
+        leg = legLengths_[static_cast<std::size_t>(reversePath ? next : index)];
+        index = next;
     }
     return limit * kKmh;
 }

@@ -59,6 +59,9 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     float bendLimit(const WaypointContainer& route, int count, float maxSpeed);
     float zoneLimit();
     void measureBends(const WaypointContainer& route, int count);
+    /// Brings the squared speed each bend can be taken at up to date with cornerGrip and
+    /// cornerSpeed, the settings it follows from.
+    void measureBendSpeeds();
 
     Ref<VehicleController> car_;
     std::vector<Ref<BrakeZone>> zones_;
@@ -67,7 +70,15 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     /// Per route point, where it lies seen from above (metres), measured with the bends: the
     /// plan ahead reads it every step instead of each point's transform.
     std::vector<glm::vec3> flatPoints_;
-    const WaypointContainer* measuredRoute_ = nullptr;  ///< the route the two above belong to
+    /// Per route point, metres seen from above to the next point along the route's own order
+    /// (the last to the first): the plan ahead adds these up.
+    std::vector<float> legLengths_;
+    const WaypointContainer* measuredRoute_ = nullptr;  ///< the route the three above belong to
+    /// Per route point, the square of the speed (m/s) its bend can be taken at, for the settings
+    /// below (NaN before the first measure).
+    std::vector<float> bendSpeeds2_;
+    float bendSpeedsGrip_ = 0, bendSpeedsSlowest_ = 0;
+    bool bendSpeedsMeasured_ = false;
     float targetSpeed_ = 0;
     int laps_ = 0;
 };

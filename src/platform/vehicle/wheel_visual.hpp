@@ -26,8 +26,10 @@ class WheelVisual final : public Behaviour<WheelVisual> {
   private:
     Ref<WheelCollider> wheel_;
     bool mirrored_;
-    // The world pose last given to the drawn wheel, and its transform's change count after it.
+    // The pose last given to the drawn wheel (in its parent's axes or the world's), and its
+    // transform's change count after it.
     bool placed_ = false;
+    bool placedLocal_ = false;
     glm::vec3 placedPosition_{0};
     glm::quat placedRotation_{1, 0, 0, 0};
     uint32_t placedChange_ = 0;

@@ -1,42 +1,13 @@
 #include <cmath>
 
-#include "physics_fixture.hpp"
-
-#include "platform/physics/wheel_collider.hpp"
+#include "wheeled_car_fixture.hpp"
 
 namespace tv::testing {
 namespace {
 
-class WheelColliderTest : public PhysicsTest {
+class WheelColliderTest : public WheeledCarTest {
   protected:
-    /// A 1000 kg box on four wheels, its wheel centres 0.35 below the origin.
-    GameObject& car() {
-        GameObject& c = scene().createObject("Car");
-        c.transform().setPosition({0, 1.0f, 0});
-        c.addComponent<BoxCollider>(glm::vec3(1.8f, 0.6f, 4.0f), glm::vec3(0, 0.3f, 0));
-        const glm::vec3 corners[4] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
-        for (int i = 0; i < 4; ++i) {
-            GameObject& w = scene().createObject("Wheel" + std::to_string(i), &c);
-            w.transform().setLocalPosition(corners[i]);
-            wheels[i] = &w.addComponent<WheelCollider>(0.35f, 0.2f);
-        }
-        Rigidbody& rb = c.addComponent<Rigidbody>(1000.0f);
-        rb.setCenterOfMass({0, 0, 0});
-        this->rb = &rb;
-        return c;
-    }
-    void all(float motor, float brake, float steer) {
-        for (int i = 0; i < 4; ++i) {
-            wheels[i]->motorTorque = i >= 2 ? motor : 0;
-            wheels[i]->brakeTorque = brake;
-            wheels[i]->steerAngle = i < 2 ? steer : 0;
-        }
-    }
-
     float c_z() const { return rb->transform().position().z; }
-
-    WheelCollider* wheels[4] = {};
-    Rigidbody* rb = nullptr;
 };
 
 TEST_F(WheelColliderTest, StandsOnItsSpringsDrivesBrakesAndSteers) {

@@ -1,0 +1,111 @@
+#pragma once
+// The rays a car's wheels cast down each step, and what they keep between steps.
+#include <cstdint>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include "platform/physics/triangle_grid.hpp"
+#include "platform/physics/wheel_rig.hpp"
+
+class btCollisionObject;
+
+namespace tv::physics_detail {
+
+struct BodyProxy;
+struct WorldImpl;
+
+/// A collision object a query may meet, with the box it was found by.
+struct NearbyObject {
+    btDbvtVolume box;
+    const btCollisionObject* object;
+};
+
+/// A static collider near a car's wheels, with what its rays need of it read once: they test
+/// it many times over many steps.
+struct StaticPiece {
+    enum class Kind : uint8_t {
+        Box,    ///< a box, tested exactly in its own frame
+        Mesh,   ///< a triangle mesh with a grid of its triangles
+        Other,  ///< anything else, tested as any object found in the world
+    };
+    btDbvtVolume box;  ///< the broadphase's
+    const btCollisionObject* object = nullptr;
+    Kind kind = Kind::Other;
+    btTransform frame;                   ///< the object's placement
+    bool plainFrame = false;             ///< the frame is the world's own: unturned at the origin
+    btVector3 half{0, 0, 0};             ///< a box's half extents with its margin
+    const TriangleGrid* grid = nullptr;  ///< a mesh's
+};
+
+/// A static piece with its place in the order a search of the broadphase met it.
+struct RankedPiece {
+    const StaticPiece* piece;
+    int rank;
+};
+
+/// What a car's wheel rays may meet in a step. The order a search of the broadphase meets it
+/// in (what moves, bodies and the like, then what stands still, then the tracked movers) is the
+/// order of ties: of two hits equally far the one met first is taken. Boxes under the whole car
+/// (the ground) are tested last, when the road above them has already been found and they
+/// are passed over at the cost of a box test; their rank keeps them winning the ties they won
+/// before.
+struct Surroundings {
+    std::vector<NearbyObject> moving;
+    std::vector<RankedPiece> statics;
+    std::vector<RankedPiece> under;  ///< boxes under the whole car
+    std::vector<NearbyObject> movers;
+    void clear() {
+        moving.clear();
+        statics.clear();
+        under.clear();
+        movers.clear();
+    }
+};
+
+/// Casts the wheel rays of one body's rig: skips the car's own body and every trigger, and
+/// honours the layer matrix of the car's layer.
+///
+/// Before each step it gathers what the four rays can meet, so that each ray tests those few
+/// objects instead of searching the world. The static colliders among them (a track's road
+/// pieces, its barriers, the ground) are found once for a region somewhat larger than the
+/// wheels' reach and kept while the wheels stay inside it: a car passes over the same road
+/// piece for many steps. The world's count of changes to its static colliders tells when a
+/// static collider came, went, changed layer or was moved, and the region is searched afresh.
+class WheelRays : public WheelProbe {
+  public:
+    WheelRays(WorldImpl& world, BodyProxy& body);
+    /// Gathers, before the rig's step, the objects its wheel rays could meet.
+    void gatherNearby(const WheelRig& rig, const btTransform& chassis);
+    /// Forgets the gathered objects; rays search the world again.
+    void forgetNearby() { nearbyValid_ = false; }
+    bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) override;
+
+    /// Times the static colliders were searched for since the rig was made (for tests).
+    uint64_t staticSearches() const { return staticSearches_; }
+
+  private:
+    /// The static colliders of a region around `reach_` for layer mask `mask`, searched afresh
+    /// unless the kept ones still hold.
+    void refreshStatics(unsigned mask);
+
+    /// Reads what its rays need of a static collider into `piece`.
+    void describe(const NearbyObject& found, StaticPiece& piece) const;
+
+    WorldImpl& world_;
+    BodyProxy& body_;
+    Surroundings nearby_;
+    btDbvtVolume reach_;  ///< the box the gathered objects were found in
+    bool nearbyValid_ = false;
+
+    std::vector<NearbyObject> found_;  ///< static colliders meeting `staticRegion_`, kept for their room
+    std::vector<StaticPiece> pieces_;  ///< the first `pieceCount_` describe them; the rest keep their room
+    std::size_t pieceCount_ = 0;
+    btDbvtVolume staticRegion_;
+    uint64_t staticsVersion_ = 0;  ///< the world's count of static changes they were found at
+    unsigned staticsMask_ = 0;     ///< the layer mask they were found for
+    bool staticsValid_ = false;
+    uint64_t staticSearches_ = 0;
+};
+
+}  // namespace tv::physics_detail
