@@ -141,6 +141,7 @@ struct WorldImpl {
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
+    uint64_t registrations = 0;  ///< colliders and bodies registered so far: the next one's order
     float lastStep = 0.02f;
     int movingCount = 0;
     int restingLeavesSeen = 0;  ///< leaves of the broadphase's tree of resting objects last step

@@ -189,7 +189,7 @@ void WorldImpl::testMoverTriggers() {
 }
 
 void WorldImpl::addTriggerHit(ObjectInfo* i0, ObjectInfo* i1, int child0, int child1) {
-    const bool swapped = i1 < i0;
+    const bool swapped = registeredBefore(*i1, *i0);
     triggerHits.push_back({swapped ? i1 : i0, swapped ? i0 : i1, swapped ? child1 : child0,
                            swapped ? child0 : child1, nullptr, swapped});
 }

@@ -176,7 +176,7 @@ void WorldImpl::makeStandalone(ColliderProxy& p) {
     const Transform& t = c.gameObject().transform();
     const ColliderShape desc = c.shape();
     p.info = ObjectInfo{
-        &p, nullptr, c.gameObject().layer(), c.isTrigger(), false, overlapTestable(*p.shape), Motion::Static};
+        &p, nullptr, c.gameObject().layer(), c.isTrigger(), false, overlapTestable(*p.shape), Motion::Static, p.order};
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
     p.object = std::make_unique<btRigidBody>(ci);
     int flags = p.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
@@ -249,7 +249,7 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
     if (c.isTrigger()) {
         // A trigger on a body is its own object that rides along; it must not push its body.
         p.info = ObjectInfo{
-            &p, body, c.gameObject().layer(), true, false, overlapTestable(*p.shape), body->info.motion};
+            &p, body, c.gameObject().layer(), true, false, overlapTestable(*p.shape), body->info.motion, p.order};
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
         p.object = std::make_unique<btRigidBody>(ci);
         p.object->setCollisionFlags(p.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |

@@ -36,11 +36,13 @@ float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
     return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
 }
 
+// Pairs in the order their objects were registered, so that events come in the same order
+// whatever addresses the allocator handed out.
 bool touchLess(const Touch& x, const Touch& y) {
-    return x.a != y.a ? x.a < y.a : x.b < y.b;
+    return x.a != y.a ? registeredBefore(*x.a, *y.a) : registeredBefore(*x.b, *y.b);
 }
 bool recordLess(const PairRecord& x, const PairRecord& y) {
-    return x.a != y.a ? x.a < y.a : x.b < y.b;
+    return x.a != y.a ? registeredBefore(*x.a, *y.a) : registeredBefore(*x.b, *y.b);
 }
 
 }  // namespace
@@ -402,7 +404,7 @@ void WorldImpl::collectTouches() {
         if (deepest < 0)
             continue;
         const btManifoldPoint& cp = m->getContactPoint(deepest);
-        const bool swapped = i1 < i0;
+        const bool swapped = registeredBefore(*i1, *i0);
         PairRecord r{swapped ? i1 : i0,
                      swapped ? i0 : i1,
                      swapped ? cp.m_index1 : cp.m_index0,
