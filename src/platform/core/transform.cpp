@@ -139,6 +139,7 @@ glm::mat4 Transform::localMatrix() const {
 
 void Transform::markWorldDirty() {
     ++ownChanges_;
+    markMoved();
     markSubtreeDirty();
 }
 
@@ -156,6 +157,11 @@ void Transform::markSubtreeDirty() {
 void Transform::parentChanged(uint32_t countBefore) {
     // Whatever the new chain adds up to, the count goes one past where it stood, never back.
     ownChanges_ += countBefore + 1 - changeCount();
+    if (moveMarks_) {
+        // What moves with what has changed: the watcher hands out its marks again.
+        moveMarks_->structureChanged = true;
+        markMoved();
+    }
     markSubtreeDirty();
 }
 

@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/move_marks.hpp"
+
 namespace tv {
 
 class GameObject;
@@ -72,8 +74,27 @@ class Transform {
         return count;
     }
 
+    /// From now on every change of this transform's own placement (and of its object's layer)
+    /// sets bit `bit` of `marks`, which must have room for it; nullptr stops it. A change up the
+    /// chain does not: whoever watches a child marks its ancestors too. The marks outlive the
+    /// transform (the engine owns them).
+    void setMoveMark(MoveMarks* marks, uint32_t bit) {
+        moveMarks_ = marks;
+        moveBit_ = bit;
+    }
+    /// True while a change sets a mark.
+    bool hasMoveMark() const { return moveMarks_ != nullptr; }
+    /// The marks a change sets, nullptr when none.
+    const MoveMarks* moveMarks() const { return moveMarks_; }
+    uint32_t moveBit() const { return moveBit_; }
+
   private:
     friend class GameObject;
+    /// Sets the move mark, if any: the object moved or changed layer. Inline: every move asks.
+    void markMoved() {
+        if (moveMarks_)
+            moveMarks_->set(moveBit_);
+    }
     void markWorldDirty();
     void markSubtreeDirty();
     /// After a new parent: the change count moves on from where it stood under the old one.
@@ -91,7 +112,9 @@ class Transform {
     /// The parent object's transform, kept by GameObject::setParent: walking up the chain
     /// (changeCount, refreshWorld) then reads transforms only.
     Transform* parent_ = nullptr;
-    uint32_t ownChanges_ = 0;  ///< changes of this transform's own local values
+    MoveMarks* moveMarks_ = nullptr;  ///< set by a change when not null (see setMoveMark)
+    uint32_t ownChanges_ = 0;         ///< changes of this transform's own local values
+    uint32_t moveBit_ = 0;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
