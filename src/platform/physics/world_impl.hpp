@@ -154,8 +154,6 @@ struct WorldImpl {
     /// object of watched[i], the bits after it are the groups.
     MoveMarks* marks = nullptr;
     std::vector<MarkedGroup> markedGroups;
-    std::vector<uint32_t> markedWatched;                ///< the marked ones of a sync, in list order
-    std::vector<uint32_t> everyWatched;                 ///< 0, 1, ... watched.size() - 1
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
@@ -231,8 +229,8 @@ struct WorldImpl {
     void markBelow(const Transform& t);
     /// Follows the watched collider at `index` if its object moved or changed layer.
     void syncWatched(std::size_t index);
-    /// syncWatched for each of `indices`, in their order.
-    void syncEach(const std::vector<uint32_t>& indices);
+    /// syncWatched for each watched collider, in list order.
+    void syncAll();
     void placeFollower(ColliderProxy& proxy, const BodyProxy& body);
     /// Puts into Bullet's world the tracked movers a simulated body could touch this step, and
     /// takes out those no body has come near for a while.

@@ -174,7 +174,7 @@ void WorldImpl::sync() {
     }
     rebuildWatched();
     // Every watched collider looked at.
-    syncEach(everyWatched);
+    syncAll();
 }
 
 void WorldImpl::syncMarked() {
@@ -207,7 +207,7 @@ void WorldImpl::syncMarked() {
         while (bits != 0) {
             const std::size_t i = first + static_cast<std::size_t>(__builtin_ctzll(bits));
             bits &= bits - 1;
-            markedWatched.push_back(static_cast<uint32_t>(i));
+            syncWatched(i);
             // The object's other colliders come later in the list.
             if (const uint32_t next = watched[i].nextOnObject; next != 0) {
                 const std::size_t j = next - 1;
@@ -218,25 +218,24 @@ void WorldImpl::syncMarked() {
             }
         }
     }
-    syncEach(markedWatched);
-    markedWatched.clear();
 }
 
-void WorldImpl::syncEach(const std::vector<uint32_t>& indices) {
+void WorldImpl::syncAll() {
     // The objects and proxies lie scattered over the heap: each is fetched a few entries before
-    // it is looked at, so that the waits overlap.
+    // it is looked at, so that the waits overlap. (The marked ones of a sync were touched when
+    // they moved, and gain nothing from it.)
     constexpr std::size_t kAhead = 4;
-    const std::size_t count = indices.size();
+    const std::size_t count = watched.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kAhead < count) {
-            const WatchedCollider& next = watched[indices[k + kAhead]];
+            const WatchedCollider& next = watched[k + kAhead];
             __builtin_prefetch(next.object);
             __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
             __builtin_prefetch(next.proxy);
             __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 64);
             __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 128);
         }
-        syncWatched(indices[k]);
+        syncWatched(k);
     }
 }
 
@@ -295,10 +294,6 @@ void WorldImpl::rebuildWatched() {
         watched[last].nextOnObject = index + 1;
     }
     markGroups();
-    everyWatched.resize(watched.size());
-    for (std::size_t i = 0; i < watched.size(); ++i)
-        everyWatched[i] = static_cast<uint32_t>(i);
-    markedWatched.reserve(watched.size());
     if (marks) {
         marks->reserve(watched.size() + markedGroups.size());
         marks->clearAll();
