@@ -27,23 +27,9 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(eulerToQuat(degrees));
 }
 
-glm::vec3 Transform::position() const {
-    if (!parent_)
-        return localPosition_;  // a top-level object's local values are the world's
-    refreshWorld();
-    return worldPosition_;
-}
-
 void Transform::setPosition(const glm::vec3& position) {
     const Transform* p = parent();
     setLocalPosition(p ? p->worldToLocal(position) : position);
-}
-
-glm::quat Transform::rotation() const {
-    if (!parent_)
-        return localRotation_;
-    refreshWorld();
-    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
@@ -165,9 +151,7 @@ void Transform::parentChanged(uint32_t countBefore) {
     markSubtreeDirty();
 }
 
-void Transform::refreshWorld() const {
-    if (!worldDirty_)
-        return;
+void Transform::recomputeWorld() const {
     // Position, rotation and scale only: the world matrix waits until someone asks for it
     // (localToWorld), which headless runs seldom do. The position is the last column of the
     // parent's matrix times the local one, summed in the same order as the full product.

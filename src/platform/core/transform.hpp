@@ -33,10 +33,21 @@ class Transform {
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     /// World position in scene units.
-    glm::vec3 position() const;
+    /// Inline for the top of the hierarchy, where the local values are the world's.
+    glm::vec3 position() const {
+        if (!parent_)
+            return localPosition_;
+        refreshWorld();
+        return worldPosition_;
+    }
     void setPosition(const glm::vec3& position);
     /// World rotation.
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (!parent_)
+            return localRotation_;
+        refreshWorld();
+        return worldRotation_;
+    }
     void setRotation(const glm::quat& rotation);
     /// Both world values in one write: one pass over the children, and the parent's placement
     /// undone by a rotation and a scale where it has no shear (the usual case), not a matrix inverse.
@@ -100,7 +111,11 @@ class Transform {
     /// After a new parent: the change count moves on from where it stood under the old one.
     void parentChanged(uint32_t countBefore);
     /// Brings the world position, rotation and scale up to date (not the matrix).
-    void refreshWorld() const;
+    void refreshWorld() const {
+        if (worldDirty_)
+            recomputeWorld();
+    }
+    void recomputeWorld() const;
     /// This transform's own placement as a matrix: translate * rotate * scale.
     glm::mat4 localMatrix() const;
     /// A world point in this transform's own axes (the inverse of localToWorld).
