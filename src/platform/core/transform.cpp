@@ -123,12 +123,6 @@ glm::mat4 Transform::localMatrix() const {
                      glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
 }
 
-void Transform::markWorldDirty() {
-    ++ownChanges_;
-    markMoved();
-    markSubtreeDirty();
-}
-
 void Transform::markSubtreeDirty() {
     if (worldDirty_)
         return;  // and so is everything below it

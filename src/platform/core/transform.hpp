@@ -106,7 +106,14 @@ class Transform {
         if (moveMarks_)
             moveMarks_->set(moveBit_);
     }
-    void markWorldDirty();
+    /// Counts an own change and marks the world values below out of date. Inline: a moved object
+    /// whose world values nobody read since its last move has nothing more to mark.
+    void markWorldDirty() {
+        ++ownChanges_;
+        markMoved();
+        if (!worldDirty_)
+            markSubtreeDirty();
+    }
     void markSubtreeDirty();
     /// After a new parent: the change count moves on from where it stood under the old one.
     void parentChanged(uint32_t countBefore);

@@ -261,9 +261,22 @@ void WorldImpl::markBelow(const Transform& t) {
 void WorldImpl::syncWatched(std::size_t index) {
     WatchedCollider& w = watched[index];
     const GameObject& o = *w.object;
-    if (o.layer() == w.layer && o.transform().changeCount() == w.seenChange)
+    const bool sameLayer = o.layer() == w.layer;
+    const uint32_t change = o.transform().changeCount();
+    if (sameLayer && change == w.seenChange)
         return;
-    syncCollider(*w.proxy, o);
+    ColliderProxy& p = *w.proxy;
+    if (sameLayer && p.info.tracked && p.info.layer == w.layer) {
+        // The usual move, of a tracked mover (traffic): what syncCollider would do, without
+        // asking again what was just asked.
+        w.seenChange = change;
+        if (change != p.seenChange) {
+            p.seenChange = change;
+            moveMover(p, o.transform());
+        }
+        return;
+    }
+    syncCollider(p, o);
     w.layer = w.proxy->info.layer;
     w.seenChange = w.proxy->seenChange;
 }
