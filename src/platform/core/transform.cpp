@@ -62,16 +62,6 @@ float Transform::heading() const {
     return eulerAngles().y;
 }
 
-glm::vec3 Transform::forward() const {
-    return rotation() * glm::vec3(0, 0, 1);
-}
-glm::vec3 Transform::right() const {
-    return rotation() * glm::vec3(1, 0, 0);
-}
-glm::vec3 Transform::up() const {
-    return rotation() * glm::vec3(0, 1, 0);
-}
-
 void Transform::rotate(const glm::vec3& degrees) {
     setLocalRotation(localRotation_ * eulerToQuat(degrees));
 }

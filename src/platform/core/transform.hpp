@@ -58,9 +58,9 @@ class Transform {
     /// World heading in degrees [0, 360): rotation about the vertical axis, 0 facing +z.
     float heading() const;
 
-    glm::vec3 forward() const;  ///< world +z of this object
-    glm::vec3 right() const;    ///< world +x of this object
-    glm::vec3 up() const;       ///< world +y of this object
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }  ///< world +z of this object
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }    ///< world +x of this object
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }       ///< world +y of this object
 
     /// Turns the object about its own axes by Euler angles in degrees (z, x, y order).
     void rotate(const glm::vec3& degrees);
