@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "bare_vehicle.hpp"
 #include "bench_summary.hpp"
 #include "content/car_models.hpp"
 #include "content/prop_meshes.hpp"
@@ -117,15 +118,9 @@ struct EngineTraffic {
     }
 };
 
-/// Closest hit that skips one object, as the engine's rays skip a collider they start inside.
-struct SkipSelfRay : btCollisionWorld::ClosestRayResultCallback {
-    SkipSelfRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
-        : ClosestRayResultCallback(from, to), self(skip) {}
-    const btCollisionObject* self;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
-    }
-};
+// The bare rays skip triggers too; no trigger stands in these worlds, so they skip just the
+// object they start in.
+using tv::bench::SolidRay;
 
 /// The same traffic kept in plain arrays over a bare Bullet world of moved collision objects.
 struct BareTraffic {
@@ -220,7 +215,7 @@ struct BareTraffic {
         for (const glm::vec3& d : {f, f + glm::vec3(0.15f, 0, 0), f - glm::vec3(0.15f, 0, 0)}) {
             const glm::vec3 reach = glm::normalize(d) * 6.0f;
             const btVector3 to = from + btVector3(reach.x, reach.y, reach.z);
-            SkipSelfRay ray(from, to, c.object.get());
+            SolidRay ray(from, to, c.object.get());
             world.rayTest(from, to, ray);
             if (ray.hasHit()) {
                 hit = true;
@@ -306,30 +301,8 @@ struct EngineComputerCars {
     }
 };
 
-/// Wheel rays that skip the car's own body.
-struct ChassisRays : btVehicleRaycaster {
-    explicit ChassisRays(btCollisionWorld& w) : world(w) {}
-    btCollisionWorld& world;
-    const btCollisionObject* chassis = nullptr;
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        SkipSelfRay ray(from, to, chassis);
-        world.rayTest(from, to, ray);
-        if (!ray.hasHit())
-            return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-};
-struct OwnRaysVehicle : btRaycastVehicle {
-    using btRaycastVehicle::btRaycastVehicle;
-    ChassisRays* rays = nullptr;
-    void updateAction(btCollisionWorld* w, btScalar step) override {
-        rays->chassis = getRigidBody();
-        btRaycastVehicle::updateAction(w, step);
-    }
-};
+using ChassisRays = tv::bench::SolidWheelRays;
+using tv::bench::OwnRaysVehicle;
 
 /// The same 20 cars as bare btRaycastVehicles with the drivers' rules written out by hand.
 struct BareComputerCars {
@@ -431,7 +404,7 @@ struct BareComputerCars {
         const btVector3 centre = frame.getOrigin() + forward * 2.3f + btVector3(0, 0.45f, 0);
         for (float side : {0.0f, 0.81f, -0.81f}) {
             const btVector3 from = centre + right * side, to = from + forward * 9;
-            SkipSelfRay ray(from, to, c.body.get());
+            SolidRay ray(from, to, c.body.get());
             world.rayTest(from, to, ray);
             if (ray.hasHit() && ray.m_collisionObject != &ground)
                 brake = 3750;
