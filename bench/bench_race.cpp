@@ -10,7 +10,9 @@
 //   eight opponents; against it, the same cars as bare Bullet raycast vehicles on the same track's
 //   triangles, driven along the same route by a few lines of steering written out by hand.
 // - Peak memory of a whole race in the game's own binary (a scenario run of the lap circuit).
-// - The same seed twice: the same finishing order and the same times.
+// - The same seed twice: the same finishing order and the same times, on the lap circuit and on
+//   the road track (whose traffic far from every racer is moved along its routes, and handed back
+//   to its wheels as racers come near).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <spawn.h>
@@ -82,6 +84,9 @@ double threadCpuNs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
+
+/// Harbour Run with six opponents and its traffic.
+constexpr Race kRoadRace{kRoadTrack, 0, 6, 140, 6500, 30};
 
 /// Simulated seconds per second of one core's processor time and of the wall clock.
 struct Rate {
@@ -162,8 +167,7 @@ BENCHMARK_CAPTURE(BM_RaceToResult, LapCircuit8Opponents, Race{}, kStep, kLapLabe
 BENCHMARK_CAPTURE(BM_RaceToResult, LapCircuitAt60fps, Race{}, 1.0f / 60, kLap60Label)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_RaceToResult, RoadTrackWithTraffic, (Race{kRoadTrack, 0, 6, 140, 6500, 30}), kStep,
-                  kRoadLabel)
+BENCHMARK_CAPTURE(BM_RaceToResult, RoadTrackWithTraffic, kRoadRace, kStep, kRoadLabel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
@@ -381,8 +385,8 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome raceOnce(uint32_t seed) {
-    RaceRun run(Race{}, seed);
+Outcome raceOnce(const Race& race, uint32_t seed) {
+    RaceRun run(race, seed);
     run.raceToResult(kStep);
     run.engine->runFrame(kStep);
     Outcome o;
@@ -409,7 +413,9 @@ int main(int argc, char** argv) {
     const double bare9 = bareNsPerStep(kOpponents + 1), bare1 = bareNsPerStep(1);
     const double barePerCar = (bare9 - bare1) / kOpponents;
     const double peak = racePeakMb();
-    const Outcome first = raceOnce(7), second = raceOnce(7);
+    const Outcome first = raceOnce(Race{}, 7), second = raceOnce(Race{}, 7);
+    // The road track's traffic goes between its wheels and its route as the racers come and go.
+    const Outcome firstRoad = raceOnce(kRoadRace, 7), secondRoad = raceOnce(kRoadRace, 7);
     std::printf("\nThe circuit race headless, %s:\n",
                 cpu >= 0 ? ("pinned to processor " + std::to_string(cpu)).c_str() : "NOT pinned to one core");
     // The verdict goes by processor time: on a shared machine the wall clock also counts the time
@@ -433,5 +439,8 @@ int main(int argc, char** argv) {
     std::printf("  the same seed twice                  %s (finishing order %s..., race %.2f s)\n",
                 first == second ? "same order and times" : "DIFFERENT",
                 first.order.empty() ? "-" : first.order[0].c_str(), static_cast<double>(first.raced));
-    return first == second ? 0 : 1;
+    std::printf("  the same seed twice, road track      %s (race %.2f s)\n",
+                firstRoad == secondRoad ? "same progress and times" : "DIFFERENT",
+                static_cast<double>(firstRoad.raced));
+    return first == second && firstRoad == secondRoad ? 0 : 1;
 }

@@ -12,6 +12,7 @@ namespace tv {
 class CarPositioning;
 class Slider;
 class Text;
+class TrafficDetail;
 class VehicleController;
 class WaypointContainer;
 
@@ -253,7 +254,7 @@ class GamePlay : public Behaviour<GamePlay> {
     int playerCarIndex() const;
     /// Opponents the grid, the car list and the store allow.
     int opponentCount() const;
-    void spawnTrafficOn(WaypointContainer* route);
+    void spawnTrafficOn(WaypointContainer* route, TrafficDetail& detail);
 };
 
 }  // namespace tv

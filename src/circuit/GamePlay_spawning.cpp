@@ -12,6 +12,7 @@
 #include "state/object_names.hpp"
 #include "state/pref_keys.hpp"
 #include "traffic/AICarScript.hpp"
+#include "traffic/traffic_detail.hpp"
 
 namespace tv {
 namespace {
@@ -108,11 +109,19 @@ void GamePlay::SpawnAIVehicles() {
 void GamePlay::SpawnTrafficVehicles() {
     if (SelectedTrackNo > kRoadTracks)
         return;
-    spawnTrafficOn(SelectedTrafficWaypointContainer1.get());
-    spawnTrafficOn(SelectedTrafficWaypointContainer2.get());
+    // Traffic no racer is near is moved along its route rather than driven on its wheels, and
+    // handed back to them well before any racer comes by.
+    auto& detail = gameObject().addComponent<TrafficDetail>();
+    if (GameObject* player = CurrentPlayerVehicle.get())
+        detail.racers.emplace_back(player);
+    for (const Ref<VehicleController>& opponent : AIVehicleScripts)
+        if (VehicleController* controller = opponent.get())
+            detail.racers.emplace_back(&controller->gameObject());
+    spawnTrafficOn(SelectedTrafficWaypointContainer1.get(), detail);
+    spawnTrafficOn(SelectedTrafficWaypointContainer2.get(), detail);
 }
 
-void GamePlay::spawnTrafficOn(WaypointContainer* route) {
+void GamePlay::spawnTrafficOn(WaypointContainer* route, TrafficDetail& detail) {
     if (!route || TrafficVehicles.empty())
         return;
     const std::vector<GameObject*> points = route->waypoints();
@@ -131,6 +140,7 @@ void GamePlay::spawnTrafficOn(WaypointContainer* route) {
             driver->topSpeed = Traffictopspeed;
         }
         car->setName(names::TrafficCarPrefix + std::to_string(pick));
+        detail.cars.emplace_back(car);
     }
 }
 

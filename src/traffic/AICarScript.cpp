@@ -37,6 +37,8 @@ void AICarScript::start() {
 }
 
 void AICarScript::lateUpdate() {
+    if (movedAlongRoute_)
+        return;
     GetSteer();
     Move();
     Sensors();

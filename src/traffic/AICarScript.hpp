@@ -36,12 +36,20 @@ class AICarScript : public Behaviour<AICarScript>, public wheeldrive::CarFields 
 
     Ref<GameObject> COM;  ///< the point the centre of mass is put at
 
+    /// Far from every racer the race's traffic detail moves the car along its route itself, its
+    /// body kinematic: the car's own steps (steering aside, which the detail calls) stand aside
+    /// until it is handed back. Zones, the horn's re-arming and the end-of-path rule still hold.
+    void setMovedAlongRoute(bool on) { movedAlongRoute_ = on; }
+    /// True while the traffic detail moves the car (see setMovedAlongRoute).
+    bool movedAlongRoute() const { return movedAlongRoute_; }
+
   private:
     /// Puts the car on the first path point with that point's rotation, at a standstill.
     void backToFirstPoint();
 
     Ref<Rigidbody> body_;             ///< the car's own rigid body, found at start
     bool nextIncreaseBoosts_ = true;  ///< the next "Increase" entry boosts (else it slows)
+    bool movedAlongRoute_ = false;    ///< the traffic detail moves the car
 };
 
 }  // namespace tv

@@ -31,7 +31,9 @@ void TrafficAIWheelScript::lateUpdate() {
         // The turn about x followed by the Euler round trip of `turn` leaves the pose steer over
         // spin (a wheel read back with z = 180 is the same pose): the new spin under the new steer
         // angle, without the three conversions.
-        spin_ = wrapDegrees(spin_ + dt * (wheel->rpm() / 60 * 360));
+        // A frame's turn is far less than a whole one: the wrap is needed only once a turn.
+        const float spin = spin_ + dt * (wheel->rpm() / 60 * 360);
+        spin_ = spin >= 0 && spin < 360 ? spin : wrapDegrees(spin);
         t.setLocalRotation(glm::angleAxis(glm::radians(wheel->steerAngle), glm::vec3(0, 1, 0)) *
                            glm::angleAxis(glm::radians(spin_), glm::vec3(1, 0, 0)));
     } else {

@@ -13,9 +13,11 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/type_info.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/surface/platform.hpp"
 #include "traffic/path_builder.hpp"
@@ -44,6 +46,11 @@ struct CarFields {
     std::string HornSound;           ///< the horn's clip, by name in the clip library
     Ref<GameObject> HeadLightFlASH;  ///< the headlight flash
 
+    /// The drive torque the car pulls with below its top speed, newton-metres.
+    float driveTorque() const { return requiredmaxtorque; }
+    /// The car's own rigid body (found at start), or nullptr.
+    Rigidbody* ownBody() const { return ownBody_.get(); }
+
   protected:
     template <class Car>
     friend void startDriver(Car& c);
@@ -54,6 +61,7 @@ struct CarFields {
     bool HornPlayBool = true;        ///< the horn is armed
     AudioClipPtr hornClip_;          ///< HornSound, looked up at start
     Ref<AudioSource> hornSource_;    ///< the car's own sound source
+    Ref<Rigidbody> ownBody_;         ///< the car's own rigid body
 };
 
 /// Lists the shared fields in the table of driver class `T`.
@@ -95,6 +103,20 @@ inline constexpr float kOverSpeedBrake = 200;
 inline float measuredSpeed(float radius, float rpm) {
     const double v = static_cast<double>(radius) * 6.0 * rpm * 60.0 / 2000.0;
     return static_cast<float>(roundHalfToEven(v));
+}
+
+/// The drivers' speed measure of a car rolling at 1 unit per second, whatever its wheels' size:
+/// radius × 6 × (60 / (2π radius)) × 60 / 2000.
+inline constexpr float kMeasurePerUnitPerSecond = 6.0f * 60.0f * 60.0f / (2000.0f * 6.2831853f);
+
+/// Units per second at which a car reads `measured` in the drivers' speed measure.
+inline float unitsPerSecondAt(float measured) {
+    return measured / kMeasurePerUnitPerSecond;
+}
+
+/// Rotation rate, revolutions per minute, of a wheel of `radius` rolling at `unitsPerSecond`.
+inline float rollingRpm(float unitsPerSecond, float radius) {
+    return radius > 0 ? unitsPerSecond / (6.2831853f * radius) * 60.0f : 0.0f;
 }
 
 /// Sets the brake torque of every wheel that is there.
@@ -195,7 +217,9 @@ FrontHits castFrontSensors(const Car& c, PhysicsWorld& world) {
     const glm::vec3 origins[3] = {centre, centre + side, centre - side};
     const glm::vec3 directions[3] = {forward, forward, forward};
     RaycastHit hit[3];
-    const unsigned hitMask = world.raycastBatch(origins, directions, hit, 3, c.sensorLength);
+    // They start ahead of the car and look away from it: its own body is left out of the search.
+    const unsigned hitMask = world.raycastBatch(origins, directions, hit, 3, c.sensorLength,
+                                                layers::kDefaultRayMask, TriggerQuery::Ignore, c.ownBody());
     FrontHits hits;
     hits.centre = hitMask & 1u ? hit[0].bodyObject : nullptr;
     hits.right = hitMask & 2u ? hit[1].bodyObject : nullptr;
@@ -228,6 +252,7 @@ template <class Car>
 void startDriver(Car& c) {
     c.path = pathFrom(c.PathGroup.get());
     c.hornSource_ = c.template getComponent<AudioSource>();
+    c.ownBody_ = c.template getComponent<Rigidbody>();
     c.hornClip_ = c.HornSound.empty() ? nullptr : c.platform().audio.clip(c.HornSound);
 }
 

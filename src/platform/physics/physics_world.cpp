@@ -19,10 +19,11 @@ constexpr float kLongestRay = 1.0e6f;
 /// Casts one ray from..to (`reach` long, from `origin` along the unit `direction`) and fills
 /// `hit` from what it met; `among`, when given, holds everything the ray can meet.
 bool answerRay(WorldImpl& world, const btVector3& from, const btVector3& to, unsigned layerMask,
-               TriggerQuery triggers, const std::vector<NearbyObject>* among, const glm::vec3& origin,
-               const glm::vec3& direction, float reach, RaycastHit& hit) {
+               TriggerQuery triggers, const btCollisionObject* exclude,
+               const std::vector<NearbyObject>* among, const glm::vec3& origin, const glm::vec3& direction,
+               float reach, RaycastHit& hit) {
     RayResult found;
-    if (!world.castRay(from, to, layerMask, triggers, nullptr, found, among))
+    if (!world.castRay(from, to, layerMask, triggers, exclude, found, among))
         return false;
     const auto* info = static_cast<const ObjectInfo*>(found.object->getUserPointer());
     Collider* collider = world.colliderOf(*info, found.child);
@@ -168,12 +169,13 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 }
 
 unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* directions, RaycastHit* hits,
-                                    int count, float maxDistance, unsigned layerMask, TriggerQuery triggers) {
+                                    int count, float maxDistance, unsigned layerMask, TriggerQuery triggers,
+                                    const Rigidbody* ignore) {
     if (count > kMostBatchRays) {
         unsigned hitMask =
-            raycastBatch(origins, directions, hits, kMostBatchRays, maxDistance, layerMask, triggers);
+            raycastBatch(origins, directions, hits, kMostBatchRays, maxDistance, layerMask, triggers, ignore);
         for (int i = kMostBatchRays; i < count; ++i)
-            raycastBatch(origins + i, directions + i, hits + i, 1, maxDistance, layerMask, triggers);
+            raycastBatch(origins + i, directions + i, hits + i, 1, maxDistance, layerMask, triggers, ignore);
         return hitMask;
     }
     if (count <= 0 || !(maxDistance > 0) || std::isnan(maxDistance))
@@ -203,18 +205,20 @@ unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* d
     }
     // Several rays search the world once for what lies in the box around them all; a lone ray
     // walks the world's trees itself.
+    // The body's compound is what its solid colliders are to a ray.
+    const btCollisionObject* exclude = ignore && ignore->proxy_ ? ignore->proxy_->body.get() : nullptr;
     const std::vector<physics_detail::NearbyObject>* among = nullptr;
     if (cast > 1) {
         impl_->batchNearby.clear();
-        impl_->collectNearby(btDbvtVolume::FromMM(low, high), layerMask, triggers, nullptr,
+        impl_->collectNearby(btDbvtVolume::FromMM(low, high), layerMask, triggers, exclude,
                              impl_->batchNearby);
         among = &impl_->batchNearby;
     }
     unsigned hitMask = 0;
     for (int i = 0; i < count; ++i) {
         const Ray& ray = rays[static_cast<std::size_t>(i)];
-        if (ray.length > 1e-6f && answerRay(*impl_, ray.from, ray.to, layerMask, triggers, among, origins[i],
-                                            directions[i] / ray.length, reach, hits[i]))
+        if (ray.length > 1e-6f && answerRay(*impl_, ray.from, ray.to, layerMask, triggers, exclude, among,
+                                            origins[i], directions[i] / ray.length, reach, hits[i]))
             hitMask |= 1u << i;
     }
     return hitMask;

@@ -59,10 +59,12 @@ class PhysicsWorld : public Subsystem {
     /// Up to `kMostBatchRays` rays (`origins[i]` along `directions[i]`, each within
     /// `maxDistance`), each answered as raycast would answer it into `hits[i]`, the world searched
     /// once for what any of them could meet: for a car's fan of sensors. Returns one bit a ray
-    /// that hit (bit i for ray i); more rays than the limit are cast one by one.
+    /// that hit (bit i for ray i); more rays than the limit are cast one by one. The solid
+    /// colliders of the body `ignore` (a car's own, for sensors that look away from it) are
+    /// passed through.
     unsigned raycastBatch(const glm::vec3* origins, const glm::vec3* directions, RaycastHit* hits, int count,
                           float maxDistance, unsigned layerMask = layers::kDefaultRayMask,
-                          TriggerQuery triggers = TriggerQuery::Ignore);
+                          TriggerQuery triggers = TriggerQuery::Ignore, const Rigidbody* ignore = nullptr);
     /// Most rays raycastBatch answers together (and bits in its answer).
     static constexpr int kMostBatchRays = 8;
 

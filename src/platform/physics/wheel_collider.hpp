@@ -51,6 +51,13 @@ class WheelCollider : public Behaviour<WheelCollider> {
 
     /// Rotation rate, revolutions per minute, positive rolling forward.
     float rpm() const { return rpm_; }
+    /// Sets the rotation rate reported by rpm(), revolutions per minute, for a wheel its body does
+    /// not simulate (a kinematic body, or none): a car moved by its transform shows its wheels
+    /// rolling. The next simulated step measures the rate afresh.
+    void setRpm(float rpm) { rpm_ = rpm; }
+    /// True while a simulated body's wheels step this wheel (its ray, spring and tyre); false on
+    /// a kinematic body or without one, and until the next step after the wheel or body came.
+    bool isSimulated() const { return index_ >= 0; }
     bool isGrounded() const { return grounded_; }
     /// False when the wheel is in the air.
     bool getGroundHit(WheelHit& hit) const;

@@ -263,6 +263,37 @@ TEST_F(RaycastTest, ABatchOfRaysIsAnsweredRayByRayAsSingleRaysAre) {
         }
 }
 
+TEST_F(RaycastTest, ABatchPassesThroughTheBodyItIsToldToIgnoreAndOnlyThatBody) {
+    // Rays from ahead of a car, one of them back through it: the car's own body is left out, and
+    // its trigger and everything else is met as without it.
+    GameObject& car = scene().createObject("Car");
+    car.transform().setPosition({0, 1, 0});
+    GameObject& shell = scene().createObject("Shell", &car);
+    shell.addComponent<BoxCollider>(glm::vec3(2, 1, 4));
+    Rigidbody& own = body(car);
+    own.setUseGravity(false);
+    GameObject& other = box("Other", {0, 1, -10}, {2, 2, 1});
+    body(other).setUseGravity(false);
+    box("Ahead", {0, 1, 12}, {2, 2, 1});
+    steps(1);
+    const glm::vec3 origins[3] = {{0, 1, 2.5f}, {0, 1, 2.5f}, {0.5f, 1, 2.5f}};
+    const glm::vec3 directions[3] = {{0, 0, 1}, {0, 0, -1}, {0, 0, -1}};
+    RaycastHit with[3], without[3];
+    const unsigned seen = world->raycastBatch(origins, directions, with, 3, 30);
+    const unsigned ignoring = world->raycastBatch(origins, directions, without, 3, 30,
+                                                  layers::kDefaultRayMask, TriggerQuery::Ignore, &own);
+    EXPECT_EQ(seen, 7u);
+    EXPECT_EQ(ignoring, 7u);
+    EXPECT_EQ(with[0].gameObject->name(), "Ahead");
+    EXPECT_EQ(without[0].gameObject->name(), "Ahead");
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(with[i].gameObject, &shell);  // back into the car itself
+        EXPECT_EQ(without[i].gameObject, &other);
+        EXPECT_NEAR(without[i].distance, 12.0f, 0.05f);
+    }
+}
+
 TEST_F(RaycastTest, HitsEveryStillColliderOfALongRowAfterTheWorldHasSettled) {
     // A row of still colliders is the layout that makes the broadphase's tree of resting objects
     // a chain; whatever the world does to keep it shallow must keep every one of them findable.

@@ -1,0 +1,86 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/surface/platform.hpp"
+#include "traffic/route_profile.hpp"
+
+namespace tv {
+
+class AICarScript;
+class Rigidbody;
+class WheelCollider;
+
+/// The circuit race's traffic at two levels of detail. A traffic car with a racer within
+/// `nearDistance` drives as its AICarScript says, on its wheels, seeing with its sensors. Once
+/// every racer is beyond `farDistance` (and the car stands upright on its route) its body turns
+/// kinematic and this moves it along its route instead: at its driver's top speed, gaining it as
+/// its drive would, keeping its distance to the car ahead on the same route, on the route's
+/// height profile, its wheels shown rolling and steering. A racer coming within `nearDistance`
+/// hands it back to its wheels where it stands, at the speed it moves at. No racer meets a far
+/// car: at the race's top speeds the distances take seconds to close.
+class TrafficDetail : public Behaviour<TrafficDetail> {
+  public:
+    static constexpr const char* kTypeName = "TrafficDetail";
+    static void describe(TypeBuilder<TrafficDetail>& t);
+
+    void start() override;
+    void update() override;
+
+    std::vector<Ref<GameObject>> racers;  ///< the player's car and the opponents
+    std::vector<Ref<GameObject>> cars;    ///< the traffic, each with an AICarScript
+    /// A racer this near (scene units) hands a car back to its wheels.
+    float nearDistance = 300;
+    /// A car goes far once every racer is beyond this, scene units (> nearDistance).
+    float farDistance = 360;
+    /// Seconds a car drives on its wheels after spawning or coming back before it may go far:
+    /// long enough to settle on its springs, whose height it then keeps.
+    float settleTime = 1.5f;
+
+    /// True while `car` is moved along its route (see the class note).
+    bool isFar(const GameObject& car) const;
+    /// Number of cars moved along their routes now.
+    int farCount() const;
+
+  private:
+    struct Car {
+        Ref<GameObject> object;
+        Ref<AICarScript> driver;
+        Ref<Rigidbody> body;
+        Ref<WheelCollider> wheels[4];  ///< front left, front right, rear left, rear right
+        int route = -1;                ///< index in routes_
+        bool far = false;
+        float speed = 0;        ///< far: units per second along its way
+        float rideHeight = 0;   ///< far: the origin's height over the route's profile
+        float progress = 0;     ///< along its route this frame, scene units
+        float across = 0;       ///< to the right of its route's line this frame, scene units
+        float wheelRadius = 0;  ///< of its rear wheels, scene units
+        float readySince = 0;   ///< game time from which it may go far
+        bool fresh = false;     ///< went far this frame, after physics had moved it
+        bool leaving = false;   ///< a racer came near: back to its wheels after this frame's move
+    };
+    struct Route {
+        const GameObject* group = nullptr;
+        RouteProfile profile;
+        std::vector<int> order;  ///< its cars by progress, last first
+    };
+
+    int routeOf(const GameObject* group, const std::vector<glm::vec3>& points);
+    void sampleRoad(RouteProfile& profile);
+    bool mayGoFar(const Car& car, float now) const;
+    void goFar(Car& car);
+    void goNear(Car& car, float now);
+    void measure(Car& car);
+    void sortRoute(Route& route);
+    /// One frame of `dt` seconds of a far car, behind `ahead` (or none) `gap` units further on.
+    void moveAlongRoute(Car& car, const Car* ahead, float gap, float dt);
+    float speedOf(const Car& car) const;
+    void showWheels(Car& car);
+
+    std::vector<Car> cars_;
+    std::vector<Route> routes_;
+    std::vector<glm::vec3> racerAt_;  ///< the racers' positions this frame
+};
+
+}  // namespace tv

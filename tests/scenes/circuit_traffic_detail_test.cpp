@@ -1,0 +1,92 @@
+// The road tracks' traffic far from every racer, in the real race scene: moved along its route, it
+// stands on the road over the hills as a car on its wheels does.
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "circuit/GamePlay.hpp"
+#include "content/game_layers.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/physics/raycast_hit.hpp"
+#include "scenes/circuit_track_table.hpp"
+#include "scenes/scene_list.hpp"
+#include "state/pref_keys.hpp"
+#include "state/scene_names.hpp"
+#include "support/game_fixture.hpp"
+#include "traffic/AICarScript.hpp"
+#include "traffic/traffic_detail.hpp"
+
+namespace tv::testing {
+namespace {
+
+class CircuitTrafficDetail : public GameTest {
+  protected:
+    CircuitTrafficDetail() {
+        registerGameScenes(engine.buildList());
+        TrackTableLoad tracks = loadTrackTable(std::string(TV_SOURCE_DIR) + "/assets/circuit_tracks.json");
+        useCircuitTrackTable(engine, std::move(tracks.table));
+    }
+    /// Height of the road under `p`, or nothing.
+    std::optional<float> roadUnder(const glm::vec3& p) {
+        RaycastHit hit;
+        if (!platform().physics.raycast(p + glm::vec3(0, 3, 0), {0, -1, 0}, hit, 10,
+                                        layerMask(gameLayers::Ground)))
+            return std::nullopt;
+        return hit.point.y;
+    }
+};
+
+// Summit Pass climbs thirty metres and comes down again. Each traffic car keeps, while it is far,
+// the height over the road and the pitch of the road it had when it left its wheels.
+TEST_F(CircuitTrafficDetail, FarTrafficStandsOnTheRoadOverTheHills) {
+    PrefStore& store = platform().store;
+    store.setInt(keys::TrackNumber, 4);
+    store.setInt(keys::Reverse, 0);
+    store.setInt(keys::TotalOpponents, 3);
+    store.setInt(keys::MaxSpeed, 140);
+    store.setInt(keys::MaxTourque, 6500);
+    store.setInt(keys::AiMaxSpeed, 30);
+    ASSERT_TRUE(engine.loadSceneNow(scenes::MyScene));
+    engine.runFrame(0);
+    const TrafficDetail* detail = scene().findObjectOfType<TrafficDetail>();
+    ASSERT_NE(detail, nullptr);
+    std::map<const GameObject*, float> rideHeight;  // over the road, as each went far
+    int checks = 0;
+    float climbed = 0;
+    for (int frame = 0; frame < 50 * 40; ++frame) {
+        engine.runFrame(0.02f);
+        for (const Ref<GameObject>& ref : detail->cars) {
+            const GameObject* car = ref.get();
+            if (!car || !detail->isFar(*car)) {
+                rideHeight.erase(car);
+                continue;
+            }
+            const Transform& t = car->transform();
+            const std::optional<float> road = roadUnder(t.position());
+            ASSERT_TRUE(road) << car->name() << " off the road";
+            const auto known = rideHeight.find(car);
+            if (known == rideHeight.end()) {
+                rideHeight[car] = t.position().y - *road;
+                continue;
+            }
+            SCOPED_TRACE(car->name() + " at " + std::to_string(frame * 0.02f) + " s");
+            EXPECT_NEAR(t.position().y - *road, known->second, 0.06f);
+            // Its pitch is the road's: the rise over two metres either way along its heading.
+            const glm::vec3 level = glm::normalize(glm::vec3(t.forward().x, 0, t.forward().z));
+            const std::optional<float> ahead = roadUnder(t.position() + level * 2.0f);
+            const std::optional<float> behind = roadUnder(t.position() - level * 2.0f);
+            if (ahead && behind) {
+                const float grade = (*ahead - *behind) / 4;
+                EXPECT_NEAR(t.forward().y, grade / std::sqrt(1 + grade * grade), 0.015f);
+                climbed = std::max(climbed, std::fabs(grade));
+            }
+            ++checks;
+        }
+    }
+    EXPECT_GT(checks, 5000);     // many far cars, most of the time
+    EXPECT_GT(climbed, 0.025f);  // some of it on real slopes
+    EXPECT_GT(detail->farCount(), 0);
+}
+
+}  // namespace
+}  // namespace tv::testing

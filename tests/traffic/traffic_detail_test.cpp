@@ -1,0 +1,233 @@
+#include "traffic/traffic_detail.hpp"
+
+#include <vector>
+
+#include "traffic/AICarScript.hpp"
+#include "traffic/wheel_drive.hpp"
+#include "traffic_fixture.hpp"
+
+namespace tv::testing {
+namespace {
+
+constexpr float kTopSpeed = 30;  ///< in the drivers' measure: about 17.5 units per second
+
+class TrafficDetailTest : public TrafficTest {
+  protected:
+    TrafficDetailTest() {
+        ground(0);
+        racer_ = &scene().createObject("Racer");
+        racer_->transform().setPosition({0, 0.5f, -5000});
+        GameObject& race = scene().createObject("Race");
+        detail_ = &race.addComponent<TrafficDetail>();
+        detail_->racers.emplace_back(racer_);
+        detail_->nearDistance = 60;
+        detail_->farDistance = 80;
+        detail_->settleTime = 1;
+    }
+    /// A straight route up the slab along +z, a point every 20 units, 0.6 over the ground.
+    GameObject& straightRoute(float from = -190, float to = 190) {
+        GameObject& group = scene().createObject("Route");
+        int i = 0;
+        for (float z = from; z <= to + 0.01f; z += 20) {
+            GameObject& point = scene().createObject("P" + std::to_string(i++), &group);
+            point.transform().setPosition({0, 0.6f, z});
+        }
+        return group;
+    }
+    AICarScript& car(GameObject& route, float z, int nextPoint, float topSpeed = kTopSpeed) {
+        AICarScript& d = computerCar<AICarScript>("TrafficCar" + std::to_string(detail_->cars.size()),
+                                                  {0, 0.4f, z}, 0, &route);
+        d.currentPathobj = nextPoint;
+        d.topSpeed = topSpeed;
+        detail_->cars.emplace_back(&d.gameObject());
+        return d;
+    }
+    /// Keeps the racer `distance` units beside `c` (across the road, so the distance is exact).
+    void racerBeside(const AICarScript& c, float distance) {
+        racer_->transform().setPosition(c.transform().position() + glm::vec3(distance, 0, 0));
+    }
+    bool far(const AICarScript& c) const { return detail_->isFar(c.gameObject()); }
+    static float topSpeedUnits(float measured = kTopSpeed) { return wheeldrive::unitsPerSecondAt(measured); }
+
+    GameObject* racer_ = nullptr;
+    TrafficDetail* detail_ = nullptr;
+};
+
+TEST_F(TrafficDetailTest, WithNoRacerNearACarIsMovedAlongItsRouteAtItsTopSpeedWithoutRays) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(0.9f);
+    EXPECT_FALSE(far(c));  // still settling on its springs
+    const float settled = c.transform().position().y;
+    step(1.0f);
+    ASSERT_TRUE(far(c));
+    EXPECT_TRUE(c.getComponent<Rigidbody>()->isKinematic());
+    for (const Ref<WheelCollider>* w : {&c.wheelFL, &c.wheelFR, &c.wheelRL, &c.wheelRR})
+        EXPECT_FALSE((*w)->isSimulated());
+    step(3.0f);  // up to its top speed
+    const glm::vec3 before = c.transform().position();
+    step(1.0f);
+    const glm::vec3 after = c.transform().position();
+    EXPECT_NEAR(after.z - before.z, topSpeedUnits(), 0.2f);
+    EXPECT_NEAR(after.x, 0.0f, 0.05f);
+    EXPECT_NEAR(after.y, settled, 0.02f);  // on the road, neither floating nor sunk
+    EXPECT_NEAR(c.transform().forward().z, 1.0f, 1e-3f);
+    // Its wheels are shown rolling at its speed, and its speed reads as its top speed.
+    EXPECT_NEAR(c.wheelRL->rpm(), wheeldrive::rollingRpm(topSpeedUnits(), c.wheelRL->radius), 1.0f);
+    EXPECT_NEAR(c.wheelFL->rpm(), c.wheelRL->rpm(), 1e-3f);
+    EXPECT_EQ(c.currentSpeed, kTopSpeed);
+}
+
+TEST_F(TrafficDetailTest, OnlyACarWithARacerNearSeesWithItsSensors) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    // The player right ahead, in reach of the centre sensor, for a second.
+    GameObject& player = box("Player", {0, 1, 0}, {2, 2, 1}, tags::Player);
+    auto playerAhead = [&] {
+        for (int i = 0; i < 60; ++i) {
+            player.transform().setPosition(c.transform().position() + c.transform().forward() * 6.5f +
+                                           glm::vec3(0, 0.6f, 0));
+            frames(1);
+        }
+    };
+    playerAhead();
+    EXPECT_EQ(hornsPlayed(), 0);
+    EXPECT_EQ(c.wheelRL->brakeTorque, 0.0f);
+    racerBeside(c, 40);  // a racer comes near: the car drives and looks for itself again
+    frames(1);
+    ASSERT_FALSE(far(c));
+    playerAhead();
+    EXPECT_EQ(hornsPlayed(), 1);
+}
+
+TEST_F(TrafficDetailTest, ARacerComingNearHandsTheCarBackWhereItStandsAtItsSpeed) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(5.0f);
+    ASSERT_TRUE(far(c));
+    const float v = topSpeedUnits();
+    glm::vec3 last = c.transform().position();
+    const float height = last.y;
+    // Each frame around the hand-over the car moves on by its speed's worth, in line (frames of
+    // one physics step each, so that a car on its wheels moves every frame too).
+    constexpr float kStepFrame = 0.02f;
+    for (int i = 0; i < 120; ++i) {
+        if (i == 30)
+            racerBeside(c, 50);
+        engine.runFrame(kStepFrame);
+        const glm::vec3 now = c.transform().position();
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_NEAR(now.z - last.z, v * kStepFrame, 0.05f);
+        EXPECT_NEAR(now.x, last.x, 0.02f);
+        EXPECT_NEAR(now.y, height, 0.03f);
+        last = now;
+        if (i == 30) {
+            ASSERT_FALSE(far(c));
+            EXPECT_FALSE(c.getComponent<Rigidbody>()->isKinematic());
+            EXPECT_NEAR(c.getComponent<Rigidbody>()->velocity().z, v, 0.3f);
+        }
+    }
+    EXPECT_TRUE(c.wheelRL->isSimulated());
+    EXPECT_NEAR(c.wheelRL->rpm(), wheeldrive::rollingRpm(v, c.wheelRL->radius), 15.0f);
+}
+
+TEST_F(TrafficDetailTest, ACarChangesItsDetailOnlyAcrossTheWholeBandBetweenTheDistances) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    struct Stage {
+        const char* what;
+        float distance;
+        float seconds;
+        bool far;
+    };
+    const Stage stages[] = {
+        {"every racer beyond the far distance", 200, 1.5f, true},
+        {"a racer within the band stays away", 70, 1.5f, true},
+        {"a racer within the near distance", 55, 0.1f, false},
+        {"back into the band", 70, 2.0f, false},
+        {"wavering on the near distance", 60.5f, 1.5f, false},
+        {"beyond the far distance again", 85, 1.5f, true},
+        {"wavering on the far distance", 79.5f, 1.5f, true},
+    };
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(s.what);
+        for (float t = 0; t < s.seconds; t += kFrame) {
+            racerBeside(c, s.distance);
+            frames(1);
+        }
+        EXPECT_EQ(far(c), s.far);
+    }
+}
+
+TEST_F(TrafficDetailTest, AFarCarPastItsLastPointStandsOnTheFirstOneAndSetsOffAgain) {
+    GameObject& route = straightRoute(-190, -90);
+    route.children()[0]->transform().setRotation(eulerToQuat({0, 10, 0}));
+    AICarScript& c = car(route, -150, 3);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    const float riding = c.transform().position().y;
+    const glm::vec3 first = route.children()[0]->transform().position();
+    auto level = [](glm::vec3 p) { return glm::vec2(p.x, p.z); };
+    int frame = 0;
+    while (glm::length(level(c.transform().position()) - level(first)) > 0.01f && frame++ < 600)
+        frames(1);
+    ASSERT_LT(frame, 600);
+    EXPECT_TRUE(far(c));
+    EXPECT_NEAR(c.transform().position().y, riding, 0.01f);  // on the road there, not the point's height
+    EXPECT_EQ(c.currentPathobj, 0);
+    EXPECT_NEAR(c.transform().heading(), 10.0f, 0.01f);
+    EXPECT_EQ(c.wheelRL->rpm(), 0.0f);  // at a standstill
+    step(1.0f);
+    EXPECT_EQ(c.currentPathobj, 1);
+    EXPECT_GT(c.currentSpeed, 0.0f);
+    EXPECT_LT(c.currentSpeed, kTopSpeed);  // gaining speed as its drive would
+}
+
+TEST_F(TrafficDetailTest, AFarCarKeepsTheIncreaseZoneRuleAndDrivesAtItsNewTopSpeed) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    box("Increase", {0, 1, -60}, {12, 4, 4}, tags::Increase, true);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    int frame = 0;
+    while (c.transform().position().z < -50 && frame++ < 900)
+        frames(1);
+    ASSERT_LT(frame, 900);
+    EXPECT_TRUE(far(c));
+    EXPECT_EQ(c.topSpeed, kTopSpeed + 10);  // the first entry boosts
+    EXPECT_EQ(c.driveTorque(), 2000.0f);
+    step(3.0f);
+    const float z = c.transform().position().z;
+    step(1.0f);
+    EXPECT_NEAR(c.transform().position().z - z, topSpeedUnits(kTopSpeed + 10), 0.2f);
+}
+
+TEST_F(TrafficDetailTest, AFarCarBehindASlowerOneKeepsItsDistance) {
+    GameObject& route = straightRoute();
+    AICarScript& behind = car(route, -180, 1, 60);
+    AICarScript& ahead = car(route, -130, 4, 12);
+    step(2.0f);
+    ASSERT_TRUE(far(behind));
+    ASSERT_TRUE(far(ahead));
+    // As close as its sensors would let it come: its reach and the other's half length.
+    const float keep = behind.frontSensorstartpoint + behind.sensorLength + ahead.frontSensorstartpoint;
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 14; ++i) {
+        frames(1);
+        closest = std::min(closest, ahead.transform().position().z - behind.transform().position().z);
+    }
+    EXPECT_GT(closest, keep - 1.0f);
+    const float gap = ahead.transform().position().z - behind.transform().position().z;
+    EXPECT_NEAR(gap, keep, 1.5f);
+    EXPECT_NEAR(behind.currentSpeed, ahead.currentSpeed, 1.0f);
+    EXPECT_NEAR(ahead.currentSpeed, 12.0f, 0.5f);
+}
+
+TEST_F(TrafficDetailTest, ACarKnockedOutOfItsLaneIsLeftToItsWheels) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    c.transform().setPosition({6, 0.4f, -170});  // beside its lane
+    c.maxSteer = 0;                              // and kept there
+    step(3.0f);
+    EXPECT_FALSE(far(c));
+    EXPECT_FALSE(c.getComponent<Rigidbody>()->isKinematic());
+}
+
+}  // namespace
+}  // namespace tv::testing
