@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -267,9 +268,29 @@ void BM_LongRunHeap(benchmark::State& state) {
 }
 BENCHMARK(BM_LongRunHeap)->Iterations(1)->Unit(benchmark::kSecond);
 
+/// `--frames=N`: runs the sandbox with traffic for N frames at 60 a second after its warm-up and
+/// exits, a fixed workload for counting instructions under a profiler.
+int runFixedFrames(int frames) {
+    Sandbox sandbox(true, kFrame);
+    for (int i = 0; i < frames; ++i)
+        sandbox.frame();
+    std::printf("ran %d frames of the sandbox with traffic\n", frames);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (const std::string arg = argv[i]; arg.rfind("--frames=", 0) == 0) {
+            const int frames = std::atoi(arg.c_str() + 9);
+            if (frames <= 0) {
+                std::fprintf(stderr, "--frames needs a positive number of frames, not \"%s\"\n",
+                             arg.c_str() + 9);
+                return 1;
+            }
+            return runFixedFrames(frames);
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -13,17 +13,11 @@ Component::~Component() {
             slot.handle.destroy();
 }
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 Scene& Component::scene() const {
     return gameObject_->scene();
 }
 Engine& Component::engine() const {
     return gameObject_->engine();
-}
-const Time& Component::time() const {
-    return engine().time();
 }
 Log& Component::log() const {
     return engine().log();

@@ -7,6 +7,7 @@
 
 #include "platform/core/handle.hpp"
 #include "platform/core/routine.hpp"
+#include "platform/core/time.hpp"
 #include "platform/core/type_info.hpp"
 
 namespace tv {
@@ -55,10 +56,11 @@ class Component : public Object {
     virtual void onApplicationPause(bool /*paused*/) {}
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    /// Inline, kept from when the component was added: every frame's logic asks for both.
+    Transform& transform() const { return *transform_; }
     Scene& scene() const;
     Engine& engine() const;
-    const Time& time() const;
+    const Time& time() const { return *time_; }
     Log& log() const;
     Random& random() const;
     /// The game-facing platform: store, physics, interface, input, audio, adverts, analytics,
@@ -129,6 +131,8 @@ class Component : public Object {
     void scheduleOperation(const OperationInfo* op, std::string_view what, float delay, float rate);
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  ///< the object's
+    const Time* time_ = nullptr;      ///< the engine's
     uint64_t creationSequence_ = 0;
     uint32_t callEpoch_ = 0;
     uint32_t nextRoutineId_ = 1;

@@ -9,6 +9,7 @@
 
 #include "platform/core/build_list.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/move_marks.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scheduler.hpp"
@@ -57,6 +58,8 @@ class Engine {
     Log& log() { return log_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// The marks watched transforms set when they change (see Transform::setMoveMark).
+    MoveMarks& moveMarks() { return moveMarks_; }
     BuildList& buildList() { return buildList_; }
 
     /// The active scene. Before the first load it is an empty scene named "".
@@ -191,6 +194,8 @@ class Engine {
     void unloadScene();
     bool requestLoad(int buildIndex, std::shared_ptr<SceneLoad> async);
 
+    // First, so that it outlives every object that may hold one of its marks.
+    MoveMarks moveMarks_;
     EngineConfig config_;
     Time time_;
     float listenerVolume_ = 1;

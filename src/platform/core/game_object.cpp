@@ -131,6 +131,8 @@ bool GameObject::isDescendantOf(const GameObject& other) const {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    component->transform_ = &transform_;
+    component->time_ = &engine().time();
     component->creationSequence_ = engine().nextCreationSequence();
     Component& added = *component;
     components_.push_back(std::move(component));

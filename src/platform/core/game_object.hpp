@@ -28,7 +28,12 @@ class GameObject : public Object {
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     /// Physics layer 0..31.
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer == layer_)
+            return;
+        layer_ = layer;
+        transform_.markMoved();
+    }
 
     /// The object's own switch.
     bool activeSelf() const { return activeSelf_; }

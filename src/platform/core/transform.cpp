@@ -27,23 +27,9 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(eulerToQuat(degrees));
 }
 
-glm::vec3 Transform::position() const {
-    if (!parent_)
-        return localPosition_;  // a top-level object's local values are the world's
-    refreshWorld();
-    return worldPosition_;
-}
-
 void Transform::setPosition(const glm::vec3& position) {
     const Transform* p = parent();
     setLocalPosition(p ? p->worldToLocal(position) : position);
-}
-
-glm::quat Transform::rotation() const {
-    if (!parent_)
-        return localRotation_;
-    refreshWorld();
-    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
@@ -74,16 +60,6 @@ void Transform::setEulerAngles(const glm::vec3& degrees) {
 }
 float Transform::heading() const {
     return eulerAngles().y;
-}
-
-glm::vec3 Transform::forward() const {
-    return rotation() * glm::vec3(0, 0, 1);
-}
-glm::vec3 Transform::right() const {
-    return rotation() * glm::vec3(1, 0, 0);
-}
-glm::vec3 Transform::up() const {
-    return rotation() * glm::vec3(0, 1, 0);
 }
 
 void Transform::rotate(const glm::vec3& degrees) {
@@ -137,11 +113,6 @@ glm::mat4 Transform::localMatrix() const {
                      glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
 }
 
-void Transform::markWorldDirty() {
-    ++ownChanges_;
-    markSubtreeDirty();
-}
-
 void Transform::markSubtreeDirty() {
     if (worldDirty_)
         return;  // and so is everything below it
@@ -156,12 +127,15 @@ void Transform::markSubtreeDirty() {
 void Transform::parentChanged(uint32_t countBefore) {
     // Whatever the new chain adds up to, the count goes one past where it stood, never back.
     ownChanges_ += countBefore + 1 - changeCount();
+    if (moveMarks_) {
+        // What moves with what has changed: the watcher hands out its marks again.
+        moveMarks_->structureChanged = true;
+        markMoved();
+    }
     markSubtreeDirty();
 }
 
-void Transform::refreshWorld() const {
-    if (!worldDirty_)
-        return;
+void Transform::recomputeWorld() const {
     // Position, rotation and scale only: the world matrix waits until someone asks for it
     // (localToWorld), which headless runs seldom do. The position is the last column of the
     // parent's matrix times the local one, summed in the same order as the full product.

@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/move_marks.hpp"
+
 namespace tv {
 
 class GameObject;
@@ -31,10 +33,21 @@ class Transform {
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     /// World position in scene units.
-    glm::vec3 position() const;
+    /// Inline for the top of the hierarchy, where the local values are the world's.
+    glm::vec3 position() const {
+        if (!parent_)
+            return localPosition_;
+        refreshWorld();
+        return worldPosition_;
+    }
     void setPosition(const glm::vec3& position);
     /// World rotation.
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (!parent_)
+            return localRotation_;
+        refreshWorld();
+        return worldRotation_;
+    }
     void setRotation(const glm::quat& rotation);
     /// Both world values in one write: one pass over the children, and the parent's placement
     /// undone by a rotation and a scale where it has no shear (the usual case), not a matrix inverse.
@@ -45,9 +58,9 @@ class Transform {
     /// World heading in degrees [0, 360): rotation about the vertical axis, 0 facing +z.
     float heading() const;
 
-    glm::vec3 forward() const;  ///< world +z of this object
-    glm::vec3 right() const;    ///< world +x of this object
-    glm::vec3 up() const;       ///< world +y of this object
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }  ///< world +z of this object
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }    ///< world +x of this object
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }       ///< world +y of this object
 
     /// Turns the object about its own axes by Euler angles in degrees (z, x, y order).
     void rotate(const glm::vec3& degrees);
@@ -72,14 +85,44 @@ class Transform {
         return count;
     }
 
+    /// From now on every change of this transform's own placement (and of its object's layer)
+    /// sets bit `bit` of `marks`, which must have room for it; nullptr stops it. A change up the
+    /// chain does not: whoever watches a child marks its ancestors too. The marks outlive the
+    /// transform (the engine owns them).
+    void setMoveMark(MoveMarks* marks, uint32_t bit) {
+        moveMarks_ = marks;
+        moveBit_ = bit;
+    }
+    /// True while a change sets a mark.
+    bool hasMoveMark() const { return moveMarks_ != nullptr; }
+    /// The marks a change sets, nullptr when none.
+    const MoveMarks* moveMarks() const { return moveMarks_; }
+    uint32_t moveBit() const { return moveBit_; }
+
   private:
     friend class GameObject;
-    void markWorldDirty();
+    /// Sets the move mark, if any: the object moved or changed layer. Inline: every move asks.
+    void markMoved() {
+        if (moveMarks_)
+            moveMarks_->set(moveBit_);
+    }
+    /// Counts an own change and marks the world values below out of date. Inline: a moved object
+    /// whose world values nobody read since its last move has nothing more to mark.
+    void markWorldDirty() {
+        ++ownChanges_;
+        markMoved();
+        if (!worldDirty_)
+            markSubtreeDirty();
+    }
     void markSubtreeDirty();
     /// After a new parent: the change count moves on from where it stood under the old one.
     void parentChanged(uint32_t countBefore);
     /// Brings the world position, rotation and scale up to date (not the matrix).
-    void refreshWorld() const;
+    void refreshWorld() const {
+        if (worldDirty_)
+            recomputeWorld();
+    }
+    void recomputeWorld() const;
     /// This transform's own placement as a matrix: translate * rotate * scale.
     glm::mat4 localMatrix() const;
     /// A world point in this transform's own axes (the inverse of localToWorld).
@@ -91,7 +134,9 @@ class Transform {
     /// The parent object's transform, kept by GameObject::setParent: walking up the chain
     /// (changeCount, refreshWorld) then reads transforms only.
     Transform* parent_ = nullptr;
-    uint32_t ownChanges_ = 0;  ///< changes of this transform's own local values
+    MoveMarks* moveMarks_ = nullptr;  ///< set by a change when not null (see setMoveMark)
+    uint32_t ownChanges_ = 0;         ///< changes of this transform's own local values
+    uint32_t moveBit_ = 0;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};

@@ -46,7 +46,15 @@ struct ObjectInfo {
     /// The shape can be tested for overlaps by our own tests (see overlapTestable).
     bool testable = true;
     Motion motion = Motion::Static;
+    /// The collider's or body's place in the order they were registered: pairs and their events
+    /// are ordered by it, never by where the objects happen to lie in memory.
+    uint64_t order = 0;
 };
+
+/// True when `a` was registered before `b`: the stable order of pairs and their two sides.
+inline bool registeredBefore(const ObjectInfo& a, const ObjectInfo& b) {
+    return a.order < b.order;
+}
 
 inline btVector3 toBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -102,6 +110,7 @@ struct ColliderProxy {
     glm::vec3 localPosition{0};  ///< shape frame relative to the body's object
     glm::quat localRotation{1, 0, 0, 0};
     std::size_t slot = 0;  ///< index in the world's collider list
+    uint64_t order = 0;    ///< when it was registered (see ObjectInfo::order)
 };
 
 class WheelRays;
@@ -125,6 +134,7 @@ struct BodyProxy {
     glm::vec3 preStepVelocity{0};  ///< for collision reports: the speed before the step's impact
     uint32_t seenChange = 0;
     std::size_t slot = 0;
+    uint64_t order = 0;  ///< when it was registered (see ObjectInfo::order)
 };
 
 }  // namespace tv::physics_detail

@@ -284,6 +284,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->owner = &collider;
     proxy->slot = w.colliders.size();
+    proxy->order = w.registrations++;
     ColliderProxy& p = *proxy;
     w.colliders.push_back(std::move(proxy));
     collider.proxy_ = &p;
@@ -323,13 +324,15 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     BodyProxy& b = *proxy;
     b.owner = &rb;
     b.slot = w.bodies.size();
+    b.order = w.registrations++;
     b.info = ObjectInfo{nullptr,
                         &b,
                         rb.gameObject().layer(),
                         false,
                         false,
                         true,
-                        rb.isKinematic() ? Motion::Kinematic : Motion::Dynamic};
+                        rb.isKinematic() ? Motion::Kinematic : Motion::Dynamic,
+                        b.order};
     b.compound = std::make_unique<btCompoundShape>(true);
     btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic() ? 0 : rb.mass(), nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(ci);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/layers.hpp"
+#include "platform/core/move_marks.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/mover_set.hpp"
 #include "platform/physics/physics_internal.hpp"
@@ -86,6 +87,16 @@ struct WatchedCollider {
     ColliderProxy* proxy = nullptr;
     uint32_t seenChange = 0;  ///< the proxy's
     int layer = 0;            ///< the proxy's
+    /// The next watched collider on the same object, as its index + 1; 0 for none. The object's
+    /// move mark is the first one's index (unless it has watched colliders below it).
+    uint32_t nextOnObject = 0;
+};
+
+/// An object above watched colliders: its move mark comes after the watched colliders' marks, and
+/// a move of it is a move of every watched collider below it.
+struct MarkedGroup {
+    const Transform* transform = nullptr;
+    uint32_t firstOwn = 0;  ///< its own first watched collider, as its index + 1; 0 for none
 };
 
 struct WorldImpl {
@@ -111,9 +122,15 @@ struct WorldImpl {
     bool triggersStale = true;             ///< colliders came or went since `triggers` was made
     std::vector<WatchedCollider> watched;  ///< what sync follows; rebuilt after colliders come or go
     bool watchedStale = true;
+    /// The engine's move marks, which the watched colliders' objects and the groups above them
+    /// set when they change: a sync looks at the marked ones alone. Bit i < watched.size() is the
+    /// object of watched[i], the bits after it are the groups.
+    MoveMarks* marks = nullptr;
+    std::vector<MarkedGroup> markedGroups;
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
+    uint64_t registrations = 0;  ///< colliders and bodies registered so far: the next one's order
     float lastStep = 0.02f;
     int movingCount = 0;
     int restingLeavesSeen = 0;  ///< leaves of the broadphase's tree of resting objects last step
@@ -184,6 +201,16 @@ struct WorldImpl {
     /// Follows a collider without a body after its object (the collider's own) moved or changed layer.
     void syncCollider(ColliderProxy& proxy, const GameObject& object);
     void rebuildWatched();
+    /// Gives the objects above the watched colliders their marks, after the colliders' own.
+    void markGroups();
+    /// Follows the watched colliders whose objects set their marks, and those below marked groups.
+    void syncMarked();
+    /// Sets the marks of the watched colliders on `t`'s object and below it, as a move of them.
+    void markBelow(const Transform& t);
+    /// Follows the watched collider at `index` if its object moved or changed layer.
+    void syncWatched(std::size_t index);
+    /// syncWatched for each watched collider, in list order.
+    void syncAll();
     void placeFollower(ColliderProxy& proxy, const BodyProxy& body);
     /// Puts into Bullet's world the tracked movers a simulated body could touch this step, and
     /// takes out those no body has come near for a while.

@@ -1,6 +1,7 @@
 // Colliders moved by their transforms, kept in the world's own list (see MoverSet): following
 // their objects, joining Bullet's world beside simulated bodies, and meeting trigger volumes.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
@@ -14,6 +15,14 @@ namespace {
 // (more its step's travel), and leaves it once no body has come that near for this many steps.
 constexpr btScalar kEngageReach = 1.0f;
 constexpr uint64_t kEngageLinger = 25;
+
+/// True when two values hold the same bits: a few integer compares where comparing floats takes
+/// one (with its unordered case) per component. Values equal as numbers but not in bits (0 and
+/// -0) count as a change, which only costs working out what follows from them again.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -83,7 +92,7 @@ void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
         // At the top of the hierarchy (as traffic is) the local values are the world's, and
         // most moves are not turns: the box and the offset of the last turn still hold.
         const glm::quat& r = t.localRotation();
-        if (r != p.moverRotation || t.localScale() != p.moverScale) {
+        if (!sameBits(r, p.moverRotation) || !sameBits(t.localScale(), p.moverScale)) {
             p.moverRotation = r;
             p.basisStale = true;
             turnMover(p, t);
@@ -91,7 +100,7 @@ void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
         p.moverPosition = t.localPosition() + p.centreOffset;
     } else {
         const glm::quat r = t.rotation();
-        if (r != p.moverRotation) {
+        if (!sameBits(r, p.moverRotation)) {
             p.moverRotation = r;
             p.basisStale = true;
             turnMover(p, t);
@@ -189,7 +198,7 @@ void WorldImpl::testMoverTriggers() {
 }
 
 void WorldImpl::addTriggerHit(ObjectInfo* i0, ObjectInfo* i1, int child0, int child1) {
-    const bool swapped = i1 < i0;
+    const bool swapped = registeredBefore(*i1, *i0);
     triggerHits.push_back({swapped ? i1 : i0, swapped ? i0 : i1, swapped ? child1 : child0,
                            swapped ? child0 : child1, nullptr, swapped});
 }

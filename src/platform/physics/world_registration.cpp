@@ -175,8 +175,14 @@ void WorldImpl::makeStandalone(ColliderProxy& p) {
     Collider& c = *p.owner;
     const Transform& t = c.gameObject().transform();
     const ColliderShape desc = c.shape();
-    p.info = ObjectInfo{
-        &p, nullptr, c.gameObject().layer(), c.isTrigger(), false, overlapTestable(*p.shape), Motion::Static};
+    p.info = ObjectInfo{&p,
+                        nullptr,
+                        c.gameObject().layer(),
+                        c.isTrigger(),
+                        false,
+                        overlapTestable(*p.shape),
+                        Motion::Static,
+                        p.order};
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
     p.object = std::make_unique<btRigidBody>(ci);
     int flags = p.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
@@ -249,7 +255,8 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
     if (c.isTrigger()) {
         // A trigger on a body is its own object that rides along; it must not push its body.
         p.info = ObjectInfo{
-            &p, body, c.gameObject().layer(), true, false, overlapTestable(*p.shape), body->info.motion};
+            &p,     body, c.gameObject().layer(), true, false, overlapTestable(*p.shape), body->info.motion,
+            p.order};
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
         p.object = std::make_unique<btRigidBody>(ci);
         p.object->setCollisionFlags(p.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -266,6 +273,9 @@ void WorldImpl::attachCollider(ColliderProxy& p, BodyProxy* body) {
 }
 
 void WorldImpl::detachCollider(ColliderProxy& p) {
+    // Its object need not mark its moves any more; the watch list is rebuilt before the next
+    // sync and marks whatever it still follows.
+    p.owner->gameObject().transform().setMoveMark(nullptr, 0);
     purgeTouches(&p.info, p.owner);
     collidersChanged();
     stopTracking(p);

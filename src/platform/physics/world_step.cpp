@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -36,11 +37,13 @@ float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
     return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
 }
 
+// Pairs in the order their objects were registered, so that events come in the same order
+// whatever addresses the allocator handed out.
 bool touchLess(const Touch& x, const Touch& y) {
-    return x.a != y.a ? x.a < y.a : x.b < y.b;
+    return x.a != y.a ? registeredBefore(*x.a, *y.a) : registeredBefore(*x.b, *y.b);
 }
 bool recordLess(const PairRecord& x, const PairRecord& y) {
-    return x.a != y.a ? x.a < y.a : x.b < y.b;
+    return x.a != y.a ? registeredBefore(*x.a, *y.a) : registeredBefore(*x.b, *y.b);
 }
 
 }  // namespace
@@ -168,37 +171,171 @@ void WorldImpl::sync() {
             rebuildRig(*b);
         syncBody(*b);
     }
-    if (watchedStale)
-        rebuildWatched();
-    // Traffic moves hundreds of colliders a frame, whose objects and proxies lie scattered over
-    // the heap: each is fetched a few entries before it is looked at, so that the waits overlap.
+    if (!watchedStale && !(marks && marks->structureChanged)) {
+        syncMarked();
+        return;
+    }
+    rebuildWatched();
+    // Every watched collider looked at.
+    syncAll();
+}
+
+void WorldImpl::syncMarked() {
+    if (!marks)
+        return;
+    std::vector<uint64_t>& words = marks->words();
+    const std::size_t count = watched.size();
+    // A marked group marks the watched colliders below it first, so that all are then followed
+    // in the order of the list, as a full look takes them.
+    for (std::size_t g = 0; g < markedGroups.size(); ++g) {
+        const std::size_t bit = count + g;
+        uint64_t& word = words[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        if (word & mask) {
+            word &= ~mask;
+            markBelow(*markedGroups[g].transform);
+        }
+    }
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        uint64_t bits = words[w];
+        if (bits == 0)
+            continue;
+        words[w] = 0;
+        // Bits past the list are left over from objects followed before; nothing to do for them.
+        const std::size_t first = w * 64;
+        if (first >= count)
+            continue;
+        if (count - first < 64)
+            bits &= (uint64_t(1) << (count - first)) - 1;
+        while (bits != 0) {
+            const std::size_t i = first + static_cast<std::size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            syncWatched(i);
+            // The object's other colliders come later in the list.
+            if (const uint32_t next = watched[i].nextOnObject; next != 0) {
+                const std::size_t j = next - 1;
+                if (j / 64 == w)
+                    bits |= uint64_t(1) << (j % 64);
+                else
+                    words[j / 64] |= uint64_t(1) << (j % 64);
+            }
+        }
+    }
+}
+
+void WorldImpl::syncAll() {
+    // The objects and proxies lie scattered over the heap: each is fetched a few entries before
+    // it is looked at, so that the waits overlap. (The marked ones of a sync were touched when
+    // they moved, and gain nothing from it.)
     constexpr std::size_t kAhead = 4;
     const std::size_t count = watched.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const WatchedCollider& next = watched[i + kAhead];
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            const WatchedCollider& next = watched[k + kAhead];
             __builtin_prefetch(next.object);
             __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
             __builtin_prefetch(next.proxy);
             __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 64);
             __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 128);
         }
-        WatchedCollider& w = watched[i];
-        const GameObject& o = *w.object;
-        if (o.layer() == w.layer && o.transform().changeCount() == w.seenChange)
-            continue;
-        syncCollider(*w.proxy, o);
-        w.layer = w.proxy->info.layer;
-        w.seenChange = w.proxy->seenChange;
+        syncWatched(k);
     }
+}
+
+void WorldImpl::markBelow(const Transform& t) {
+    if (t.moveMarks() != marks)
+        return;
+    const std::size_t count = watched.size();
+    const std::size_t bit = t.moveBit();
+    if (bit < count) {
+        if (watched[bit].object == &t.gameObject())
+            marks->set(static_cast<uint32_t>(bit));
+        return;
+    }
+    // Every object above a watched collider is a group; a mark left from an earlier list is not.
+    if (bit - count >= markedGroups.size() || markedGroups[bit - count].transform != &t)
+        return;
+    if (const uint32_t own = markedGroups[bit - count].firstOwn; own != 0)
+        marks->set(own - 1);
+    for (const GameObject* child : t.gameObject().children())
+        markBelow(child->transform());
+}
+
+void WorldImpl::syncWatched(std::size_t index) {
+    WatchedCollider& w = watched[index];
+    const GameObject& o = *w.object;
+    const bool sameLayer = o.layer() == w.layer;
+    const uint32_t change = o.transform().changeCount();
+    if (sameLayer && change == w.seenChange)
+        return;
+    ColliderProxy& p = *w.proxy;
+    if (sameLayer && p.info.tracked && p.info.layer == w.layer) {
+        // The usual move, of a tracked mover (traffic): what syncCollider would do, without
+        // asking again what was just asked.
+        w.seenChange = change;
+        if (change != p.seenChange) {
+            p.seenChange = change;
+            moveMover(p, o.transform());
+        }
+        return;
+    }
+    syncCollider(p, o);
+    w.layer = w.proxy->info.layer;
+    w.seenChange = w.proxy->seenChange;
 }
 
 void WorldImpl::rebuildWatched() {
     watchedStale = false;
     watched.clear();
-    for (auto& p : colliders)
-        if (p->object && !p->body)
-            watched.push_back({&p->owner->gameObject(), p.get(), p->seenChange, p->info.layer});
+    markedGroups.clear();
+    for (auto& p : colliders) {
+        if (!p->object || p->body)
+            continue;
+        GameObject& o = p->owner->gameObject();
+        Transform& t = o.transform();
+        if (!marks)
+            marks = &o.engine().moveMarks();
+        const auto index = static_cast<uint32_t>(watched.size());
+        watched.push_back({&o, p.get(), p->seenChange, p->info.layer, 0});
+        // A mark pointing at an earlier entry of this list for the same object is this rebuild's:
+        // the object holds more than one collider, chained from the first.
+        const uint32_t bit = t.moveBit();
+        if (t.moveMarks() != marks || bit >= index || watched[bit].object != &o) {
+            t.setMoveMark(marks, index);
+            continue;
+        }
+        uint32_t last = bit;
+        while (watched[last].nextOnObject != 0)
+            last = watched[last].nextOnObject - 1;
+        watched[last].nextOnObject = index + 1;
+    }
+    markGroups();
+    if (marks) {
+        marks->reserve(watched.size() + markedGroups.size());
+        marks->clearAll();
+        marks->structureChanged = false;
+    }
+}
+
+void WorldImpl::markGroups() {
+    const std::size_t count = watched.size();
+    auto isGroup = [&](const Transform& t) {
+        const std::size_t bit = t.moveBit();
+        return t.moveMarks() == marks && bit >= count && bit - count < markedGroups.size() &&
+               markedGroups[bit - count].transform == &t;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        for (Transform* up = watched[i].object->transform().parent(); up && !isGroup(*up);
+             up = up->parent()) {
+            // A watched object with watched colliders below becomes a group that marks its own too.
+            const std::size_t bit = up->moveBit();
+            const bool watchedItself =
+                up->moveMarks() == marks && bit < count && watched[bit].object == &up->gameObject();
+            const auto groupBit = static_cast<uint32_t>(count + markedGroups.size());
+            markedGroups.push_back({up, watchedItself ? static_cast<uint32_t>(bit + 1) : 0});
+            up->setMoveMark(marks, groupBit);
+        }
+    }
 }
 
 void WorldImpl::tidyRestingTree() {
@@ -402,7 +539,7 @@ void WorldImpl::collectTouches() {
         if (deepest < 0)
             continue;
         const btManifoldPoint& cp = m->getContactPoint(deepest);
-        const bool swapped = i1 < i0;
+        const bool swapped = registeredBefore(*i1, *i0);
         PairRecord r{swapped ? i1 : i0,
                      swapped ? i0 : i1,
                      swapped ? cp.m_index1 : cp.m_index0,

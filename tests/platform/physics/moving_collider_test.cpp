@@ -166,6 +166,86 @@ TEST_F(MovingColliderTest, RaysAndSweepsFindMoversWhicheverWayTheySpread) {
     EXPECT_EQ(hit.gameObject, movers[1]) << "a switched-off mover is met no more";
 }
 
+// A sync follows only the colliders whose objects, or something above them, changed: every way
+// of moving one must still bring it along, whatever moved, however deep, after any regrouping.
+TEST_F(MovingColliderTest, EveryMoveAboveAColliderIsFollowed) {
+    GameObject& convoy = scene().createObject("Convoy");  // a group without a collider
+    GameObject& truck = scene().createObject("Truck", &convoy);
+    truck.transform().setLocalPosition({0, 0, 0});
+    truck.addComponent<BoxCollider>(glm::vec3(2, 1, 2));
+    auto& roof =
+        truck.addComponent<BoxCollider>(glm::vec3(1, 1, 1), glm::vec3(0, 1, 0));  // one object, two colliders
+    GameObject& trailer = scene().createObject("Trailer", &truck);
+    trailer.transform().setLocalPosition({0, 0, -6});
+    trailer.addComponent<BoxCollider>(glm::vec3(2, 1, 2));
+    GameObject& loose = box("Loose", {30, 0, 0}, {1, 1, 1});
+    steps(1);
+
+    // What a ray straight down at (x, z) meets first, and how far below y = 10.
+    auto meets = [&](float x, float z, GameObject* expected, float top) {
+        RaycastHit hit;
+        const bool found = world->raycast({x, 10, z}, {0, -1, 0}, hit, 20);
+        if (!expected) {
+            EXPECT_FALSE(found) << "at " << x << ", " << z;
+            return;
+        }
+        ASSERT_TRUE(found) << "at " << x << ", " << z;
+        EXPECT_EQ(hit.gameObject, expected) << "at " << x << ", " << z;
+        EXPECT_NEAR(hit.distance, 10 - top, 1e-3f) << "at " << x << ", " << z;
+    };
+    meets(0, 0, &truck, 1.5f);  // the roof box, the truck's second collider
+    meets(0, -6, &trailer, 0.5f);
+
+    convoy.transform().setPosition({100, 0, 0});  // the group above both
+    steps(1);
+    meets(100, 0, &truck, 1.5f);
+    meets(100, -6, &trailer, 0.5f);
+    meets(0, 0, nullptr, 0);
+
+    truck.transform().setLocalPosition({0, 0, 20});  // a watched object with a watched child
+    steps(1);
+    meets(100, 20, &truck, 1.5f);
+    meets(100, 14, &trailer, 0.5f);
+
+    trailer.transform().setLocalPosition({0, 0, -10});  // the child alone
+    steps(1);
+    meets(100, 10, &trailer, 0.5f);
+    meets(100, 14, nullptr, 0);
+
+    convoy.transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // a turn above
+    steps(1);
+    meets(120, 0, &truck, 1.5f);
+    meets(110, 0, &trailer, 0.5f);
+
+    loose.setParent(&trailer);  // joins the convoy where it stands, then rides with it
+    steps(1);
+    meets(30, 0, &loose, 0.5f);
+    convoy.transform().setPosition({100, 0, 50});
+    steps(1);
+    const glm::vec3 rode = loose.transform().position();
+    EXPECT_NEAR(rode.z, 50, 1e-3f);
+    meets(rode.x, rode.z, &loose, 0.5f);
+
+    trailer.setParent(nullptr);  // leaves the convoy, which then moves on without it
+    const glm::vec3 left = trailer.transform().position();
+    convoy.transform().setPosition({-100, 0, 0});
+    steps(1);
+    meets(left.x, left.z, &trailer, 0.5f);
+    meets(rode.x, rode.z, &loose, 0.5f);  // rides the trailer now
+    meets(-80, 0, &truck, 1.5f);
+
+    truck.setLayer(3);  // a new layer, nothing moved
+    steps(1);
+    RaycastHit hit;
+    EXPECT_FALSE(world->raycast({-80, 10, 0}, {0, -1, 0}, hit, 20, ~(1u << 3)));
+    EXPECT_TRUE(world->raycast({-80, 10, 0}, {0, -1, 0}, hit, 20, 1u << 3));
+
+    roof.setEnabled(false);  // one of the two colliders goes; the other still follows
+    truck.transform().setLocalPosition({0, 0, 40});
+    steps(1);
+    meets(-60, 0, &truck, 0.5f);
+}
+
 // Movers overtaking one another change places in the world's list step after step, and some
 // leave it on the way: each must still be met where it is, and never where another one was.
 TEST_F(MovingColliderTest, MoversThatOvertakeAndLeaveAreMetWhereTheyAre) {

@@ -1,7 +1,10 @@
 #include <cmath>
 
+#include <new>
+
 #include "physics_fixture.hpp"
 #include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/physics_internal.hpp"
 
 namespace tv::testing {
 namespace {
@@ -57,6 +60,53 @@ TEST_F(TriggerTest, ColliderMovedByItsTransformTriggersWithoutABody) {
 
     EXPECT_EQ(zoneLog.entries, (std::vector<std::string>{"enter:Traffic", "exit:Traffic"}));
     EXPECT_EQ(trafficLog.entries, (std::vector<std::string>{"enter:Limit", "exit:Limit"}));
+}
+
+/// Leaves the allocator holding freed blocks of `size` bytes so that the next few handed out lie
+/// at rising or at falling addresses: what the world allocates next no longer follows the
+/// order it was asked for in.
+void shuffleHeap(std::size_t size, bool falling) {
+    std::vector<void*> blocks(6);
+    for (void*& b : blocks)
+        b = ::operator new(size);
+    std::sort(blocks.begin(), blocks.end());
+    if (!falling)
+        std::reverse(blocks.begin(), blocks.end());
+    for (void* b : blocks)  // the last one freed is the first one handed out again
+        ::operator delete(b);
+}
+
+TEST_F(TriggerTest, EventsOfOneStepComeInTheOrderTheirCollidersCameNotByAddress) {
+    for (const bool falling : {false, true}) {
+        SCOPED_TRACE(falling ? "records at falling addresses" : "records at rising addresses");
+        engine.loadSceneNow("Physics", [](Scene&) {});
+        GameObject& zone = box("Zone", {0, 3, 0}, {4, 4, 4}, true);
+        auto& zoneLog = zone.addComponent<ContactLog>();
+        GameObject& ground = this->ground();
+        auto& groundLog = ground.addComponent<ContactLog>();
+        shuffleHeap(sizeof(physics_detail::ColliderProxy), falling);
+        std::vector<GameObject*> movers;
+        for (int i = 0; i < 5; ++i)
+            movers.push_back(
+                &box("Mover" + std::to_string(i), {20, 3, 3.0f * static_cast<float>(i)}, {1, 1, 1}));
+        shuffleHeap(sizeof(physics_detail::BodyProxy), falling);
+        for (int i = 0; i < 5; ++i) {
+            GameObject& crate =
+                box("Crate" + std::to_string(i), {-20, 0.6f, 3.0f * static_cast<float>(i)}, {1, 1, 1});
+            body(crate).setVelocity({0, -2, 0});
+        }
+        steps(1);
+        // All five movers step into the zone together, and the crates land within a step of each other.
+        for (int i = 0; i < 5; ++i)
+            movers[static_cast<std::size_t>(i)]->transform().setPosition(
+                {0, 3, 0.3f * static_cast<float>(i) - 0.6f});
+        seconds(0.5f);
+
+        EXPECT_EQ(zoneLog.entries, (std::vector<std::string>{"enter:Mover0", "enter:Mover1", "enter:Mover2",
+                                                             "enter:Mover3", "enter:Mover4"}));
+        EXPECT_EQ(groundLog.entries, (std::vector<std::string>{"hit:Crate0", "hit:Crate1", "hit:Crate2",
+                                                               "hit:Crate3", "hit:Crate4"}));
+    }
 }
 
 TEST_F(TriggerTest, StillCollidersNeverReportEachOther) {
