@@ -263,6 +263,54 @@ TEST_F(RaycastTest, ABatchOfRaysIsAnsweredRayByRayAsSingleRaysAre) {
         }
 }
 
+TEST_F(RaycastTest, ABatchAmongTrafficMovedByItsTransformsAnswersBitForBitAsSingleRays) {
+    // Traffic as the traffic racer drives it: colliders without a body moved by their transforms
+    // every frame, some turning, each looking ahead with a fan of three rays from inside its own
+    // box. A batch gathers the movers once; every ray must get exactly what a lone ray gets.
+    ground();
+    std::vector<GameObject*> cars;
+    for (int i = 0; i < 24; ++i)
+        cars.push_back(&box("Traffic",
+                            {-3.5f + 3.5f * static_cast<float>(i % 3), 1, 6.0f * static_cast<float>(i / 3)},
+                            {2, 1.4f, 4.5f}));
+    box("Wall", {0, 1, 52}, {12, 2, 1});
+    int hits = 0, misses = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            Transform& t = cars[i]->transform();
+            glm::vec3 p = t.position();
+            p.z += 0.05f * static_cast<float>(i % 5 + 1);
+            t.setPosition(p);
+            if (i % 4 == 1)
+                t.setRotation(glm::angleAxis(0.02f * static_cast<float>(frame), glm::vec3(0, 1, 0)));
+        }
+        steps(1);
+        for (GameObject* car : cars) {
+            const glm::vec3 eye = car->transform().position() + glm::vec3(0, 0.2f, 0);
+            const glm::vec3 f = car->transform().forward();
+            const glm::vec3 origins[3] = {eye, eye, eye};
+            const glm::vec3 directions[3] = {f, f + glm::vec3(0.15f, 0, 0), f - glm::vec3(0.15f, 0, 0)};
+            RaycastHit batch[3];
+            const unsigned hitMask = world->raycastBatch(origins, directions, batch, 3, 8.0f);
+            for (int r = 0; r < 3; ++r) {
+                RaycastHit single;
+                const bool hit = world->raycast(origins[r], directions[r], single, 8.0f);
+                ASSERT_EQ((hitMask >> r & 1u) != 0, hit) << "frame " << frame << " ray " << r;
+                hit ? ++hits : ++misses;
+                if (!hit)
+                    continue;
+                EXPECT_EQ(batch[r].collider, single.collider);
+                EXPECT_EQ(batch[r].distance, single.distance);
+                EXPECT_EQ(batch[r].point, single.point);
+                EXPECT_EQ(batch[r].normal, single.normal);
+                EXPECT_NE(batch[r].gameObject, car) << "a car's own box is never its sensors' hit";
+            }
+        }
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
+}
+
 TEST_F(RaycastTest, ABatchPassesThroughTheBodyItIsToldToIgnoreAndOnlyThatBody) {
     // Rays from ahead of a car, one of them back through it: the car's own body is left out, and
     // its trigger and everything else is met as without it.
