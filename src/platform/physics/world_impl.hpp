@@ -68,16 +68,34 @@ struct WorldDispatcher : btCollisionDispatcher {
 /// without a body is moved by us before the step, its box already updated; Bullet would
 /// recompute the box of every awake object again, and the speed of every kinematic one through
 /// rotation matrices turned into quaternions even when nothing turned.
+///
+/// Both chores concern the few bodies among many static pieces (a track's road, verges and
+/// barriers run to hundreds), so the world keeps those bodies in a list of their own, in the
+/// order of Bullet's object array, made again whenever an object comes into or leaves the world.
 class SteppingWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     /// Boxes of the bodies Bullet moves itself; ours were brought up to date when we moved them.
     void updateAabbs() override;
 
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+
   protected:
     /// Speeds of kinematic objects from their move since the last step; a move without a turn
     /// is a plain difference of positions.
     void saveKinematicState(btScalar timeStep) override;
+
+  private:
+    /// Makes the lists of bodies again after objects came or went.
+    void listBodies();
+
+    std::vector<btCollisionObject*> dynamic_;  ///< objects Bullet moves, in the object array's order
+    std::vector<btRigidBody*> kinematic_;      ///< kinematic bodies, in the same order
+    bool listsStale_ = true;
 };
 
 /// A collider with its own Bullet object and no body, as the step last saw its object: the

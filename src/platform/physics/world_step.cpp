@@ -48,18 +48,60 @@ bool recordLess(const PairRecord& x, const PairRecord& y) {
 
 }  // namespace
 
-void SteppingWorld::updateAabbs() {
+void SteppingWorld::addRigidBody(btRigidBody* body) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void SteppingWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void SteppingWorld::removeRigidBody(btRigidBody* body) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void SteppingWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void SteppingWorld::removeCollisionObject(btCollisionObject* object) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void SteppingWorld::listBodies() {
+    // An object's kind changes only while it is out of the world (it is taken out and put back
+    // in), so the lists hold until the next coming or going.
+    listsStale_ = false;
+    dynamic_.clear();
+    kinematic_.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
-        if (!object->isStaticOrKinematicObject() && object->isActive())
-            updateSingleAabb(object);
+        if (!object->isStaticOrKinematicObject())
+            dynamic_.push_back(object);
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body && body->isKinematicObject())
+            kinematic_.push_back(body);
     }
 }
 
+void SteppingWorld::updateAabbs() {
+    if (listsStale_)
+        listBodies();
+    for (btCollisionObject* object : dynamic_)
+        if (object->isActive())
+            updateSingleAabb(object);
+}
+
 void SteppingWorld::saveKinematicState(btScalar dt) {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+    if (listsStale_)
+        listBodies();
+    for (btRigidBody* body : kinematic_) {
+        if (body->getActivationState() == ISLAND_SLEEPING)
             continue;
         if (body->getMotionState()) {
             body->saveKinematicState(dt);
