@@ -37,6 +37,20 @@ float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
     return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
 }
 
+// std::fmod(degrees, 360) without the library call for the turn of a step or two, where one
+// subtraction is exact (Sterbenz: it halves at most): the same value to the last bit.
+float wrapSpin(float degrees) {
+    if (degrees >= 360.0f && degrees < 720.0f)
+        return degrees - 360.0f;
+    if (degrees <= -360.0f && degrees > -720.0f) {
+        const float wrapped = degrees + 360.0f;
+        return wrapped == 0 ? -0.0f : wrapped;  // fmod keeps the sign of a whole turn back
+    }
+    if (degrees > -360.0f && degrees < 360.0f)
+        return degrees;
+    return std::fmod(degrees, 360.0f);
+}
+
 // Pairs in the order their objects were registered, so that events come in the same order
 // whatever addresses the allocator handed out.
 bool touchLess(const Touch& x, const Touch& y) {
@@ -469,7 +483,7 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
                 w->hit_.force = wheel.load;
                 w->hit_.surface = wheel.surface;
             }
-            spin = std::fmod(spin + w->rpm_ / 60.0f * 360.0f * dt, 360.0f);
+            spin = wrapSpin(spin + w->rpm_ / 60.0f * 360.0f * dt);
             // The hub below its mount by its spring, in the body's own axes about its object's origin.
             w->bodyPosePosition_ = toGlm(wheel.mount - btVector3(0, wheel.suspensionLength, 0)) + b.com;
         } else {
