@@ -62,6 +62,16 @@ bool recordLess(const PairRecord& x, const PairRecord& y) {
 
 }  // namespace
 
+SteppingWorld::SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    // Our island manager in place of Bullet's, made and freed as Bullet makes and frees its own.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands(*this);
+    m_ownsIslandManager = true;
+}
+
 void SteppingWorld::addRigidBody(btRigidBody* body) {
     listsStale_ = true;
     btDiscreteDynamicsWorld::addRigidBody(body);
@@ -98,8 +108,46 @@ void SteppingWorld::listBodies() {
         if (!object->isStaticOrKinematicObject())
             dynamic_.push_back(object);
         btRigidBody* body = btRigidBody::upcast(object);
-        if (body && body->isKinematicObject())
+        if (body && body->isKinematicObject()) {
             kinematic_.push_back(body);
+        } else if (object->isStaticOrKinematicObject()) {
+            // The marks the island bookkeeping would put on a static piece each step.
+            object->setHitFraction(1);
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+        }
+    }
+}
+
+void StepIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    // As Bullet's: each body its own island, numbered in the object array's order, then joined
+    // with what it touches.
+    int index = 0;
+    for (btCollisionObject* object : world_.dynamicObjects()) {
+        object->setIslandTag(index++);
+        object->setCompanionId(-1);
+        object->setHitFraction(1);
+    }
+    for (btRigidBody* body : world_.kinematicBodies()) {
+        body->setCompanionId(-1);
+        body->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void StepIslands::storeIslandActivationState(btCollisionWorld*) {
+    btUnionFind& islands = getUnionFind();
+    int index = 0;
+    for (btCollisionObject* object : world_.dynamicObjects()) {
+        object->setIslandTag(islands.find(index));
+        islands.getElement(index).m_sz = object->getWorldArrayIndex();
+        object->setCompanionId(-1);
+        ++index;
+    }
+    for (btRigidBody* body : world_.kinematicBodies()) {
+        body->setIslandTag(-1);
+        body->setCompanionId(-2);
     }
 }
 
