@@ -64,14 +64,20 @@ class RoadGuide : public Behaviour<RoadGuide> {
     /// A piece of the line seen from above, worked out once: every car is placed on the line
     /// every step, against a dozen pieces each time.
     struct Piece {
-        glm::vec3 start{0};    ///< the first point, at height 0
-        glm::vec3 forward{0};  ///< unit direction to the next point, horizontal
-        float span = 0;        ///< horizontal length, scene units
+        glm::vec2 start{0};    ///< the first point, level (x, z)
+        glm::vec2 forward{0};  ///< unit direction to the next point, level (x, z)
+        float span = 0;        ///< level length, scene units
+        glm::vec2 middle{0};   ///< half-way along, level (x, z)
+        float passOver = 0;    ///< half the span and a margin for rounding, scene units
     };
+    /// The bend from segment `i` into the next: its turn over the two segments' mean length, per
+    /// scene unit (0 for none, and past the end of an open line).
+    float bendAfter(int i) const;
 
     std::vector<glm::vec3> points_;
     std::vector<float> lengths_;  ///< distance along the line to each point (and past the closing piece)
     std::vector<Piece> pieces_;   ///< piece i runs from point i to point i + 1
+    std::vector<float> bends_;    ///< bendAfter(i) for each segment, worked out once
 };
 
 }  // namespace tv
