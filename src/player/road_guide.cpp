@@ -98,11 +98,21 @@ float RoadGuide::wrap(float s) const {
     return s;
 }
 
-int RoadGuide::segmentAt(float s) const {
+int RoadGuide::segmentAt(float s, int near) const {
     s = wrap(s);
-    const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
-    const int index = static_cast<int>(it - lengths_.begin()) - 1;
-    return std::clamp(index, 0, std::max(segmentCount() - 1, 0));
+    const int last = std::max(segmentCount() - 1, 0);
+    if (near < 0 || near > last) {
+        const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
+        const int index = static_cast<int>(it - lengths_.begin()) - 1;
+        return std::clamp(index, 0, last);
+    }
+    // The last point at or before s, as the search above finds it, walked to from `near`.
+    int i = near;
+    while (i < last && lengths_[static_cast<std::size_t>(i + 1)] <= s)
+        ++i;
+    while (i > 0 && lengths_[static_cast<std::size_t>(i)] > s)
+        --i;
+    return i;
 }
 
 RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
@@ -159,13 +169,12 @@ RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
 }
 
 glm::vec3 RoadGuide::segmentDirection(int i) const {
-    const glm::vec3 d = flat(points_[static_cast<std::size_t>(i + 1)] - points_[static_cast<std::size_t>(i)]);
-    const float span = glm::length(d);
-    return span > 1e-4f ? d / span : glm::vec3(0, 0, 1);
+    const Piece& piece = pieces_[static_cast<std::size_t>(i)];
+    return piece.span > 1e-4f ? glm::vec3(piece.forward.x, 0, piece.forward.y) : glm::vec3(0, 0, 1);
 }
 
-glm::vec3 RoadGuide::directionAt(float s) const {
-    return ready() ? segmentDirection(segmentAt(s)) : glm::vec3(0, 0, 1);
+glm::vec3 RoadGuide::directionAt(float s, int near) const {
+    return ready() ? segmentDirection(segmentAt(s, near)) : glm::vec3(0, 0, 1);
 }
 
 glm::vec3 RoadGuide::pointAt(float s, float x) const {

@@ -37,8 +37,9 @@ class RoadGuide : public Behaviour<RoadGuide> {
     Place locate(const glm::vec3& point, int near = -1) const;
     /// The point `s` along and `x` across the centre line, at the centre line's height.
     glm::vec3 pointAt(float s, float x) const;
-    /// The driving direction at `s` (horizontal, unit).
-    glm::vec3 directionAt(float s) const;
+    /// The driving direction at `s` (horizontal, unit). `near` is a segment close to `s` (a
+    /// place's own): the segment is then found by a short walk; -1 searches the line.
+    glm::vec3 directionAt(float s, int near = -1) const;
     /// The fastest a car at `s` may go, units per second, to take every bend within `distance`
     /// ahead with a sideways pull of `cornering` and slow for each with `braking` (both units per
     /// second squared, > 0); 1e9 with no bend in reach.
@@ -57,7 +58,7 @@ class RoadGuide : public Behaviour<RoadGuide> {
     int segmentCount() const;
     /// s wrapped round a loop, clamped to the line otherwise.
     float wrap(float s) const;
-    int segmentAt(float s) const;
+    int segmentAt(float s, int near = -1) const;
     /// Horizontal unit direction of segment `i`.
     glm::vec3 segmentDirection(int i) const;
 

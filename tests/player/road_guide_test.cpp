@@ -136,6 +136,25 @@ TEST_F(RoadGuideLocating, OnALoopTheSearchWrapsPastTheClosingPiece) {
     }
 }
 
+// A place's own segment is where the walk to the direction starts: from any segment it must end
+// where the search of the whole line does, on the points themselves and past the ends too.
+TEST_F(RoadGuideLocating, TheDirectionFoundFromANearbySegmentIsTheDirectionThere) {
+    const std::vector<glm::vec3> points = windingRoadWithHairpin();
+    const RoadGuide& road = buildRoad(points, false);
+    const int count = static_cast<int>(points.size()) - 1;
+    std::vector<float> places{-20, 0, road.length(), road.length() + 15};
+    for (int i = 0; i <= count; ++i)
+        places.push_back(road.locate(points[static_cast<std::size_t>(i)]).s);
+    for (int n = 0; n < 200; ++n)
+        places.push_back(road.length() * static_cast<float>(n) / 200);
+    for (const float s : places)
+        for (const int near : {0, 3, count / 2, count - 1}) {
+            const glm::vec3 walked = road.directionAt(s, near), searched = road.directionAt(s);
+            ASSERT_EQ(walked.x, searched.x) << "at " << s << " from segment " << near;
+            ASSERT_EQ(walked.z, searched.z) << "at " << s << " from segment " << near;
+        }
+}
+
 // The bends ahead are worked out once when the line is built: a line rebuilt with a sharper bend
 // must slow a car more.
 TEST_F(RoadGuideLocating, ARebuiltLineCarriesItsOwnBends) {
