@@ -121,8 +121,9 @@ RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
         return best;
     const int count = segmentCount();
     float bestDistance = std::numeric_limits<float>::max();
+    int bestOrder = 0;  // of two pieces as near, the one earlier in the search's order wins
     const glm::vec2 p(point.x, point.z);
-    const auto tryOne = [&](int i) {
+    const auto tryOne = [&](int i, int order) {
         const Piece& piece = pieces_[static_cast<std::size_t>(i)];
         const float span = piece.span;
         if (span <= 1e-4f)
@@ -147,24 +148,31 @@ RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
         along = std::clamp(along, lo, hi);
         const glm::vec2 off(p.x - (a.x + forward.x * along), p.y - (a.y + forward.y * along));
         const float distance = std::sqrt(off.x * off.x + off.y * off.y);
-        if (distance < bestDistance) {
+        if (distance < bestDistance || (distance == bestDistance && order < bestOrder)) {
             bestDistance = distance;
+            bestOrder = order;
             // Across: to the right of the driving direction, (forward.z, -forward.x) seen from above.
             best = {lengths_[static_cast<std::size_t>(i)] + along, off.x * forward.y - off.y * forward.x, i};
         }
     };
     if (near >= 0 && near < count) {
-        for (int k = -kSearchBack; k <= kSearchAhead; ++k) {
+        // The stretch from a little behind the last known segment to well ahead of it, that
+        // segment first: the best found there passes most of the others over at once.
+        const auto window = [&](int k) {
             int i = near + k;
             if (loop)
                 i = (i % count + count) % count;
             if (i >= 0 && i < count)
-                tryOne(i);
-        }
+                tryOne(i, k);
+        };
+        window(0);
+        for (int k = -kSearchBack; k <= kSearchAhead; ++k)
+            if (k != 0)
+                window(k);
         return best;
     }
     for (int i = 0; i < count; ++i)
-        tryOne(i);
+        tryOne(i, i);
     return best;
 }
 
