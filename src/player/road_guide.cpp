@@ -70,6 +70,42 @@ void RoadGuide::build() {
     bends_.clear();
     for (int i = 0; i < segmentCount(); ++i)
         bends_.push_back(bendAfter(i));
+    buildRuns();
+}
+
+void RoadGuide::buildRuns() {
+    runs_.clear();
+    const int count = segmentCount();
+    for (int i = 0; i < count; ++i) {
+        Run run;
+        // An open line's first and last pieces go on straight beyond its ends: no circle holds them.
+        run.usable = count >= kRunPieces && (loop || (i >= 1 && i + kRunPieces <= count - 1));
+        if (run.usable) {
+            glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (int k = 0; k <= kRunPieces; ++k) {
+                const glm::vec3& point = points_[static_cast<std::size_t>((i + k) % count)];
+                lo = glm::min(lo, glm::vec2(point.x, point.z));
+                hi = glm::max(hi, glm::vec2(point.x, point.z));
+            }
+            run.centre = (lo + hi) * 0.5f;
+            float radius = 0;
+            for (int k = 0; k <= kRunPieces; ++k) {
+                const glm::vec3& point = points_[static_cast<std::size_t>((i + k) % count)];
+                radius = std::max(radius, glm::length(glm::vec2(point.x, point.z) - run.centre));
+            }
+            run.passOver = radius + kPassOverMargin;
+        }
+        runs_.push_back(run);
+    }
+}
+
+bool RoadGuide::runPassesOver(int i, const glm::vec2& p, float bestDistance) const {
+    const Run& run = runs_[static_cast<std::size_t>(i)];
+    if (!run.usable)
+        return false;
+    const glm::vec2 d = p - run.centre;
+    const float reach = bestDistance + run.passOver;
+    return d.x * d.x + d.y * d.y > reach * reach;
 }
 
 float RoadGuide::bendAfter(int i) const {
@@ -166,9 +202,19 @@ RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
                 tryOne(i, k);
         };
         window(0);
-        for (int k = -kSearchBack; k <= kSearchAhead; ++k)
+        for (int k = -kSearchBack; k <= 1; ++k)
             if (k != 0)
                 window(k);
+        // Further ahead a run of pieces far off is passed over whole.
+        for (int k = 2; k <= kSearchAhead; k += kRunPieces) {
+            int i = near + k;
+            if (loop)
+                i = (i % count + count) % count;
+            if (i >= 0 && i < count && runPassesOver(i, p, bestDistance))
+                continue;
+            for (int m = k; m < k + kRunPieces && m <= kSearchAhead; ++m)
+                window(m);
+        }
         return best;
     }
     for (int i = 0; i < count; ++i)

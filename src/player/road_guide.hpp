@@ -71,6 +71,17 @@ class RoadGuide : public Behaviour<RoadGuide> {
         glm::vec2 middle{0};   ///< half-way along, level (x, z)
         float passOver = 0;    ///< half the span and a margin for rounding, scene units
     };
+    /// A run of kRunPieces pieces from piece i on, seen from above as a circle round all of them:
+    /// a run that far off is passed over at the cost of one distance.
+    struct Run {
+        glm::vec2 centre{0};  ///< level (x, z)
+        float passOver = 0;   ///< the circle's radius and a margin for rounding, scene units
+        bool usable = false;  ///< false where the run would hold an end of an open line
+    };
+    static constexpr int kRunPieces = 4;
+    void buildRuns();
+    /// True when no piece of the run from piece `i` can be nearer to `p` than `bestDistance`.
+    bool runPassesOver(int i, const glm::vec2& p, float bestDistance) const;
     /// The bend from segment `i` into the next: its turn over the two segments' mean length, per
     /// scene unit (0 for none, and past the end of an open line).
     float bendAfter(int i) const;
@@ -79,6 +90,7 @@ class RoadGuide : public Behaviour<RoadGuide> {
     std::vector<float> lengths_;  ///< distance along the line to each point (and past the closing piece)
     std::vector<Piece> pieces_;   ///< piece i runs from point i to point i + 1
     std::vector<float> bends_;    ///< bendAfter(i) for each segment, worked out once
+    std::vector<Run> runs_;       ///< the run from each piece on
 };
 
 }  // namespace tv

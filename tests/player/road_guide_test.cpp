@@ -129,7 +129,9 @@ TEST_F(RoadGuideLocating, OnALoopTheSearchWrapsPastTheClosingPiece) {
         const float a = angle(random), r = radius(random);
         const glm::vec3 p(r * std::cos(a), 0, r * std::sin(a));
         const int near = static_cast<int>(a / glm::two_pi<float>() * 36) % 36;
-        const RoadGuide::Place place = road.locate(p, (near + 35) % 36);
+        // Known a few segments back: the nearest piece lies in the runs of pieces further on.
+        const int behind = static_cast<int>(random() % 9u);
+        const RoadGuide::Place place = road.locate(p, (near + 36 - behind) % 36);
         const glm::vec3 foot = road.pointAt(place.s, 0);
         const double found = glm::length(glm::dvec2(p.x - foot.x, p.z - foot.z));
         ASSERT_NEAR(found, nearestOnPieces(closed, false, p, 0, 35), 1e-3) << "point " << n;
