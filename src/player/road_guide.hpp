@@ -78,7 +78,8 @@ class RoadGuide : public Behaviour<RoadGuide> {
         float passOver = 0;   ///< the circle's radius and a margin for rounding, scene units
         bool usable = false;  ///< false where the run would hold an end of an open line
     };
-    static constexpr int kRunPieces = 4;
+    static constexpr int kRunPieces = 4;  ///< pieces in a run
+    /// Works out the run from each piece on (done with the line).
     void buildRuns();
     /// True when no piece of the run from piece `i` can be nearer to `p` than `bestDistance`.
     bool runPassesOver(int i, const glm::vec2& p, float bestDistance) const;

@@ -63,6 +63,7 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         GameObject* objectNow = nullptr;
         AICarScript* driverNow = nullptr;
         Rigidbody* bodyNow = nullptr;
+        /// True when the car still has its object, driver and body this frame.
         bool live() const { return objectNow && driverNow && bodyNow; }
     };
     struct Route {
