@@ -91,14 +91,13 @@ class TriangleGrid {
     }
     /// The cell (0 .. count - 1) holding `at` along an axis whose grid starts at `origin`.
     int cellOf(btScalar at, btScalar origin, int count) const {
-        // Clamped first, so that truncation is the floor; comparisons rather than std::floor,
-        // which costs more than the rest of a short ray's cell walk.
+        // Clamped first, so that truncation is the floor; a clamp made without branches rather
+        // than std::floor, which costs more than the rest of a short ray's cell walk. (Below
+        // zero, and not a number, give cell 0.)
         const btScalar cell = (at - origin) * inverseCell_;
-        if (!(cell > 0))
-            return 0;
-        if (cell >= static_cast<btScalar>(count - 1))
-            return count - 1;
-        return static_cast<int>(cell);
+        const btScalar last = static_cast<btScalar>(count - 1);
+        const btScalar above = cell > 0 ? cell : btScalar(0);
+        return static_cast<int>(above < last ? above : last);
     }
     /// Twice the signed area of a triangle seen across the grid's axes.
     btScalar flatCross(const btVector3& a, const btVector3& b, const btVector3& c) const;

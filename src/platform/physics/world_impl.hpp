@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/core/layers.hpp"
 #include "platform/core/move_marks.hpp"
 #include "platform/physics/collision.hpp"
@@ -68,16 +70,64 @@ struct WorldDispatcher : btCollisionDispatcher {
 /// without a body is moved by us before the step, its box already updated; Bullet would
 /// recompute the box of every awake object again, and the speed of every kinematic one through
 /// rotation matrices turned into quaternions even when nothing turned.
+///
+/// Both chores concern the few bodies among many static pieces (a track's road, verges and
+/// barriers run to hundreds), so the world keeps those bodies in a list of their own, in the
+/// order of Bullet's object array, made again whenever an object comes into or leaves the world.
+///
+/// Bullet's island bookkeeping marks every object each step as well; the world's island manager
+/// (StepIslands) marks the static pieces once, when the lists are made, and the bodies each step.
 class SteppingWorld : public btDiscreteDynamicsWorld {
   public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
     /// Boxes of the bodies Bullet moves itself; ours were brought up to date when we moved them.
     void updateAabbs() override;
+
+    /// The objects Bullet moves (neither static nor kinematic), in the object array's order.
+    const std::vector<btCollisionObject*>& dynamicObjects() {
+        if (listsStale_)
+            listBodies();
+        return dynamic_;
+    }
+    /// The kinematic bodies, in the object array's order.
+    const std::vector<btRigidBody*>& kinematicBodies() {
+        if (listsStale_)
+            listBodies();
+        return kinematic_;
+    }
+
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
 
   protected:
     /// Speeds of kinematic objects from their move since the last step; a move without a turn
     /// is a plain difference of positions.
     void saveKinematicState(btScalar timeStep) override;
+
+  private:
+    /// Makes the lists of bodies again after objects came or went.
+    void listBodies();
+
+    std::vector<btCollisionObject*> dynamic_;  ///< objects Bullet moves, in the object array's order
+    std::vector<btRigidBody*> kinematic_;      ///< kinematic bodies, in the same order
+    bool listsStale_ = true;
+};
+
+/// Bullet's islands of touching bodies, with the marks Bullet puts on every object each step
+/// (island, solver slot, time of impact) put on the bodies alone: a static piece's marks are
+/// the same every step, and were put on it when the world listed its bodies.
+class StepIslands : public btSimulationIslandManager {
+  public:
+    explicit StepIslands(SteppingWorld& world) : world_(world) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+
+  private:
+    SteppingWorld& world_;
 };
 
 /// A collider with its own Bullet object and no body, as the step last saw its object: the

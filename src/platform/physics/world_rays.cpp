@@ -275,7 +275,7 @@ class PreciseRay {
         auto test = [&](const btVector3& p0, const btVector3& p1, const btVector3& p2, const btVector3& n,
                         btScalar slack) {
             btVector3 normal;
-            const btScalar f = crossing(a, b, p0, p1, p2, n, slack, normal);
+            const btScalar f = crossing(a, b, p0, p1, p2, n, slack, best, normal);
             if (f >= 0 && f < best) {
                 best = f;
                 bestNormal = normal;
@@ -291,14 +291,17 @@ class PreciseRay {
     /// Where the segment a..b passes through the triangle p0 p1 p2 whose cross product
     /// (p1 - p0) x (p2 - p0) is `n`, as a fraction, or -1; `normal` is the triangle's, turned to
     /// face a. A segment grazing an edge (by `slack`, TriangleGrid::edgeSlack) counts as passing
-    /// through.
+    /// through. A plane crossed beyond `most` (the nearest hit so far) is not looked into: -1.
     static btScalar crossing(const btVector3& a, const btVector3& b, const btVector3& p0, const btVector3& p1,
-                             const btVector3& p2, const btVector3& n, btScalar slack, btVector3& normal) {
+                             const btVector3& p2, const btVector3& n, btScalar slack, btScalar most,
+                             btVector3& normal) {
         const btScalar sideA = n.dot(a - p0);
         const btScalar sideB = n.dot(b - p0);
         if (sideA * sideB >= 0)
             return -1;  // both ends on one side of the plane (or in it)
         const btScalar f = sideA / (sideA - sideB);
+        if (f >= most)
+            return -1;  // no nearer than the hit in hand: the caller would pass it over
         const btVector3 at = a.lerp(b, f);
         if ((p0 - at).cross(p1 - at).dot(n) < slack || (p1 - at).cross(p2 - at).dot(n) < slack ||
             (p2 - at).cross(p0 - at).dot(n) < slack)

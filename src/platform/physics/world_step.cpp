@@ -37,6 +37,20 @@ float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
     return chassis.getVelocityInLocalPoint(contact - chassis.getCenterOfMassPosition()).dot(heading);
 }
 
+// std::fmod(degrees, 360) without the library call for the turn of a step or two, where one
+// subtraction is exact (Sterbenz: it halves at most): the same value to the last bit.
+float wrapSpin(float degrees) {
+    if (degrees >= 360.0f && degrees < 720.0f)
+        return degrees - 360.0f;
+    if (degrees <= -360.0f && degrees > -720.0f) {
+        const float wrapped = degrees + 360.0f;
+        return wrapped == 0 ? -0.0f : wrapped;  // fmod keeps the sign of a whole turn back
+    }
+    if (degrees > -360.0f && degrees < 360.0f)
+        return degrees;
+    return std::fmod(degrees, 360.0f);
+}
+
 // Pairs in the order their objects were registered, so that events come in the same order
 // whatever addresses the allocator handed out.
 bool touchLess(const Touch& x, const Touch& y) {
@@ -48,18 +62,108 @@ bool recordLess(const PairRecord& x, const PairRecord& y) {
 
 }  // namespace
 
-void SteppingWorld::updateAabbs() {
+SteppingWorld::SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    // Our island manager in place of Bullet's, made and freed as Bullet makes and frees its own.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands(*this);
+    m_ownsIslandManager = true;
+}
+
+void SteppingWorld::addRigidBody(btRigidBody* body) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void SteppingWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void SteppingWorld::removeRigidBody(btRigidBody* body) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void SteppingWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void SteppingWorld::removeCollisionObject(btCollisionObject* object) {
+    listsStale_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void SteppingWorld::listBodies() {
+    // An object's kind changes only while it is out of the world (it is taken out and put back
+    // in), so the lists hold until the next coming or going.
+    listsStale_ = false;
+    dynamic_.clear();
+    kinematic_.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
-        if (!object->isStaticOrKinematicObject() && object->isActive())
-            updateSingleAabb(object);
+        if (!object->isStaticOrKinematicObject())
+            dynamic_.push_back(object);
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body && body->isKinematicObject()) {
+            kinematic_.push_back(body);
+        } else if (object->isStaticOrKinematicObject()) {
+            // The marks the island bookkeeping would put on a static piece each step.
+            object->setHitFraction(1);
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+        }
     }
 }
 
+void StepIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    // As Bullet's: each body its own island, numbered in the object array's order, then joined
+    // with what it touches.
+    int index = 0;
+    for (btCollisionObject* object : world_.dynamicObjects()) {
+        object->setIslandTag(index++);
+        object->setCompanionId(-1);
+        object->setHitFraction(1);
+    }
+    for (btRigidBody* body : world_.kinematicBodies()) {
+        body->setCompanionId(-1);
+        body->setHitFraction(1);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void StepIslands::storeIslandActivationState(btCollisionWorld*) {
+    btUnionFind& islands = getUnionFind();
+    int index = 0;
+    for (btCollisionObject* object : world_.dynamicObjects()) {
+        object->setIslandTag(islands.find(index));
+        islands.getElement(index).m_sz = object->getWorldArrayIndex();
+        object->setCompanionId(-1);
+        ++index;
+    }
+    for (btRigidBody* body : world_.kinematicBodies()) {
+        body->setIslandTag(-1);
+        body->setCompanionId(-2);
+    }
+}
+
+void SteppingWorld::updateAabbs() {
+    if (listsStale_)
+        listBodies();
+    for (btCollisionObject* object : dynamic_)
+        if (object->isActive())
+            updateSingleAabb(object);
+}
+
 void SteppingWorld::saveKinematicState(btScalar dt) {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+    if (listsStale_)
+        listBodies();
+    for (btRigidBody* body : kinematic_) {
+        if (body->getActivationState() == ISLAND_SLEEPING)
             continue;
         if (body->getMotionState()) {
             body->saveKinematicState(dt);
@@ -427,7 +531,7 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
                 w->hit_.force = wheel.load;
                 w->hit_.surface = wheel.surface;
             }
-            spin = std::fmod(spin + w->rpm_ / 60.0f * 360.0f * dt, 360.0f);
+            spin = wrapSpin(spin + w->rpm_ / 60.0f * 360.0f * dt);
             // The hub below its mount by its spring, in the body's own axes about its object's origin.
             w->bodyPosePosition_ = toGlm(wheel.mount - btVector3(0, wheel.suspensionLength, 0)) + b.com;
         } else {

@@ -254,3 +254,73 @@ TEST_F(RigidbodyTest, TwoBoxBodyThrownOffATriangleFloorLandsOnItAgain) {
 }
 
 }  // namespace tv::testing
+
+namespace tv::testing {
+namespace {
+
+// The step keeps its own lists of the bodies among the static pieces, made again when objects
+// come or go: a body that comes late, turns kinematic and back, or goes must be stepped as it
+// now is, and the islands of touching bodies (which wake and put to sleep) must follow.
+class SteppedBodiesTest : public PhysicsTest {
+  protected:
+    /// Ground with a row of static posts beside it, as a track has many static pieces.
+    void track() {
+        ground();
+        for (int i = 0; i < 40; ++i)
+            box("Post" + std::to_string(i), {20.0f + 2.0f * static_cast<float>(i), 1, 20}, {0.5f, 2, 0.5f});
+    }
+};
+
+TEST_F(SteppedBodiesTest, ABodyThatComesLateTurnsKinematicAndBackFallsAndLands) {
+    track();
+    seconds(0.5f);
+    GameObject& crate = box("Crate", {0, 5, 0}, {1, 1, 1});
+    Rigidbody& rb = body(crate, 10);
+    seconds(0.4f);
+    const float fallen = crate.transform().position().y;
+    EXPECT_LT(fallen, 4.5f) << "a body added after the world was listed falls";
+
+    rb.setIsKinematic(true);
+    steps(1);
+    const float held = crate.transform().position().y;
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(crate.transform().position().y, held) << "a kinematic body is not moved by the world";
+    // Moved by its transform, a kinematic body drives what stands in its way before it.
+    GameObject& struck = box("Struck", {0, held, 2}, {1, 1, 1});
+    Rigidbody& hit = body(struck, 1);
+    hit.setUseGravity(false);
+    for (int i = 1; i <= 20; ++i) {
+        crate.transform().setPosition({0, held, 0.1f * static_cast<float>(i)});
+        steps(1);
+    }
+    EXPECT_GT(struck.transform().position().z, 2.4f);
+    struck.destroy();
+    steps(1);
+
+    rb.setIsKinematic(false);
+    seconds(3.0f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "back to a plain body it falls and lands";
+}
+
+TEST_F(SteppedBodiesTest, ASleepingBodyWakesWhenAnotherLandsOnIt) {
+    track();
+    GameObject& low = box("Low", {0, 0.5f, 0}, {2, 1, 2});
+    Rigidbody& under = body(low, 10);
+    seconds(4.0f);
+    ASSERT_TRUE(under.isSleeping()) << "a body at rest on the ground falls asleep";
+
+    // A body that comes and a post that goes make the world list its bodies again.
+    box("Top", {0, 3, 0}, {1, 1, 1}).addComponent<Rigidbody>(50.0f);
+    scene().find("Post3")->destroy();
+    bool woke = false;
+    for (int i = 0; i < 60 && !woke; ++i) {
+        steps(1);
+        woke = !under.isSleeping();
+    }
+    EXPECT_TRUE(woke) << "the body landed on joins its island and wakes";
+    seconds(4.0f);
+    EXPECT_TRUE(under.isSleeping()) << "both at rest, the island sleeps again";
+}
+
+}  // namespace
+}  // namespace tv::testing
