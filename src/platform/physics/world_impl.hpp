@@ -11,6 +11,7 @@
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/resting_tree.hpp"
+#include "platform/physics/static_grid.hpp"
 #include "platform/physics/surface.hpp"
 #include "platform/physics/wheel_rays.hpp"
 #include "platform/physics/wheel_rig.hpp"
@@ -148,7 +149,7 @@ struct WorldImpl {
     std::vector<ContactPoint> contactBuffer;
     std::vector<class Component*> receivers;
     Collision collisionReport;                ///< filled for each collision callback in turn
-    std::vector<const btDbvtNode*> rayStack;  ///< kept between rays so that casting allocates nothing
+    std::vector<const btDbvtNode*> rayStack;  ///< kept between searches so that they allocate nothing
     std::vector<NearbyObject> batchNearby;    ///< what a batch of rays can meet, kept likewise
     btManifoldArray pairManifolds;            ///< a pair's manifolds, kept for the near callback
     bool dispatching = false;
@@ -174,6 +175,12 @@ struct WorldImpl {
     /// Counts changes to the static colliders (never moved, without a body): one came or went,
     /// changed layer or was moved for the first time. What was found of them before is stale.
     uint64_t staticsVersion = 0;
+    /// The static colliders for rays and box searches, as of `staticGridVersion`.
+    StaticGrid staticGrid;
+    uint64_t staticGridVersion = ~0ull;
+    std::vector<StaticGrid::Entry> staticEntries;  ///< kept for its room
+    /// The grid of the static colliders as they stand, built again after they changed.
+    StaticGrid& statics();
     /// A collider came, went, joined a body or left one: the lists made from them are out of date.
     void collidersChanged() {
         triggersStale = true;
@@ -247,7 +254,9 @@ struct WorldImpl {
                  const btCollisionObject* exclude, RayResult& out, const Surroundings& among);
     /// Appends the objects whose boxes meet `box` (broadphase leaves and tracked movers) that a
     /// ray with layer mask `mask` and trigger rule `triggers` skipping `exclude` can report:
-    /// the rest would be met by every ray of the batch and dropped by each.
+    /// the rest would be met by every ray of the batch and dropped by each. They come in the
+    /// order of ties, the order a lone ray meets them in: what may move (as collectMoving
+    /// finds it), the static colliders in the order they were registered, the tracked movers.
     void collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                        const btCollisionObject* exclude, std::vector<NearbyObject>& out);
     /// collectNearby split in three, in the order it meets them: the objects that may move
