@@ -59,6 +59,16 @@ struct RayResult {
     btVector3 normal{0, 1, 0};
 };
 
+/// An object that may move (a body, a trigger riding on one, a moving collider Bullet keeps) as
+/// a search for what a ray may meet sees it: the box the broadphase holds for it, its layer and
+/// whether it is a trigger.
+struct MovingObject {
+    btDbvtVolume box;
+    const btCollisionObject* object = nullptr;
+    int layer = 0;
+    bool trigger = false;
+};
+
 /// Bullet's dispatcher, knowing whose world it serves so that pair callbacks can reach it.
 struct WorldDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -181,8 +191,21 @@ struct WorldImpl {
     std::vector<StaticGrid::Entry> staticEntries;  ///< kept for its room
     /// The grid of the static colliders as they stand, built again after they changed.
     StaticGrid& statics();
+    /// The objects that may move, with their boxes as they stand: bodies (each followed by the
+    /// triggers riding on it), then the moving colliders Bullet keeps. Listed again after anything
+    /// that may move or change a box of theirs: a sync, a step, a body moved by hand, an object
+    /// coming, going or joining again. Rays in between (a frame's sensors, a step's wheels) read
+    /// the list instead of following each body to its box.
+    /// With `triggers` false, the same without the triggers (what rays that skip triggers meet).
+    const std::vector<MovingObject>& movingObjects(bool triggers);
+    void movedSinceList() { ++movingVersion; }
+    std::vector<MovingObject> movingList;
+    std::vector<MovingObject> movingSolids;
+    uint64_t movingVersion = 0;
+    uint64_t movingListVersion = ~0ull;
     /// A collider came, went, joined a body or left one: the lists made from them are out of date.
     void collidersChanged() {
+        movedSinceList();
         triggersStale = true;
         watchedStale = true;
         looseStale = true;

@@ -44,25 +44,11 @@ bool rayMeets(const btCollisionObject& object, unsigned mask, TriggerQuery trigg
 template <class Visit>
 void forEachMoving(WorldImpl& world, const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                    const btCollisionObject* exclude, Visit&& visit) {
-    auto consider = [&](const btCollisionObject& object) {
-        const btDbvtVolume* found = broadphaseBox(object);
-        if (found && Intersect(*found, box) && rayMeets(object, mask, triggers, exclude))
-            visit(*found, object);
-    };
     // The triggers riding on bodies are left out at once when the ray skips triggers (wheel rays do).
     const bool withTriggers = triggers != TriggerQuery::Ignore;
-    for (auto& b : world.bodies) {
-        consider(*b->body);
-        if (withTriggers)
-            for (const ColliderProxy* rider : b->triggers)
-                if (rider->object)
-                    consider(*rider->object);
-    }
-    if (world.looseStale)
-        world.rebuildLoose();
-    for (const ColliderProxy* p : world.looseColliders)
-        if (withTriggers || !p->info.trigger)
-            consider(*p->object);
+    for (const MovingObject& m : world.movingObjects(withTriggers))
+        if (Intersect(m.box, box) && (mask >> m.layer & 1u) && m.object != exclude)
+            visit(m.box, *m.object);
 }
 
 /// Calls visit(box, object) for each tracked mover whose box meets `box` and that a ray with
@@ -232,8 +218,8 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBox(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
-                    object.getWorldTransform(), -1);
+            testBoxFromInside(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                              object.getWorldTransform());
             return;
         }
         if (kind == COMPOUND_SHAPE_PROXYTYPE &&
@@ -364,6 +350,21 @@ class PreciseRay {
                  int child) {
         btVector3 a, b;
         endsInFrame(frame, a, b);
+        testSlabs(object, half, frame, a, b, child);
+    }
+
+    /// testBox for a ray that may well start inside the box, as most sensor rays start inside
+    /// their own car's: such a ray is never reported, and is told at once.
+    void testBoxFromInside(const btCollisionObject& object, const btVector3& half, const btTransform& frame) {
+        const btVector3 a = (from_ - frame.getOrigin()) * frame.getBasis();
+        if (std::fabs(a.x()) <= half.x() && std::fabs(a.y()) <= half.y() && std::fabs(a.z()) <= half.z())
+            return;  // the slabs would find no way in
+        testSlabs(object, half, frame, a, (to_ - frame.getOrigin()) * frame.getBasis(), -1);
+    }
+
+    /// The box of half extents `half` at `frame` against the ray's ends a, b in its frame.
+    void testSlabs(const btCollisionObject& object, const btVector3& half, const btTransform& frame,
+                   const btVector3& a, const btVector3& b, int child) {
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
         int axis = -1;
@@ -472,6 +473,35 @@ void WorldImpl::collectMoving(const btDbvtVolume& box, unsigned mask, TriggerQue
                   [&out](const btDbvtVolume& found, const btCollisionObject& object) {
                       out.push_back({found, &object});
                   });
+}
+
+const std::vector<MovingObject>& WorldImpl::movingObjects(bool triggers) {
+    if (movingListVersion == movingVersion)
+        return triggers ? movingList : movingSolids;
+    movingListVersion = movingVersion;
+    movingList.clear();
+    movingSolids.clear();
+    auto list = [this](const btCollisionObject& object) {
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+        const btDbvtVolume* box = broadphaseBox(object);
+        // What no ray can report stays off the list: an object out of Bullet's world or without a layer.
+        if (info && box && info->layer >= 0 && info->layer < layers::Count)
+            movingList.push_back({*box, &object, info->layer, info->trigger});
+    };
+    for (auto& b : bodies) {
+        list(*b->body);
+        for (const ColliderProxy* rider : b->triggers)
+            if (rider->object)
+                list(*rider->object);
+    }
+    if (looseStale)
+        rebuildLoose();
+    for (const ColliderProxy* p : looseColliders)
+        list(*p->object);
+    for (const MovingObject& m : movingList)
+        if (!m.trigger)
+            movingSolids.push_back(m);
+    return triggers ? movingList : movingSolids;
 }
 
 StaticGrid& WorldImpl::statics() {

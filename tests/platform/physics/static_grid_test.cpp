@@ -1,6 +1,7 @@
 // Lone rays and batches find the static colliders through a grid of their boxes, built again
-// whenever a static collider comes, goes, changes layer or moves: whatever happens to one must
-// show in the next ray, and a ray must get what a test of every object in the world gets.
+// whenever a static collider comes, goes, changes layer or moves, and the bodies through a list of
+// their boxes, made again whenever one may have moved: whatever happens to either must show in
+// the next ray, and a ray must get what a test of every object in the world gets.
 #include <random>
 #include <set>
 #include <string>
@@ -239,6 +240,53 @@ TEST_F(StaticGridTest, AStaticColliderAddedRemovedSwitchedOffMovedOrRelayeredSho
     EXPECT_FALSE(world->raycast(from, ahead, hit, 100))
         << "the post gone, the ray passes between its neighbours";
     EXPECT_TRUE(world->raycast({4, 1, 0}, ahead, hit, 100)) << "which are still there";
+}
+
+TEST_F(StaticGridTest, ABodyTeleportedSteppedGrownAddedOrRemovedShowsInTheNextRay) {
+    // Each change brings something onto the ray's line from off it, or takes it away: a ray that
+    // went by the boxes from before the change would miss what is there now, or find what is not.
+    GameObject& crate = box("Crate", {4, 1, 10}, {1, 1, 1});
+    Rigidbody& rb = body(crate);
+    rb.setUseGravity(false);
+    steps(1);
+    const glm::vec3 from{0, 1, 0}, ahead{0, 0, 1};
+    RaycastHit hit;
+    EXPECT_FALSE(world->raycast(from, ahead, hit, 100));
+
+    rb.teleport({0, 1, 6}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "teleported onto the line in the same frame";
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    rb.teleport({3, 1, 6}, glm::quat(1, 0, 0, 0));
+    EXPECT_FALSE(world->raycast(from, ahead, hit, 100)) << "and off it again";
+
+    rb.setVelocity({-150, 0, 0});
+    steps(1);  // 3 m to the side
+    rb.setVelocity({0, 0, 0});
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "moved onto the line by the step";
+    EXPECT_NEAR(hit.distance, 5.5f, 0.05f);
+    rb.teleport({3, 1, 6}, glm::quat(1, 0, 0, 0));
+    steps(1);
+    ASSERT_FALSE(world->raycast(from, ahead, hit, 100));
+
+    GameObject& bumper = scene().createObject("Bumper", &crate);
+    bumper.transform().setLocalPosition({-3, 0, 0});
+    bumper.addComponent<BoxCollider>(glm::vec3(1, 1, 1));
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "a collider joined the body in the same frame";
+    EXPECT_EQ(hit.gameObject, &bumper);
+
+    GameObject& other = box("Other", {0, 1, 3}, {1, 1, 1});
+    body(other).setUseGravity(false);
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "a body added in the same frame";
+    EXPECT_EQ(hit.gameObject, &other);
+    other.getComponent<BoxCollider>()->setEnabled(false);
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "and its collider switched off again";
+    EXPECT_EQ(hit.gameObject, &bumper);
+
+    const unsigned withoutOther = layers::kDefaultRayMask & ~layerMask(kOtherLayer);
+    crate.setLayer(kOtherLayer);
+    bumper.setLayer(kOtherLayer);
+    steps(1);
+    EXPECT_FALSE(world->raycast(from, ahead, hit, 100, withoutOther)) << "on a layer the ray leaves out";
 }
 
 TEST_F(StaticGridTest, TiesGoToWhatMayMoveThenToTheStaticRegisteredFirstWhateverTheTreesLookLike) {
