@@ -88,6 +88,7 @@ struct ColliderProxy {
     glm::vec3 moverPosition{0};  ///< of the shape
     glm::quat moverRotation{1, 0, 0, 0};
     glm::vec3 moverScale{1};    ///< the object's scale the offsets below were worked out for
+    uint32_t moverTurns = 0;    ///< the object's turn count when its rotation and scale were last looked at
     glm::vec3 centreOffset{0};  ///< the shape's offset from a top-level object's origin, turned
     btVector3 boxLow{0, 0, 0};  ///< the shape's box about moverPosition
     btVector3 boxHigh{0, 0, 0};

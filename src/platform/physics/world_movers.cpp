@@ -46,7 +46,11 @@ void WorldImpl::startTracking(ColliderProxy& p) {
     p.syncedStep = steps;
     p.placed = true;
     p.basisStale = false;
-    turnMover(p, p.owner->gameObject().transform());
+    const Transform& t = p.owner->gameObject().transform();
+    turnMover(p, t);
+    // The rotation taken above is where it stood, not where its object stands now: the first
+    // move looks at the object's.
+    p.moverTurns = t.turnCount() + 1;
     movers.add(p, moverBox(p));
 }
 
@@ -90,15 +94,20 @@ void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
     }
     if (!t.parent()) {
         // At the top of the hierarchy (as traffic is) the local values are the world's, and
-        // most moves are not turns: the box and the offset of the last turn still hold.
-        const glm::quat& r = t.localRotation();
-        if (!sameBits(r, p.moverRotation) || !sameBits(t.localScale(), p.moverScale)) {
-            p.moverRotation = r;
-            p.basisStale = true;
-            turnMover(p, t);
+        // most moves are not turns: the box and the offset of the last turn still hold. Nor is
+        // every setting of the rotation a turn (traffic sets it with the position each frame).
+        if (const uint32_t turns = t.turnCount(); turns != p.moverTurns) {
+            p.moverTurns = turns;
+            const glm::quat& r = t.localRotation();
+            if (!sameBits(r, p.moverRotation) || !sameBits(t.localScale(), p.moverScale)) {
+                p.moverRotation = r;
+                p.basisStale = true;
+                turnMover(p, t);
+            }
         }
         p.moverPosition = t.localPosition() + p.centreOffset;
     } else {
+        p.moverTurns = t.turnCount() + 1;  // a turn up the chain is not counted here: look each time
         const glm::quat r = t.rotation();
         if (!sameBits(r, p.moverRotation)) {
             p.moverRotation = r;
