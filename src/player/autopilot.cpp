@@ -149,7 +149,7 @@ void Autopilot::fixedUpdate() {
     watch_.observe(*guide, here.s, now);
     markMergingCars(watch_.seen());
 
-    const glm::vec3 along = guide->directionAt(here.s);
+    const glm::vec3 along = guide->directionAt(here.s, here.segment);
     const Rigidbody* body = car->rigidbody();
     const float speed = body ? glm::dot(body->velocity(), along) : car->forwardSpeed() / kKmh;
     const float top = (cruiseSpeed > 0 ? std::min(cruiseSpeed, car->maxSpeed) : car->maxSpeed) / kKmh;

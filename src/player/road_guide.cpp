@@ -22,6 +22,8 @@ glm::vec3 rightOf(const glm::vec3& forward) {
 // Segments searched either way of the last known one before the whole line is tried.
 constexpr int kSearchBack = 2;
 constexpr int kSearchAhead = 12;
+// Scene units: far more than the rounding of a distance on a road a few kilometres across.
+constexpr float kPassOverMargin = 0.1f;
 
 }  // namespace
 
@@ -56,13 +58,67 @@ void RoadGuide::build() {
     pieces_.clear();
     for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
         Piece piece;
-        piece.start = flat(points_[i]);
-        const glm::vec3 run = flat(points_[i + 1]) - piece.start;
+        piece.start = glm::vec2(points_[i].x, points_[i].z);
+        const glm::vec2 run = glm::vec2(points_[i + 1].x, points_[i + 1].z) - piece.start;
         piece.span = glm::length(run);
         if (piece.span > 1e-4f)
             piece.forward = run / piece.span;
+        piece.middle = piece.start + run * 0.5f;
+        piece.passOver = 0.5f * piece.span + kPassOverMargin;
         pieces_.push_back(piece);
     }
+    bends_.clear();
+    for (int i = 0; i < segmentCount(); ++i)
+        bends_.push_back(bendAfter(i));
+    buildRuns();
+}
+
+void RoadGuide::buildRuns() {
+    runs_.clear();
+    const int count = segmentCount();
+    for (int i = 0; i < count; ++i) {
+        Run run;
+        // An open line's first and last pieces go on straight beyond its ends: no circle holds them.
+        run.usable = count >= kRunPieces && (loop || (i >= 1 && i + kRunPieces <= count - 1));
+        if (run.usable) {
+            glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (int k = 0; k <= kRunPieces; ++k) {
+                const glm::vec3& point = points_[static_cast<std::size_t>((i + k) % count)];
+                lo = glm::min(lo, glm::vec2(point.x, point.z));
+                hi = glm::max(hi, glm::vec2(point.x, point.z));
+            }
+            run.centre = (lo + hi) * 0.5f;
+            float radius = 0;
+            for (int k = 0; k <= kRunPieces; ++k) {
+                const glm::vec3& point = points_[static_cast<std::size_t>((i + k) % count)];
+                radius = std::max(radius, glm::length(glm::vec2(point.x, point.z) - run.centre));
+            }
+            run.passOver = radius + kPassOverMargin;
+        }
+        runs_.push_back(run);
+    }
+}
+
+bool RoadGuide::runPassesOver(int i, const glm::vec2& p, float bestDistance) const {
+    const Run& run = runs_[static_cast<std::size_t>(i)];
+    if (!run.usable)
+        return false;
+    const glm::vec2 d = p - run.centre;
+    const float reach = bestDistance + run.passOver;
+    return d.x * d.x + d.y * d.y > reach * reach;
+}
+
+float RoadGuide::bendAfter(int i) const {
+    const int count = segmentCount();
+    const int next = i + 1 < count ? i + 1 : (loop ? 0 : -1);
+    if (count < 2 || next < 0)
+        return 0;
+    const float lenA = lengths_[static_cast<std::size_t>(i + 1)] - lengths_[static_cast<std::size_t>(i)];
+    const float lenB =
+        lengths_[static_cast<std::size_t>(next + 1)] - lengths_[static_cast<std::size_t>(next)];
+    const float turn =
+        std::acos(std::clamp(glm::dot(segmentDirection(i), segmentDirection(next)), -1.0f, 1.0f));
+    return turn / std::max(0.5f * (lenA + lenB), 1.0f);
 }
 
 int RoadGuide::segmentCount() const {
@@ -78,11 +134,21 @@ float RoadGuide::wrap(float s) const {
     return s;
 }
 
-int RoadGuide::segmentAt(float s) const {
+int RoadGuide::segmentAt(float s, int near) const {
     s = wrap(s);
-    const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
-    const int index = static_cast<int>(it - lengths_.begin()) - 1;
-    return std::clamp(index, 0, std::max(segmentCount() - 1, 0));
+    const int last = std::max(segmentCount() - 1, 0);
+    if (near < 0 || near > last) {
+        const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
+        const int index = static_cast<int>(it - lengths_.begin()) - 1;
+        return std::clamp(index, 0, last);
+    }
+    // The last point at or before s, as the search above finds it, walked to from `near`.
+    int i = near;
+    while (i < last && lengths_[static_cast<std::size_t>(i + 1)] <= s)
+        ++i;
+    while (i > 0 && lengths_[static_cast<std::size_t>(i)] > s)
+        --i;
+    return i;
 }
 
 RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
@@ -91,50 +157,78 @@ RoadGuide::Place RoadGuide::locate(const glm::vec3& point, int near) const {
         return best;
     const int count = segmentCount();
     float bestDistance = std::numeric_limits<float>::max();
-    const glm::vec3 p = flat(point);
-    const auto tryOne = [&](int i) {
+    int bestOrder = 0;  // of two pieces as near, the one earlier in the search's order wins
+    const glm::vec2 p(point.x, point.z);
+    const auto tryOne = [&](int i, int order) {
         const Piece& piece = pieces_[static_cast<std::size_t>(i)];
         const float span = piece.span;
         if (span <= 1e-4f)
             return;
-        const glm::vec3& a = piece.start;
-        const glm::vec3& forward = piece.forward;
-        float along = glm::dot(p - a, forward);
         // Before the first point and past the last one the line goes on straight.
         const bool open = !loop;
-        const float lo = open && i == 0 ? -std::numeric_limits<float>::max() : 0.0f;
-        const float hi = open && i == count - 1 ? std::numeric_limits<float>::max() : span;
+        const bool first = open && i == 0, last = open && i == count - 1;
+        if (!first && !last) {
+            // No point of the piece is nearer than its middle less half its length: a piece that
+            // much further off than the best so far cannot be nearer, so most of the pieces
+            // searched are passed over at the cost of one distance.
+            const glm::vec2 d = p - piece.middle;
+            const float reach = bestDistance + piece.passOver;
+            if (d.x * d.x + d.y * d.y > reach * reach)
+                return;
+        }
+        const glm::vec2 a = piece.start;
+        const glm::vec2 forward = piece.forward;
+        float along = (p.x - a.x) * forward.x + (p.y - a.y) * forward.y;
+        const float lo = first ? -std::numeric_limits<float>::max() : 0.0f;
+        const float hi = last ? std::numeric_limits<float>::max() : span;
         along = std::clamp(along, lo, hi);
-        const glm::vec3 foot = a + forward * along;
-        const float distance = glm::length(p - foot);
-        if (distance < bestDistance) {
+        const glm::vec2 off(p.x - (a.x + forward.x * along), p.y - (a.y + forward.y * along));
+        const float distance = std::sqrt(off.x * off.x + off.y * off.y);
+        if (distance < bestDistance || (distance == bestDistance && order < bestOrder)) {
             bestDistance = distance;
-            best = {lengths_[static_cast<std::size_t>(i)] + along, glm::dot(p - foot, rightOf(forward)), i};
+            bestOrder = order;
+            // Across: to the right of the driving direction, (forward.z, -forward.x) seen from above.
+            best = {lengths_[static_cast<std::size_t>(i)] + along, off.x * forward.y - off.y * forward.x, i};
         }
     };
     if (near >= 0 && near < count) {
-        for (int k = -kSearchBack; k <= kSearchAhead; ++k) {
+        // The stretch from a little behind the last known segment to well ahead of it, that
+        // segment first: the best found there passes most of the others over at once.
+        const auto window = [&](int k) {
             int i = near + k;
             if (loop)
                 i = (i % count + count) % count;
             if (i >= 0 && i < count)
-                tryOne(i);
+                tryOne(i, k);
+        };
+        window(0);
+        for (int k = -kSearchBack; k <= 1; ++k)
+            if (k != 0)
+                window(k);
+        // Further ahead a run of pieces far off is passed over whole.
+        for (int k = 2; k <= kSearchAhead; k += kRunPieces) {
+            int i = near + k;
+            if (loop)
+                i = (i % count + count) % count;
+            if (i >= 0 && i < count && runPassesOver(i, p, bestDistance))
+                continue;
+            for (int m = k; m < k + kRunPieces && m <= kSearchAhead; ++m)
+                window(m);
         }
         return best;
     }
     for (int i = 0; i < count; ++i)
-        tryOne(i);
+        tryOne(i, i);
     return best;
 }
 
 glm::vec3 RoadGuide::segmentDirection(int i) const {
-    const glm::vec3 d = flat(points_[static_cast<std::size_t>(i + 1)] - points_[static_cast<std::size_t>(i)]);
-    const float span = glm::length(d);
-    return span > 1e-4f ? d / span : glm::vec3(0, 0, 1);
+    const Piece& piece = pieces_[static_cast<std::size_t>(i)];
+    return piece.span > 1e-4f ? glm::vec3(piece.forward.x, 0, piece.forward.y) : glm::vec3(0, 0, 1);
 }
 
-glm::vec3 RoadGuide::directionAt(float s) const {
-    return ready() ? segmentDirection(segmentAt(s)) : glm::vec3(0, 0, 1);
+glm::vec3 RoadGuide::directionAt(float s, int near) const {
+    return ready() ? segmentDirection(segmentAt(s, near)) : glm::vec3(0, 0, 1);
 }
 
 glm::vec3 RoadGuide::pointAt(float s, float x) const {
@@ -165,12 +259,8 @@ float RoadGuide::speedForBendsAhead(float s, float distance, float cornering, fl
         if (next < 0)
             break;
         const float lenA = lengths_[static_cast<std::size_t>(i + 1)] - lengths_[static_cast<std::size_t>(i)];
-        const float lenB =
-            lengths_[static_cast<std::size_t>(next + 1)] - lengths_[static_cast<std::size_t>(next)];
         covered += lenA;
-        const float turn =
-            std::acos(std::clamp(glm::dot(segmentDirection(i), segmentDirection(next)), -1.0f, 1.0f));
-        const float curvature = turn / std::max(0.5f * (lenA + lenB), 1.0f);
+        const float curvature = bends_[static_cast<std::size_t>(i)];
         if (curvature > 1e-5f) {
             // The bend starts half a segment before the corner between the two.
             const float before = std::max(covered - 0.5f * lenA, 0.0f);

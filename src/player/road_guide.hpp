@@ -37,8 +37,9 @@ class RoadGuide : public Behaviour<RoadGuide> {
     Place locate(const glm::vec3& point, int near = -1) const;
     /// The point `s` along and `x` across the centre line, at the centre line's height.
     glm::vec3 pointAt(float s, float x) const;
-    /// The driving direction at `s` (horizontal, unit).
-    glm::vec3 directionAt(float s) const;
+    /// The driving direction at `s` (horizontal, unit). `near` is a segment close to `s` (a
+    /// place's own): the segment is then found by a short walk; -1 searches the line.
+    glm::vec3 directionAt(float s, int near = -1) const;
     /// The fastest a car at `s` may go, units per second, to take every bend within `distance`
     /// ahead with a sideways pull of `cornering` and slow for each with `braking` (both units per
     /// second squared, > 0); 1e9 with no bend in reach.
@@ -57,21 +58,40 @@ class RoadGuide : public Behaviour<RoadGuide> {
     int segmentCount() const;
     /// s wrapped round a loop, clamped to the line otherwise.
     float wrap(float s) const;
-    int segmentAt(float s) const;
+    int segmentAt(float s, int near = -1) const;
     /// Horizontal unit direction of segment `i`.
     glm::vec3 segmentDirection(int i) const;
 
     /// A piece of the line seen from above, worked out once: every car is placed on the line
     /// every step, against a dozen pieces each time.
     struct Piece {
-        glm::vec3 start{0};    ///< the first point, at height 0
-        glm::vec3 forward{0};  ///< unit direction to the next point, horizontal
-        float span = 0;        ///< horizontal length, scene units
+        glm::vec2 start{0};    ///< the first point, level (x, z)
+        glm::vec2 forward{0};  ///< unit direction to the next point, level (x, z)
+        float span = 0;        ///< level length, scene units
+        glm::vec2 middle{0};   ///< half-way along, level (x, z)
+        float passOver = 0;    ///< half the span and a margin for rounding, scene units
     };
+    /// A run of kRunPieces pieces from piece i on, seen from above as a circle round all of them:
+    /// a run that far off is passed over at the cost of one distance.
+    struct Run {
+        glm::vec2 centre{0};  ///< level (x, z)
+        float passOver = 0;   ///< the circle's radius and a margin for rounding, scene units
+        bool usable = false;  ///< false where the run would hold an end of an open line
+    };
+    static constexpr int kRunPieces = 4;  ///< pieces in a run
+    /// Works out the run from each piece on (done with the line).
+    void buildRuns();
+    /// True when no piece of the run from piece `i` can be nearer to `p` than `bestDistance`.
+    bool runPassesOver(int i, const glm::vec2& p, float bestDistance) const;
+    /// The bend from segment `i` into the next: its turn over the two segments' mean length, per
+    /// scene unit (0 for none, and past the end of an open line).
+    float bendAfter(int i) const;
 
     std::vector<glm::vec3> points_;
     std::vector<float> lengths_;  ///< distance along the line to each point (and past the closing piece)
     std::vector<Piece> pieces_;   ///< piece i runs from point i to point i + 1
+    std::vector<float> bends_;    ///< bendAfter(i) for each segment, worked out once
+    std::vector<Run> runs_;       ///< the run from each piece on
 };
 
 }  // namespace tv

@@ -166,7 +166,7 @@ void RoadWatch::observe(const RoadGuide& road, float selfS, float time) {
         if (place.s < selfS - kBehind || place.s > selfS + kAhead)
             continue;
         // The footprint turned to the road: a car across the lanes takes up more of them.
-        const glm::vec3 along = road.directionAt(place.s);
+        const glm::vec3 along = road.directionAt(place.s, place.segment);
         const glm::vec3 forward = tr.forward();
         const float c = std::fabs(forward.x * along.x + forward.z * along.z);
         const float s = std::fabs(forward.x * along.z - forward.z * along.x);

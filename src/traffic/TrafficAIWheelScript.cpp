@@ -19,6 +19,16 @@ bool near(float degrees, float target) {
     return std::fabs(degrees - target) < kUprightSlack;
 }
 
+// A frame's turn is far less than a whole one: the spin leaves [0, 360) by less than a turn, and
+// a turn added or taken off then gives exactly what the general wrap would.
+float wrapSpin(float spin) {
+    if (spin >= 0 && spin < 360)
+        return spin;
+    if (spin >= 360 && spin < 720)
+        return spin - 360;
+    return wrapDegrees(spin);
+}
+
 }  // namespace
 
 void TrafficAIWheelScript::lateUpdate() {
@@ -31,10 +41,8 @@ void TrafficAIWheelScript::lateUpdate() {
         // The turn about x followed by the Euler round trip of `turn` leaves the pose steer over
         // spin (a wheel read back with z = 180 is the same pose): the new spin under the new steer
         // angle, without the three conversions.
-        // A frame's turn is far less than a whole one: the wrap is needed only once a turn.
-        const float spin = spin_ + dt * (wheel->rpm() / 60 * 360);
-        spin_ = spin >= 0 && spin < 360 ? spin : wrapDegrees(spin);
-        t.setLocalRotation(glm::angleAxis(glm::radians(wheel->steerAngle), glm::vec3(0, 1, 0)) *
+        spin_ = wrapSpin(spin_ + dt * (wheel->rpm() / 60 * 360));
+        t.setLocalRotation(steering(wheel->steerAngle) *
                            glm::angleAxis(glm::radians(spin_), glm::vec3(1, 0, 0)));
     } else {
         turn(t, wheel->rpm(), wheel->steerAngle, dt);
@@ -44,6 +52,16 @@ void TrafficAIWheelScript::lateUpdate() {
         spin_ = overturned ? wrapDegrees(180 - angles.x) : angles.x;
     }
     shown_ = t.localRotation();
+}
+
+const glm::quat& TrafficAIWheelScript::steering(float steerAngle) {
+    // Half the wheels are never steered: their turn about y is worked out once.
+    if (steerAngle != steeredAt_ || !steeringKnown_) {
+        steeredAt_ = steerAngle;
+        steeringKnown_ = true;
+        steering_ = glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
+    }
+    return steering_;
 }
 
 void TrafficAIWheelScript::turn(Transform& wheel, float rpm, float steerAngle, float dt) {

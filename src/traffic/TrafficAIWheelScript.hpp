@@ -23,11 +23,17 @@ class TrafficAIWheelScript : public Behaviour<TrafficAIWheelScript> {
     Ref<WheelCollider> mywheelCollider;  ///< the wheel collider shown
 
   private:
+    /// The turn about y by `steerAngle` degrees, kept from the last frame while the angle holds.
+    const glm::quat& steering(float steerAngle);
+
     // What the last frame left: a wheel mounted upright (local z of 0 or 180) ends every frame
     // steered about y over its spin about x, so the next frame needs only the new spin.
     bool upright_ = false;         ///< the pose below is steer over spin
     float spin_ = 0;               ///< the spin about x in that pose, degrees
     glm::quat shown_{0, 0, 0, 0};  ///< the local rotation this script set last; anything else moved it
+    bool steeringKnown_ = false;   ///< steering_ holds the turn for steeredAt_
+    float steeredAt_ = 0;          ///< degrees
+    glm::quat steering_{1, 0, 0, 0};
 };
 
 }  // namespace tv

@@ -178,11 +178,15 @@ void TrafficDetail::update() {
             racerAt_.push_back(r->transform().position());
     const float near2 = nearDistance * nearDistance, far2 = farDistance * farDistance;
     for (Car& car : cars_) {
-        if (!car.object || !car.driver || !car.body)
+        // What is still there, looked up once a frame: nothing below removes a car.
+        car.objectNow = car.object.get();
+        car.driverNow = car.driver.get();
+        car.bodyNow = car.body.get();
+        if (!car.live())
             continue;
         measure(car);
         float closest = std::numeric_limits<float>::infinity();
-        const glm::vec3 at = car.object->transform().position();
+        const glm::vec3 at = car.objectNow->transform().position();
         for (const glm::vec3& racer : racerAt_)
             closest = std::min(closest, squared(at, racer));
         if (car.far) {
@@ -197,7 +201,7 @@ void TrafficDetail::update() {
         const std::size_t count = route.order.size();
         for (std::size_t k = 0; k < count; ++k) {
             Car& car = cars_[static_cast<std::size_t>(route.order[k])];
-            if (!car.far || !car.object || !car.driver || !car.body)
+            if (!car.far || !car.live())
                 continue;
             if (car.fresh) {
                 car.fresh = false;
@@ -208,7 +212,7 @@ void TrafficDetail::update() {
             const Car* ahead = nullptr;
             for (std::size_t m = k + 1; m < count && !ahead; ++m) {
                 const Car& other = cars_[static_cast<std::size_t>(route.order[m])];
-                if (other.object && other.driver && std::fabs(other.across) <= kInLane)
+                if (other.objectNow && other.driverNow && std::fabs(other.across) <= kInLane)
                     ahead = &other;
             }
             moveAlongRoute(car, ahead, ahead ? ahead->progress - car.progress : 0.0f, dt);
@@ -220,9 +224,9 @@ void TrafficDetail::update() {
 
 void TrafficDetail::measure(Car& car) {
     const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
-    const glm::vec3 at = car.object->transform().position();
-    car.progress = profile.progress(at, car.driver->currentPathobj);
-    car.across = profile.across(at, car.driver->currentPathobj);
+    const glm::vec3 at = car.objectNow->transform().position();
+    car.progress = profile.progress(at, car.driverNow->currentPathobj);
+    car.across = profile.across(at, car.driverNow->currentPathobj);
 }
 
 void TrafficDetail::sortRoute(Route& route) {
@@ -239,9 +243,9 @@ void TrafficDetail::sortRoute(Route& route) {
 }
 
 bool TrafficDetail::mayGoFar(const Car& car, float now) const {
-    if (now < car.readySince || std::fabs(car.across) > kOnRoute || car.body->isKinematic())
+    if (now < car.readySince || std::fabs(car.across) > kOnRoute || car.bodyNow->isKinematic())
         return false;
-    if (car.object->transform().up().y < kUpright)
+    if (car.objectNow->transform().up().y < kUpright)
         return false;
     for (const Ref<WheelCollider>& wheel : car.wheels)
         if (wheel && !wheel->isGrounded())
@@ -250,41 +254,43 @@ bool TrafficDetail::mayGoFar(const Car& car, float now) const {
 }
 
 void TrafficDetail::goFar(Car& car) {
-    const Transform& t = car.object->transform();
+    const Transform& t = car.objectNow->transform();
     const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
-    car.speed = std::max(0.0f, glm::dot(car.body->velocity(), t.forward()));
+    car.speed = std::max(0.0f, glm::dot(car.bodyNow->velocity(), t.forward()));
     car.rideHeight =
-        t.position().y - profile.roadAt(car.progress, car.across, car.driver->currentPathobj).height;
-    car.body->setIsKinematic(true);
-    car.driver->setMovedAlongRoute(true);
+        t.position().y - profile.roadAt(car.progress, car.across, car.driverNow->currentPathobj).height;
+    car.bodyNow->setIsKinematic(true);
+    car.driverNow->setMovedAlongRoute(true);
     car.far = true;
 }
 
 void TrafficDetail::goNear(Car& car, float now) {
-    car.driver->setMovedAlongRoute(false);
-    car.body->setIsKinematic(false);
-    car.body->setVelocity(car.object->transform().forward() * car.speed);
-    car.body->setAngularVelocity(glm::vec3(0));
+    car.driverNow->setMovedAlongRoute(false);
+    car.bodyNow->setIsKinematic(false);
+    car.bodyNow->setVelocity(car.objectNow->transform().forward() * car.speed);
+    car.bodyNow->setAngularVelocity(glm::vec3(0));
     car.far = false;
     car.leaving = false;
     car.readySince = now + settleTime;
 }
 
 float TrafficDetail::speedOf(const Car& car) const {
-    return car.far ? car.speed : glm::length(car.body->velocity());
+    if (car.far)
+        return car.speed;
+    return car.bodyNow ? glm::length(car.bodyNow->velocity()) : 0.0f;
 }
 
 void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float dt) {
     if (dt <= 0)
         return;
-    AICarScript& driver = *car.driver;
+    AICarScript& driver = *car.driverNow;
     const int before = driver.currentPathobj;
     driver.GetSteer();  // the steering shown, the next point, and the end-of-path rule
     if (driver.currentPathobj == 0 && before != 0) {
         // Put back on the first point at a standstill, with the point's rotation: on the road there,
         // where a car on its wheels would settle.
         car.speed = 0;
-        Transform& t = car.object->transform();
+        Transform& t = car.objectNow->transform();
         glm::vec3 at = t.position();
         const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
         car.progress = profile.progress(at, 0);
@@ -300,7 +306,7 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
                                   : nullptr;
     if (!point)
         return;
-    Transform& t = car.object->transform();
+    Transform& t = car.objectNow->transform();
     glm::vec3 at = t.position();
     const glm::vec3 aim = point->transform().position();
     glm::vec2 way(aim.x - at.x, aim.z - at.z);
@@ -314,15 +320,15 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
     float room = left;
     if (ahead) {
         const float keep =
-            driver.frontSensorstartpoint + driver.sensorLength + ahead->driver->frontSensorstartpoint;
+            driver.frontSensorstartpoint + driver.sensorLength + ahead->driverNow->frontSensorstartpoint;
         const float closest =
-            driver.frontSensorstartpoint + ahead->driver->frontSensorstartpoint + kBumperGap;
+            driver.frontSensorstartpoint + ahead->driverNow->frontSensorstartpoint + kBumperGap;
         wanted = std::min(wanted, std::max(0.0f, speedOf(*ahead) + (gap - keep) * kClosingRate));
         room = std::min(room, std::max(0.0f, gap - closest));
     }
     // The drive's pull, as its rear wheels give it below the top speed (an "Increase" zone
     // changes it).
-    const float drive = 2 * driver.driveTorque() / std::max(car.wheelRadius, 0.05f) / car.body->mass();
+    const float drive = 2 * driver.driveTorque() / std::max(car.wheelRadius, 0.05f) / car.bodyNow->mass();
     car.speed = car.speed < wanted ? std::min(wanted, car.speed + drive * dt)
                                    : std::max(wanted, car.speed - kFarBrake * dt);
     const float travel = std::min(car.speed * dt, room);
@@ -344,7 +350,7 @@ void TrafficDetail::showWheels(Car& car) {
     for (const Ref<WheelCollider>& wheel : car.wheels)
         if (WheelCollider* w = wheel.get())
             w->setRpm(rpm);
-    car.driver->currentSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
+    car.driverNow->currentSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
 }
 
 }  // namespace tv

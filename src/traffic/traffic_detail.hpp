@@ -59,6 +59,12 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         float readySince = 0;   ///< game time from which it may go far
         bool fresh = false;     ///< went far this frame, after physics had moved it
         bool leaving = false;   ///< a racer came near: back to its wheels after this frame's move
+        // This frame's object, driver and body (null for one gone), looked up once a frame.
+        GameObject* objectNow = nullptr;
+        AICarScript* driverNow = nullptr;
+        Rigidbody* bodyNow = nullptr;
+        /// True when the car still has its object, driver and body this frame.
+        bool live() const { return objectNow && driverNow && bodyNow; }
     };
     struct Route {
         const GameObject* group = nullptr;
