@@ -12,11 +12,13 @@ void Transform::setLocalPosition(const glm::vec3& position) {
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    ++turns_;
     markWorldDirty();
 }
 
 void Transform::setLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
+    ++turns_;
     markWorldDirty();
 }
 
@@ -49,6 +51,7 @@ void Transform::setPositionAndRotation(const glm::vec3& position, const glm::qua
         localPosition_ = position;
         localRotation_ = glm::normalize(rotation);
     }
+    ++turns_;
     markWorldDirty();
 }
 
@@ -127,6 +130,7 @@ void Transform::markSubtreeDirty() {
 void Transform::parentChanged(uint32_t countBefore) {
     // Whatever the new chain adds up to, the count goes one past where it stood, never back.
     ownChanges_ += countBefore + 1 - changeCount();
+    ++turns_;
     if (moveMarks_) {
         // What moves with what has changed: the watcher hands out its marks again.
         moveMarks_->structureChanged = true;

@@ -85,6 +85,11 @@ class Transform {
         return count;
     }
 
+    /// Changes whenever the local rotation or scale is set (not the position alone), or the
+    /// parent changes: whoever keeps something worked out from them (a box turned with its
+    /// object) need not look at them again while it stays the same.
+    uint32_t turnCount() const { return turns_; }
+
     /// From now on every change of this transform's own placement (and of its object's layer)
     /// sets bit `bit` of `marks`, which must have room for it; nullptr stops it. A change up the
     /// chain does not: whoever watches a child marks its ancestors too. The marks outlive the
@@ -137,6 +142,7 @@ class Transform {
     MoveMarks* moveMarks_ = nullptr;  ///< set by a change when not null (see setMoveMark)
     uint32_t ownChanges_ = 0;         ///< changes of this transform's own local values
     uint32_t moveBit_ = 0;
+    uint32_t turns_ = 0;  ///< sets of the local rotation or scale, and new parents
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};

@@ -13,7 +13,15 @@ constexpr btScalar kAxisSwitchRatio = 1.5f;
 void MoverSet::add(ColliderProxy& proxy, const btDbvtVolume& box) {
     proxy.moverSlot = entries_.size();
     entries_.push_back({box, &proxy});
+    longest_ = std::max(longest_, box.Maxs()[axis_] - box.Mins()[axis_]);
     sorted_ = false;
+}
+
+btScalar MoverSet::measureLongest() const {
+    btScalar longest = 0;
+    for (const Entry& e : entries_)
+        longest = std::max(longest, e.box.Maxs()[axis_] - e.box.Mins()[axis_]);
+    return longest;
 }
 
 void MoverSet::remove(ColliderProxy& proxy) {
@@ -49,6 +57,8 @@ void MoverSet::sort() {
     if (++sortsSinceAxisCheck_ >= kAxisCheckPeriod) {
         sortsSinceAxisCheck_ = 0;
         newAxis = chooseAxis();
+        // Boxes gone or turned shorter since: queries need not look back as far.
+        longest_ = measureLongest();
     }
     const int axis = axis_;
     auto before = [axis](const Entry& a, const Entry& b) { return a.box.Mins()[axis] < b.box.Mins()[axis]; };
@@ -59,11 +69,7 @@ void MoverSet::sort() {
     }
     // Insertion sort: each collider moves a little per step, so most stay where they are, and
     // only those that changed places are told their new slot (each costs a visit of its proxy).
-    // The same pass finds the longest box: each entry is looked at once, before it moves.
-    const auto length = [axis](const Entry& e) { return e.box.Maxs()[axis] - e.box.Mins()[axis]; };
-    btScalar longest = entries_.empty() ? 0 : std::max(btScalar(0), length(entries_[0]));
     for (std::size_t i = 1; i < entries_.size(); ++i) {
-        longest = std::max(longest, length(entries_[i]));
         if (!before(entries_[i], entries_[i - 1]))
             continue;
         Entry moving = entries_[i];
@@ -76,7 +82,6 @@ void MoverSet::sort() {
         entries_[j] = moving;
         moving.proxy->moverSlot = j;
     }
-    longest_ = longest;
 }
 
 }  // namespace tv::physics_detail

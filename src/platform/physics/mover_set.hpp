@@ -26,6 +26,8 @@ class MoverSet {
     /// call cost a stalled reload for every mover moved.
     void update(std::size_t slot, const btVector3& low, const btVector3& high) {
         entries_[slot].box = btDbvtVolume::FromMM(low, high);
+        // The longest box only ever grows here; the periodic look at the axis measures it afresh.
+        longest_ = std::max(longest_, high[axis_] - low[axis_]);
         sorted_ = false;
     }
     std::size_t size() const { return entries_.size(); }
@@ -55,10 +57,13 @@ class MoverSet {
     void sort();
     /// Picks the axis of the widest spread of the boxes' centres; true when it changed.
     bool chooseAxis();
+    /// The longest box along the axis, measured.
+    btScalar measureLongest() const;
 
     std::vector<Entry> entries_;
     int axis_ = 2;
-    btScalar longest_ = 0;  ///< the longest box along the axis, how far back a query must look
+    /// At least the longest box along the axis: how far back a query must look.
+    btScalar longest_ = 0;
     bool sorted_ = true;
     int sortsSinceAxisCheck_ = kAxisCheckPeriod - 1;  ///< the first sort checks
     static constexpr int kAxisCheckPeriod = 64;       ///< sorts between checks: movers keep to their roads

@@ -74,29 +74,38 @@ inline btTransform toBt(const glm::vec3& p, const glm::quat& q) {
 
 /// A registered collider: its Bullet shape and, unless it is part of a body's compound shape,
 /// its own Bullet object.
-struct ColliderProxy {
-    // What a step reads of every moving collider comes first, so that following a moved one
-    // touches two or three cache lines of it rather than all of them.
+///
+/// What a sync reads and writes of a collider moved by its transform comes first, in the order it
+/// is used, so that following a moved one touches two cache lines of it (three on the first move
+/// after a step, four on a turn) rather than all of them.
+struct alignas(64) ColliderProxy {
+    // Line 0: what the sync asks of every moved collider, and the move's bookkeeping.
     Collider* owner = nullptr;
     ObjectInfo info;
     uint32_t seenChange = 0;
+    uint32_t moverTurns = 0;      ///< the object's turn count when its rotation and scale were last looked at
     uint64_t syncedStep = ~0ull;  ///< the world's step count when it was last moved
+    std::size_t moverSlot = 0;    ///< index in the world's mover list
 
-    // A tracked mover (info.tracked) keeps its placement here; its Bullet object is placed only
-    // when something looks at it (see WorldImpl::placeMover), which few do in a step.
-    std::size_t moverSlot = 0;   ///< index in the world's mover list
+    // Line 1: a tracked mover (info.tracked) keeps its placement here; its Bullet object is
+    // placed only when something looks at it (see WorldImpl::placeMover), which few do in a step.
+    glm::vec3 boxLow{0};  ///< the shape's box about moverPosition
+    glm::vec3 boxHigh{0};
     glm::vec3 moverPosition{0};  ///< of the shape
+    glm::vec3 centreOffset{0};   ///< the shape's offset from a top-level object's origin, turned
+    glm::vec3 stepPosition{0};   ///< where it stood at the last step, for its speed if it joins Bullet
+    bool placed = true;          ///< the Bullet object stands where moverPosition says
+    bool basisStale = false;     ///< ... and is turned as moverRotation says
+    bool inBullet = false;       ///< a tracked mover now in Bullet's world (in the engaged list)
+
+    // Line 2: what a turn changes.
     glm::quat moverRotation{1, 0, 0, 0};
-    glm::vec3 moverScale{1};    ///< the object's scale the offsets below were worked out for
-    glm::vec3 centreOffset{0};  ///< the shape's offset from a top-level object's origin, turned
-    btVector3 boxLow{0, 0, 0};  ///< the shape's box about moverPosition
-    btVector3 boxHigh{0, 0, 0};
-    glm::vec3 stepPosition{0};  ///< where it stood at the last step, for its speed if it joins Bullet
+    /// How it was turned at the last step, while turnedStep says it has turned since; otherwise
+    /// it stands as it stood then.
     glm::quat stepRotation{1, 0, 0, 0};
-    bool placed = true;       ///< the Bullet object stands where moverPosition says
-    bool basisStale = false;  ///< ... and is turned as moverRotation says
-    bool inBullet = false;    ///< a tracked mover now in Bullet's world (in the engaged list)
-    uint64_t wantedStep = 0;  ///< the world's step count when a simulated body was last near it
+    glm::vec3 moverScale{1};      ///< the object's scale the offsets above were worked out for
+    uint64_t turnedStep = ~0ull;  ///< the world's step count at its last turn
+    uint64_t wantedStep = 0;      ///< the world's step count when a simulated body was last near it
 
     std::unique_ptr<btCollisionShape> shape;
     // Triangle data kept alive for a mesh shape.

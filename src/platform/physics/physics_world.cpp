@@ -247,6 +247,7 @@ void PhysicsWorld::step(float dt) {
     w.engageMovers(dt);
     w.testMoverTriggers();
     w.world.stepSimulation(dt, 0, dt);
+    w.movedSinceList();  // Bullet moved the bodies and their boxes
     w.tidyRestingTree();
     w.lastStep = dt;
     ++w.steps;

@@ -13,6 +13,7 @@
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/resting_tree.hpp"
+#include "platform/physics/static_grid.hpp"
 #include "platform/physics/surface.hpp"
 #include "platform/physics/wheel_rays.hpp"
 #include "platform/physics/wheel_rig.hpp"
@@ -58,6 +59,16 @@ struct RayResult {
     int child = -1;         ///< compound child hit, -1 for single shapes
     btScalar fraction = 1;  ///< of the way from the start to the end point
     btVector3 normal{0, 1, 0};
+};
+
+/// An object that may move (a body, a trigger riding on one, a moving collider Bullet keeps) as
+/// a search for what a ray may meet sees it: the box the broadphase holds for it, its layer and
+/// whether it is a trigger.
+struct MovingObject {
+    btDbvtVolume box;
+    const btCollisionObject* object = nullptr;
+    int layer = 0;
+    bool trigger = false;
 };
 
 /// Bullet's dispatcher, knowing whose world it serves so that pair callbacks can reach it.
@@ -198,7 +209,7 @@ struct WorldImpl {
     std::vector<ContactPoint> contactBuffer;
     std::vector<class Component*> receivers;
     Collision collisionReport;                ///< filled for each collision callback in turn
-    std::vector<const btDbvtNode*> rayStack;  ///< kept between rays so that casting allocates nothing
+    std::vector<const btDbvtNode*> rayStack;  ///< kept between searches so that they allocate nothing
     std::vector<NearbyObject> batchNearby;    ///< what a batch of rays can meet, kept likewise
     btManifoldArray pairManifolds;            ///< a pair's manifolds, kept for the near callback
     bool dispatching = false;
@@ -224,8 +235,27 @@ struct WorldImpl {
     /// Counts changes to the static colliders (never moved, without a body): one came or went,
     /// changed layer or was moved for the first time. What was found of them before is stale.
     uint64_t staticsVersion = 0;
+    /// The static colliders for rays and box searches, as of `staticGridVersion`.
+    StaticGrid staticGrid;
+    uint64_t staticGridVersion = ~0ull;
+    std::vector<StaticGrid::Entry> staticEntries;  ///< kept for its room
+    /// The grid of the static colliders as they stand, built again after they changed.
+    StaticGrid& statics();
+    /// The objects that may move, with their boxes as they stand: bodies (each followed by the
+    /// triggers riding on it), then the moving colliders Bullet keeps. Listed again after anything
+    /// that may move or change a box of theirs: a sync, a step, a body moved by hand, an object
+    /// coming, going or joining again. Rays in between (a frame's sensors, a step's wheels) read
+    /// the list instead of following each body to its box.
+    /// With `triggers` false, the same without the triggers (what rays that skip triggers meet).
+    const std::vector<MovingObject>& movingObjects(bool triggers);
+    void movedSinceList() { ++movingVersion; }
+    std::vector<MovingObject> movingList;
+    std::vector<MovingObject> movingSolids;
+    uint64_t movingVersion = 0;
+    uint64_t movingListVersion = ~0ull;
     /// A collider came, went, joined a body or left one: the lists made from them are out of date.
     void collidersChanged() {
+        movedSinceList();
         triggersStale = true;
         watchedStale = true;
         looseStale = true;
@@ -297,7 +327,9 @@ struct WorldImpl {
                  const btCollisionObject* exclude, RayResult& out, const Surroundings& among);
     /// Appends the objects whose boxes meet `box` (broadphase leaves and tracked movers) that a
     /// ray with layer mask `mask` and trigger rule `triggers` skipping `exclude` can report:
-    /// the rest would be met by every ray of the batch and dropped by each.
+    /// the rest would be met by every ray of the batch and dropped by each. They come in the
+    /// order of ties, the order a lone ray meets them in: what may move (as collectMoving
+    /// finds it), the static colliders in the order they were registered, the tracked movers.
     void collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                        const btCollisionObject* exclude, std::vector<NearbyObject>& out);
     /// collectNearby split in three, in the order it meets them: the objects that may move

@@ -24,6 +24,14 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+/// Before a mover's first turn since the last step: how it stood then.
+void keepStepRotation(ColliderProxy& p, uint64_t steps) {
+    if (p.turnedStep == steps)
+        return;
+    p.stepRotation = p.moverRotation;
+    p.turnedStep = steps;
+}
+
 }  // namespace
 
 bool WorldImpl::trackable(const ColliderProxy& p) const {
@@ -44,22 +52,30 @@ void WorldImpl::startTracking(ColliderProxy& p) {
     p.stepPosition = p.moverPosition;
     p.stepRotation = p.moverRotation;
     p.syncedStep = steps;
+    p.turnedStep = steps;
     p.placed = true;
     p.basisStale = false;
-    turnMover(p, p.owner->gameObject().transform());
+    const Transform& t = p.owner->gameObject().transform();
+    turnMover(p, t);
+    // The rotation taken above is where it stood, not where its object stands now: the first
+    // move looks at the object's.
+    p.moverTurns = t.turnCount() + 1;
     movers.add(p, moverBox(p));
 }
 
 void WorldImpl::turnMover(ColliderProxy& p, const Transform& t) {
     // The box of the shape turned, about its own centre: Bullet's box of the shape placed at the origin.
-    p.shape->getAabb(btTransform(toBt(p.moverRotation)), p.boxLow, p.boxHigh);
+    btVector3 low, high;
+    p.shape->getAabb(btTransform(toBt(p.moverRotation)), low, high);
+    p.boxLow = toGlm(low);
+    p.boxHigh = toGlm(high);
     p.moverScale = t.localScale();
     p.centreOffset = p.moverRotation * (p.owner->center() * p.moverScale);
 }
 
 btDbvtVolume WorldImpl::moverBox(const ColliderProxy& p) const {
     const btVector3 at = toBt(p.moverPosition);
-    return btDbvtVolume::FromMM(at + p.boxLow, at + p.boxHigh);
+    return btDbvtVolume::FromMM(at + toBt(p.boxLow), at + toBt(p.boxHigh));
 }
 
 void WorldImpl::placeMover(ColliderProxy& p) {
@@ -85,22 +101,28 @@ void WorldImpl::stopTracking(ColliderProxy& p) {
 void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
     if (p.syncedStep != steps) {
         p.stepPosition = p.moverPosition;
-        p.stepRotation = p.moverRotation;
         p.syncedStep = steps;
     }
     if (!t.parent()) {
         // At the top of the hierarchy (as traffic is) the local values are the world's, and
-        // most moves are not turns: the box and the offset of the last turn still hold.
-        const glm::quat& r = t.localRotation();
-        if (!sameBits(r, p.moverRotation) || !sameBits(t.localScale(), p.moverScale)) {
-            p.moverRotation = r;
-            p.basisStale = true;
-            turnMover(p, t);
+        // most moves are not turns: the box and the offset of the last turn still hold. Nor is
+        // every setting of the rotation a turn (traffic sets it with the position each frame).
+        if (const uint32_t turns = t.turnCount(); turns != p.moverTurns) {
+            p.moverTurns = turns;
+            const glm::quat& r = t.localRotation();
+            if (!sameBits(r, p.moverRotation) || !sameBits(t.localScale(), p.moverScale)) {
+                keepStepRotation(p, steps);
+                p.moverRotation = r;
+                p.basisStale = true;
+                turnMover(p, t);
+            }
         }
         p.moverPosition = t.localPosition() + p.centreOffset;
     } else {
+        p.moverTurns = t.turnCount() + 1;  // a turn up the chain is not counted here: look each time
         const glm::quat r = t.rotation();
         if (!sameBits(r, p.moverRotation)) {
+            keepStepRotation(p, steps);
             p.moverRotation = r;
             p.basisStale = true;
             turnMover(p, t);
@@ -110,7 +132,7 @@ void WorldImpl::moveMover(ColliderProxy& p, const Transform& t) {
     }
     p.placed = false;
     const btVector3 at = toBt(p.moverPosition);
-    movers.update(p.moverSlot, at + p.boxLow, at + p.boxHigh);
+    movers.update(p.moverSlot, at + toBt(p.boxLow), at + toBt(p.boxHigh));
     if (p.inBullet) {
         // In Bullet's world beside a body: Bullet needs it where it is.
         placeMover(p);
@@ -125,7 +147,8 @@ void WorldImpl::engage(ColliderProxy& m) {
     placeMover(m);
     // Bullet takes its speed from where it stood at the last step.
     if (m.syncedStep == steps)
-        m.object->setInterpolationWorldTransform(toBt(m.stepPosition, m.stepRotation));
+        m.object->setInterpolationWorldTransform(
+            toBt(m.stepPosition, m.turnedStep == steps ? m.stepRotation : m.moverRotation));
     else
         m.object->setInterpolationWorldTransform(m.object->getWorldTransform());
     addObject(*m.object, m.info);

@@ -12,9 +12,15 @@ btVector3 intoFrame(const btTransform& frame, const btVector3& point) {
     return (point - frame.getOrigin()) * frame.getBasis();
 }
 
-bool tracked(const btCollisionObject& object) {
-    const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
-    return info && info->tracked;
+/// True for a collider without a body that has never moved: the static colliders.
+bool isStatic(const ObjectInfo& info) {
+    return info.collider && !info.body && info.motion == Motion::Static;
+}
+
+/// The box the broadphase keeps for an object in its trees.
+const btDbvtVolume* broadphaseBox(const btCollisionObject& object) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    return proxy && proxy->leaf ? &proxy->leaf->volume : nullptr;
 }
 
 // A ray whose box spans more cells of a mesh's grid than this walks the mesh's tree instead.
@@ -30,6 +36,51 @@ bool rayMeets(const btCollisionObject& object, unsigned mask, TriggerQuery trigg
     if (!info || info->layer < 0 || info->layer >= layers::Count || !(mask >> info->layer & 1u))
         return false;
     return !(info->trigger && triggers == TriggerQuery::Ignore);
+}
+
+/// Calls visit(box, object) for each object that may move (bodies, the triggers riding on them,
+/// moving colliders Bullet keeps) whose broadphase box meets `box` and that a ray with `mask`,
+/// `triggers` and `exclude` can report, in the world's list order.
+template <class Visit>
+void forEachMoving(WorldImpl& world, const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                   const btCollisionObject* exclude, Visit&& visit) {
+    // The triggers riding on bodies are left out at once when the ray skips triggers (wheel rays do).
+    const bool withTriggers = triggers != TriggerQuery::Ignore;
+    for (const MovingObject& m : world.movingObjects(withTriggers))
+        if (Intersect(m.box, box) && (mask >> m.layer & 1u) && m.object != exclude)
+            visit(m.box, *m.object);
+}
+
+/// Calls visit(box, object) for each tracked mover whose box meets `box` and that a ray with
+/// `mask`, `triggers` and `exclude` can report, in the mover list's order, its Bullet object
+/// placed for the test.
+template <class Visit>
+void forEachMover(WorldImpl& world, const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                  const btCollisionObject* exclude, Visit&& visit) {
+    if (world.movers.empty())
+        return;
+    world.movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
+        if (!rayMeets(*m.object, mask, triggers, exclude))
+            return;
+        world.placeMover(m);
+        visit(found, *m.object);
+    });
+}
+
+/// Calls visit(box, object) for everything a ray with `mask`, `triggers` and `exclude` can
+/// report whose box meets `box`, in the order of ties: what may move, the static colliders in
+/// the order they were registered, then the tracked movers in the mover list's order.
+template <class Visit>
+void forEachNearby(WorldImpl& world, const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                   const btCollisionObject* exclude, Visit&& visit) {
+    forEachMoving(world, box, mask, triggers, exclude, visit);
+    const bool withTriggers = triggers != TriggerQuery::Ignore;
+    world.statics().query(box, [&](const StaticGrid::Entry& e) {
+        if (e.layer >= 0 && e.layer < layers::Count && (mask >> e.layer & 1u) &&
+            (withTriggers || !e.trigger) && e.object != exclude)
+            visit(e.box, *e.object);
+    });
+    forEachMover(world, box, mask, triggers, exclude, visit);
 }
 
 /// Closest hit along a ray, skipping what the world's rules skip.
@@ -91,10 +142,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const btCollisionObject* exclude_;
 };
 
-/// Walks both broadphase trees along a ray, and the movers in the box the ray spans. Boxes are
-/// tested exactly: Bullet's iterative convex cast loses centimetres on a box a few kilometres
-/// long, which makes wheels bounce on big ground slabs. Nodes beyond the closest hit so far are
-/// skipped, so a long ray costs little more than a short one once it has hit something.
+/// Tests what a ray may meet, object by object. Boxes are tested exactly: Bullet's iterative convex cast
+/// loses centimetres on a box a few kilometres long, which makes wheels bounce on big ground slabs. Objects
+/// beyond the closest hit so far are passed over at the cost of a box test.
 class PreciseRay {
   public:
     PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result)
@@ -106,12 +156,6 @@ class PreciseRay {
             low_[i] = std::min(from[i], to[i]);
             high_[i] = std::max(from[i], to[i]);
         }
-    }
-
-    /// Tests one object found by its box.
-    void visit(const btDbvtVolume& box, const btCollisionObject& object) {
-        if (result_.m_closestHitFraction > 0 && crosses(box) && result_.accepts(object))
-            process(object);
     }
 
     /// Tests one object gathered for rays like this one: the ray's layers and trigger rule
@@ -142,29 +186,6 @@ class PreciseRay {
 
     /// The box the ray spans.
     btDbvtVolume bounds() const { return btDbvtVolume::FromMM(low_, high_); }
-
-    void walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
-        if (!root || !crosses(root->volume))
-            return;
-        stack.clear();
-        stack.push_back(root);
-        while (!stack.empty() && result_.m_closestHitFraction > 0) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (node->isleaf()) {
-                const auto& object = *static_cast<const btCollisionObject*>(
-                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
-                // A tracked mover in the tree is met in the mover list.
-                if (!tracked(object) && result_.accepts(object))
-                    process(object);
-                continue;
-            }
-            // Children are tested before they are stacked: most are missed and cost only the test.
-            for (const btDbvtNode* child : node->childs)
-                if (crosses(child->volume))
-                    stack.push_back(child);
-        }
-    }
 
   private:
     /// The ray's two ends in a frame's own axes, as intoFrame gives them, the frame read once.
@@ -197,8 +218,8 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBox(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
-                    object.getWorldTransform(), -1);
+            testBoxFromInside(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                              object.getWorldTransform());
             return;
         }
         if (kind == COMPOUND_SHAPE_PROXYTYPE &&
@@ -332,6 +353,21 @@ class PreciseRay {
                  int child) {
         btVector3 a, b;
         endsInFrame(frame, a, b);
+        testSlabs(object, half, frame, a, b, child);
+    }
+
+    /// testBox for a ray that may well start inside the box, as most sensor rays start inside
+    /// their own car's: such a ray is never reported, and is told at once.
+    void testBoxFromInside(const btCollisionObject& object, const btVector3& half, const btTransform& frame) {
+        const btVector3 a = (from_ - frame.getOrigin()) * frame.getBasis();
+        if (std::fabs(a.x()) <= half.x() && std::fabs(a.y()) <= half.y() && std::fabs(a.z()) <= half.z())
+            return;  // the slabs would find no way in
+        testSlabs(object, half, frame, a, (to_ - frame.getOrigin()) * frame.getBasis(), -1);
+    }
+
+    /// The box of half extents `half` at `frame` against the ray's ends a, b in its frame.
+    void testSlabs(const btCollisionObject& object, const btVector3& half, const btTransform& frame,
+                   const btVector3& a, const btVector3& b, int child) {
         const btVector3 d = b - a;
         btScalar enter = 0, leave = 1;
         int axis = -1;
@@ -376,13 +412,11 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
         for (const NearbyObject& nearby : *among)
             ray.visitGathered(nearby.box, *nearby.object);
     } else {
-        ray.walk(broadphase.m_sets[0].m_root, rayStack);  // things that moved lately
-        ray.walk(broadphase.m_sets[1].m_root, rayStack);  // things at rest
-        if (!movers.empty())
-            movers.query(ray.bounds(), [&](ColliderProxy& m, const btDbvtVolume& box) {
-                placeMover(m);
-                ray.visit(box, *m.object);
-            });
+        // What a batch would gather for this ray alone, met in the same order.
+        forEachNearby(*this, ray.bounds(), mask, triggers, exclude,
+                      [&ray](const btDbvtVolume& box, const btCollisionObject& object) {
+                          ray.visitGathered(box, object);
+                      });
     }
     if (!callback.hasHit())
         return false;
@@ -422,45 +456,11 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
 
 void WorldImpl::collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                               const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root || !Intersect(tree.m_root->volume, box))
-            continue;
-        rayStack.clear();
-        rayStack.push_back(tree.m_root);
-        while (!rayStack.empty()) {
-            const btDbvtNode* node = rayStack.back();
-            rayStack.pop_back();
-            if (node->isleaf()) {
-                const auto* object = static_cast<const btCollisionObject*>(
-                    static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject);
-                // A tracked mover is met in the mover list below.
-                if (!tracked(*object) && rayMeets(*object, mask, triggers, exclude))
-                    out.push_back({node->volume, object});
-                continue;
-            }
-            // Children are tested before they are stacked, in the order they would be met.
-            for (const btDbvtNode* child : node->childs)
-                if (Intersect(child->volume, box))
-                    rayStack.push_back(child);
-        }
-    }
-    collectMovers(box, mask, triggers, exclude, out);
+    forEachNearby(*this, box, mask, triggers, exclude,
+                  [&out](const btDbvtVolume& found, const btCollisionObject& object) {
+                      out.push_back({found, &object});
+                  });
 }
-
-namespace {
-
-/// True for a collider without a body that has never moved: the static colliders.
-bool isStatic(const ObjectInfo& info) {
-    return info.collider && !info.body && info.motion == Motion::Static;
-}
-
-/// The box the broadphase keeps for an object in its trees.
-const btDbvtVolume* broadphaseBox(const btCollisionObject& object) {
-    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
-    return proxy && proxy->leaf ? &proxy->leaf->volume : nullptr;
-}
-
-}  // namespace
 
 void WorldImpl::rebuildLoose() {
     looseStale = false;
@@ -472,25 +472,55 @@ void WorldImpl::rebuildLoose() {
 
 void WorldImpl::collectMoving(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                               const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
-    auto consider = [&](const btCollisionObject& object) {
-        const btDbvtVolume* found = broadphaseBox(object);
-        if (found && Intersect(*found, box) && rayMeets(object, mask, triggers, exclude))
-            out.push_back({*found, &object});
+    forEachMoving(*this, box, mask, triggers, exclude,
+                  [&out](const btDbvtVolume& found, const btCollisionObject& object) {
+                      out.push_back({found, &object});
+                  });
+}
+
+const std::vector<MovingObject>& WorldImpl::movingObjects(bool triggers) {
+    if (movingListVersion == movingVersion)
+        return triggers ? movingList : movingSolids;
+    movingListVersion = movingVersion;
+    movingList.clear();
+    movingSolids.clear();
+    auto list = [this](const btCollisionObject& object) {
+        const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+        const btDbvtVolume* box = broadphaseBox(object);
+        // What no ray can report stays off the list: an object out of Bullet's world or without a layer.
+        if (info && box && info->layer >= 0 && info->layer < layers::Count)
+            movingList.push_back({*box, &object, info->layer, info->trigger});
     };
-    // The triggers riding on bodies are left out at once when the ray skips triggers (wheel rays do).
-    const bool withTriggers = triggers != TriggerQuery::Ignore;
     for (auto& b : bodies) {
-        consider(*b->body);
-        if (withTriggers)
-            for (const ColliderProxy* rider : b->triggers)
-                if (rider->object)
-                    consider(*rider->object);
+        list(*b->body);
+        for (const ColliderProxy* rider : b->triggers)
+            if (rider->object)
+                list(*rider->object);
     }
     if (looseStale)
         rebuildLoose();
     for (const ColliderProxy* p : looseColliders)
-        if (withTriggers || !p->info.trigger)
-            consider(*p->object);
+        list(*p->object);
+    for (const MovingObject& m : movingList)
+        if (!m.trigger)
+            movingSolids.push_back(m);
+    return triggers ? movingList : movingSolids;
+}
+
+StaticGrid& WorldImpl::statics() {
+    if (staticGridVersion == staticsVersion)
+        return staticGrid;
+    staticGridVersion = staticsVersion;
+    staticEntries.clear();
+    for (auto& p : colliders)
+        if (p->object && isStatic(p->info))
+            if (const btDbvtVolume* box = broadphaseBox(*p->object))
+                staticEntries.push_back({*box, p->object.get(), p->info.layer, p->info.trigger, p->order});
+    // The order of ties: the order they were registered in, whatever became of the list since.
+    std::sort(staticEntries.begin(), staticEntries.end(),
+              [](const StaticGrid::Entry& a, const StaticGrid::Entry& b) { return a.order < b.order; });
+    staticGrid.build(staticEntries);
+    return staticGrid;
 }
 
 void WorldImpl::collectStatics(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
@@ -521,14 +551,10 @@ void WorldImpl::collectStatics(const btDbvtVolume& box, unsigned mask, TriggerQu
 
 void WorldImpl::collectMovers(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                               const btCollisionObject* exclude, std::vector<NearbyObject>& out) {
-    if (movers.empty())
-        return;
-    movers.query(box, [&](ColliderProxy& m, const btDbvtVolume& found) {
-        if (!rayMeets(*m.object, mask, triggers, exclude))
-            return;
-        placeMover(m);
-        out.push_back({found, m.object.get()});
-    });
+    forEachMover(*this, box, mask, triggers, exclude,
+                 [&out](const btDbvtVolume& found, const btCollisionObject& object) {
+                     out.push_back({found, &object});
+                 });
 }
 
 bool WorldImpl::startsInside(const btCollisionObject& object, int child, const btVector3& point) const {

@@ -146,17 +146,20 @@ BodyProxy* WorldImpl::findBody(GameObject& object, const Rigidbody* skip) const 
 }
 
 void WorldImpl::addObject(btRigidBody& object, const ObjectInfo& info) {
+    movedSinceList();
     object.setUserPointer(const_cast<ObjectInfo*>(&info));
     world.addRigidBody(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void WorldImpl::removeObject(btRigidBody& object) {
+    movedSinceList();
     if (object.getBroadphaseHandle())  // a tracked mover may be out of the world
         world.removeRigidBody(&object);
 }
 
 void WorldImpl::readdObject(btRigidBody& object) {
     // Taking an object out and back in makes the broadphase ask the pair filter again.
+    movedSinceList();
     if (!object.getBroadphaseHandle())
         return;  // a tracked mover out of the world: asked when it comes in
     world.removeRigidBody(&object);
@@ -300,6 +303,7 @@ void WorldImpl::detachCollider(ColliderProxy& p) {
 }
 
 void WorldImpl::rebuildCompound(BodyProxy& body) {
+    movedSinceList();  // the body's box changes with its shape
     btCompoundShape& compound = *body.compound;
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);

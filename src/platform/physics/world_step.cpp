@@ -211,6 +211,7 @@ void WorldImpl::placeFollower(ColliderProxy& p, const BodyProxy& body) {
 }
 
 void WorldImpl::syncBody(BodyProxy& b) {
+    movedSinceList();  // (a teleport comes here outside a sync)
     const Transform& t = b.owner->gameObject().transform();
     if (t.changeCount() != b.seenChange) {
         // Game code moved the object: the body goes with it and keeps its velocity.
@@ -262,10 +263,12 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
     }
     p.object->setWorldTransform(colliderPlacement(t, p.owner->center()));
     world.updateSingleAabb(p.object.get());
+    movedSinceList();
 }
 
 void WorldImpl::sync() {
     needsSync = false;
+    movedSinceList();
     for (auto& b : bodies) {
         if (b->info.layer != b->owner->gameObject().layer()) {
             b->info.layer = b->owner->gameObject().layer();
