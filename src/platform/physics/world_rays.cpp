@@ -218,7 +218,7 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBoxFromInside(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+            testBoxFromInside(object, boxHalfExtents(*static_cast<const btBoxShape*>(shape)),
                               object.getWorldTransform());
             return;
         }
@@ -341,8 +341,7 @@ class PreciseRay {
                 return false;
         const btTransform& frame = object.getWorldTransform();
         for (int i = 0; i < children; ++i)
-            testBox(object,
-                    static_cast<const btBoxShape*>(compound.getChildShape(i))->getHalfExtentsWithMargin(),
+            testBox(object, boxHalfExtents(*static_cast<const btBoxShape*>(compound.getChildShape(i))),
                     frame * compound.getChildTransform(i), i);
         return true;
     }
@@ -570,7 +569,7 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
     const btVector3 local = intoFrame(frame, point);
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 half = boxHalfExtents(*static_cast<const btBoxShape*>(shape));
             return std::fabs(local.x()) <= half.x() && std::fabs(local.y()) <= half.y() &&
                    std::fabs(local.z()) <= half.z();
         }
