@@ -165,6 +165,13 @@ class PreciseRay {
             process(object);
     }
 
+    /// visitGathered for an object gathered by this ray's own bounds(), whose box is known to
+    /// meet them: only the slabs are left to test.
+    void visitInBounds(const btDbvtVolume& box, const btCollisionObject& object) {
+        if (result_.m_closestHitFraction > 0 && slabsCross(box))
+            process(object);
+    }
+
     /// Tests a static piece gathered for rays like this one, in its place `rank` in the order of ties.
     void visitPiece(const StaticPiece& piece, int rank) {
         if (!(result_.m_closestHitFraction > 0 && crosses(piece.box)))
@@ -204,6 +211,13 @@ class PreciseRay {
         if (lo.x() > high_.x() || hi.x() < low_.x() || lo.y() > high_.y() || hi.y() < low_.y() ||
             lo.z() > high_.z() || hi.z() < low_.z())
             return false;
+        return slabsCross(box);
+    }
+
+    /// crosses() for a box that meets the ray's bounds.
+    bool slabsCross(const btDbvtVolume& box) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
         btScalar enter = 0, leave = result_.m_closestHitFraction;
         for (int i = 0; i < 3; ++i) {
             const btScalar t0 = (lo[i] - from_[i]) * inverse_[i];
@@ -411,10 +425,11 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
         for (const NearbyObject& nearby : *among)
             ray.visitGathered(nearby.box, *nearby.object);
     } else {
-        // What a batch would gather for this ray alone, met in the same order.
+        // What a batch would gather for this ray alone, met in the same order; each box already
+        // meets the ray's bounds.
         forEachNearby(*this, ray.bounds(), mask, triggers, exclude,
                       [&ray](const btDbvtVolume& box, const btCollisionObject& object) {
-                          ray.visitGathered(box, object);
+                          ray.visitInBounds(box, object);
                       });
     }
     if (!callback.hasHit())
