@@ -54,6 +54,10 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
     inverseCell_ = 1 / cell;
     columns_ = std::max(1, static_cast<int>(std::ceil(extent[axisU_] * inverseCell_)));
     rows_ = std::max(1, static_cast<int>(std::ceil(extent[axisV_] * inverseCell_)));
+    originU_ = low_[axisU_];
+    originV_ = low_[axisV_];
+    lastColumn_ = static_cast<btScalar>(columns_ - 1);
+    lastRow_ = static_cast<btScalar>(rows_ - 1);
 
     // Each triangle goes into every cell its box spans: counted first, then placed.
     const auto cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);

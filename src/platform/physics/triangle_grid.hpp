@@ -83,19 +83,18 @@ class TriangleGrid {
         for (int axis = 0; axis < 3; ++axis)
             if (low[axis] > high_[axis] || high[axis] < low_[axis])
                 return false;
-        u0 = cellOf(low[axisU_], low_[axisU_], columns_);
-        u1 = cellOf(high[axisU_], low_[axisU_], columns_);
-        v0 = cellOf(low[axisV_], low_[axisV_], rows_);
-        v1 = cellOf(high[axisV_], low_[axisV_], rows_);
+        u0 = cellOf(low[axisU_], originU_, lastColumn_);
+        u1 = cellOf(high[axisU_], originU_, lastColumn_);
+        v0 = cellOf(low[axisV_], originV_, lastRow_);
+        v1 = cellOf(high[axisV_], originV_, lastRow_);
         return true;
     }
-    /// The cell (0 .. count - 1) holding `at` along an axis whose grid starts at `origin`.
-    int cellOf(btScalar at, btScalar origin, int count) const {
+    /// The cell (0 .. last) holding `at` along an axis whose grid starts at `origin`.
+    int cellOf(btScalar at, btScalar origin, btScalar last) const {
         // Clamped first, so that truncation is the floor; a clamp made without branches rather
         // than std::floor, which costs more than the rest of a short ray's cell walk. (Below
         // zero, and not a number, give cell 0.)
         const btScalar cell = (at - origin) * inverseCell_;
-        const btScalar last = static_cast<btScalar>(count - 1);
         const btScalar above = cell > 0 ? cell : btScalar(0);
         return static_cast<int>(above < last ? above : last);
     }
@@ -108,6 +107,9 @@ class TriangleGrid {
     btVector3 low_{0, 0, 0}, high_{0, 0, 0};
     btScalar inverseCell_ = 1;  ///< cells a metre
     int columns_ = 1, rows_ = 1;
+    /// The grid's start along its two axes and its last column and row, as cellOf reads them
+    /// for every ray: kept apart from low_ and the counts so that a ray's walk converts nothing.
+    btScalar originU_ = 0, originV_ = 0, lastColumn_ = 0, lastRow_ = 0;
     std::vector<uint32_t> cellStart_;  ///< cell c holds binned_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<Binned> binned_;       ///< triangles with their boxes, cell by cell
     std::vector<Corners> corners_;     ///< by triangle number

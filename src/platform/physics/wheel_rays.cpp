@@ -34,18 +34,16 @@ WheelRays::WheelRays(WorldImpl& world, BodyProxy& body) : world_(world), body_(b
     pieces_.reserve(16);
 }
 
-void WheelRays::gatherNearby(const WheelRig& rig, const btTransform& chassis) {
-    // The same rays the rig is about to cast: from each wheel's mount down by its spring's
-    // rest length and its radius, with the body where it stands now.
+void WheelRays::gather(const WheelRig& rig) {
+    // The rays the rig is about to cast: from each wheel's mount, placed for this step, down by
+    // its spring's rest length and its radius.
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
-    const btVector3 down = chassis.getBasis() * btVector3(0, -1, 0);
     for (const RigWheel& wheel : rig.wheels) {
-        const btVector3 mount = chassis(wheel.mount);
-        const btVector3 end = mount + down * (wheel.restLength + wheel.radius);
-        low.setMin(mount);
+        const btVector3 end = wheel.hardPoint + wheel.direction * (wheel.restLength + wheel.radius);
+        low.setMin(wheel.hardPoint);
         low.setMin(end);
-        high.setMax(mount);
+        high.setMax(wheel.hardPoint);
         high.setMax(end);
     }
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);

@@ -75,8 +75,8 @@ struct Surroundings {
 class WheelRays : public WheelProbe {
   public:
     WheelRays(WorldImpl& world, BodyProxy& body);
-    /// Gathers, before the rig's step, the objects its wheel rays could meet.
-    void gatherNearby(const WheelRig& rig, const btTransform& chassis);
+    /// Gathers, at the start of the rig's step, the objects its wheel rays could meet.
+    void gather(const WheelRig& rig) override;
     /// Forgets the gathered objects; rays search the world again.
     void forgetNearby() { nearbyValid_ = false; }
     bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) override;

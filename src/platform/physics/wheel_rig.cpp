@@ -31,10 +31,15 @@ void WheelRig::reset() {
     }
 }
 
+void WheelRig::placeMounts(const btTransform& frame) {
+    const btVector3 down = -column(frame.getBasis(), 1);
+    for (RigWheel& w : wheels) {
+        w.hardPoint = frame(w.mount);
+        w.direction = down;
+    }
+}
+
 void WheelRig::castRay(RigWheel& w, const btRigidBody& chassis, WheelProbe& probe) {
-    const btTransform& frame = chassis.getCenterOfMassTransform();
-    w.hardPoint = frame(w.mount);
-    w.direction = -column(frame.getBasis(), 1);
     const btScalar reach = w.restLength + w.radius;
     const btVector3 end = w.hardPoint + w.direction * reach;
     WheelGround ground;
@@ -70,6 +75,8 @@ btScalar WheelRig::springForce(const RigWheel& w) {
 }
 
 void WheelRig::step(btRigidBody& chassis, btScalar dt, WheelProbe& probe) {
+    placeMounts(chassis.getCenterOfMassTransform());
+    probe.gather(*this);
     for (RigWheel& w : wheels)
         castRay(w, chassis, probe);
     const btScalar mass = chassis.getInvMass() > 0 ? 1 / chassis.getInvMass() : 0;

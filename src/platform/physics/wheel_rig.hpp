@@ -16,10 +16,16 @@ struct WheelGround {
     Surface surface;
 };
 
+class WheelRig;
+
 /// Casts the rays of a rig's wheels.
 class WheelProbe {
   public:
     virtual ~WheelProbe() = default;
+    /// Called by the rig's step before its first ray, with every wheel's mount (`hardPoint`) and
+    /// ray (`direction`, down to rest length plus radius) placed for the step: a probe may
+    /// gather here what the rays could meet.
+    virtual void gather(const WheelRig& /*rig*/) {}
     /// True when the ray from `from` to `to` meets ground; `ground` then says where and what.
     virtual bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) = 0;
 };
@@ -92,6 +98,9 @@ class WheelRig {
     void step(btRigidBody& chassis, btScalar dt, WheelProbe& probe);
 
   private:
+    /// Each wheel's mount and ray direction in world space, for the body at `frame` (its centre
+    /// of mass).
+    void placeMounts(const btTransform& frame);
     void castRay(RigWheel& w, const btRigidBody& chassis, WheelProbe& probe);
     static btScalar springForce(const RigWheel& w);
     void tyres(btRigidBody& chassis, btScalar dt);

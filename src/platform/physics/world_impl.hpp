@@ -118,6 +118,9 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     /// Speeds of kinematic objects from their move since the last step; a move without a turn
     /// is a plain difference of positions.
     void saveKinematicState(btScalar timeStep) override;
+    /// Contacts ahead of fast bodies, for the bodies that ask for them (a motion threshold set):
+    /// Bullet works out every other body's next place too, only to throw it away.
+    void createPredictiveContacts(btScalar timeStep) override;
 
   private:
     /// Makes the lists of bodies again after objects came or went.

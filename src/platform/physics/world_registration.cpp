@@ -93,7 +93,6 @@ void WorldImpl::beforeSubstep(btDynamicsWorld* dynamics, btScalar dt) {
     auto* self = static_cast<WorldImpl*>(dynamics->getWorldUserInfo());
     for (auto& body : self->bodies)
         if (body->rig && body->body->isActive()) {
-            body->wheelRays->gatherNearby(*body->rig, body->body->getCenterOfMassTransform());
             body->rig->step(*body->body, dt, *body->wheelRays);
             body->wheelRays->forgetNearby();
         }

@@ -183,6 +183,17 @@ void SteppingWorld::saveKinematicState(btScalar dt) {
     }
 }
 
+void SteppingWorld::createPredictiveContacts(btScalar dt) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody*& body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0)
+            createPredictiveContactsInternal(&body, 1, dt);
+        else
+            body->setHitFraction(1);  // all Bullet's pass leaves on such a body
+    }
+}
+
 btTransform colliderPlacement(const Transform& t, const glm::vec3& centre) {
     if (!t.parent()) {
         // At the top of the hierarchy (as traffic is) the local values are the world's: no need

@@ -1,0 +1,106 @@
+// Our stepping world leaves out parts of Bullet's step whose results nothing reads (the next
+// place of a body that asked for no contacts ahead, the marks on static pieces): side by side
+// with Bullet's own world, the same scene must move to the same bits, and a fast body that did
+// ask for contacts ahead must still be stopped by them.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/world_impl.hpp"
+
+namespace tv::testing {
+namespace {
+
+using physics_detail::SteppingWorld;
+
+constexpr btScalar kStep = 1.0f / 50;
+constexpr int kSteps = 60;
+constexpr btScalar kWallX = 5;
+
+/// A thin wall across +x, a floor, a fast small ball shot at the wall and a box dropped on the
+/// floor, in a world of type World.
+template <class World>
+struct Scene {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape wallShape{btVector3(0.05f, 5, 5)};
+    btBoxShape floorShape{btVector3(50, 0.5f, 50)};
+    btSphereShape ballShape{0.1f};
+    btBoxShape crateShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject wall, floor;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit Scene(bool ballAsksForContactsAhead) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        wall.setCollisionShape(&wallShape);
+        wall.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kWallX, 1, 0)));
+        world.addCollisionObject(&wall, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        floor.setCollisionShape(&floorShape);
+        floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        world.addCollisionObject(&floor, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        btRigidBody& ball = add(ballShape, 0.2f, btVector3(0, 1, 0.3f));
+        ball.setLinearVelocity(btVector3(150, 0, 0));
+        if (ballAsksForContactsAhead) {
+            ball.setCcdMotionThreshold(0.05f);
+            ball.setCcdSweptSphereRadius(0.1f);
+        }
+        btRigidBody& crate = add(crateShape, 40, btVector3(-3, 2, 0));
+        crate.setAngularVelocity(btVector3(0.5f, 1, 0));
+    }
+
+    btRigidBody& add(btCollisionShape& shape, btScalar mass, const btVector3& at) {
+        btVector3 inertia;
+        shape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+        return *bodies.back();
+    }
+
+    ~Scene() {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+        world.removeCollisionObject(&wall);
+        world.removeCollisionObject(&floor);
+    }
+};
+
+/// True when the two transforms are the same to the last bit.
+bool sameBits(const btTransform& a, const btTransform& b) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (a.getBasis()[i][j] != b.getBasis()[i][j])
+                return false;
+    return a.getOrigin() == b.getOrigin();
+}
+
+class SteppingWorldTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SteppingWorldTest, MovesEveryBodyAsBulletsOwnStepDoes) {
+    Scene<btDiscreteDynamicsWorld> bullets(GetParam());
+    Scene<SteppingWorld> ours(GetParam());
+    for (int step = 0; step < kSteps; ++step) {
+        bullets.world.stepSimulation(kStep, 0);
+        ours.world.stepSimulation(kStep, 0);
+        for (std::size_t i = 0; i < ours.bodies.size(); ++i)
+            ASSERT_TRUE(sameBits(ours.bodies[i]->getWorldTransform(), bullets.bodies[i]->getWorldTransform()))
+                << "body " << i << " after step " << step;
+    }
+    const btScalar ballX = ours.bodies[0]->getWorldTransform().getOrigin().x();
+    if (GetParam())
+        EXPECT_LT(ballX, kWallX) << "the contacts ahead stop the ball at the wall";
+    else
+        EXPECT_GT(ballX, kWallX) << "without them the ball passes through (the scene shows the difference)";
+}
+
+INSTANTIATE_TEST_SUITE_P(BallWithAndWithoutContactsAhead, SteppingWorldTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace tv::testing
