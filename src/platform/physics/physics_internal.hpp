@@ -26,6 +26,13 @@ struct ColliderProxy;
 /// a grid of its triangles for short rays.
 constexpr std::size_t kFewRayTriangles = 32;
 
+/// A box shape's half extents with its margin (metres), as getHalfExtentsWithMargin gives them,
+/// read without its three virtual calls: a box's margin is its own field, never overridden.
+inline btVector3 boxHalfExtents(const btBoxShape& box) {
+    const btScalar margin = box.btConvexInternalShape::getMargin();
+    return box.getImplicitShapeDimensions() + btVector3(margin, margin, margin);
+}
+
 /// How a Bullet object moves; decides which pairs the broadphase lets through.
 enum class Motion : uint8_t {
     Static,     ///< a collider without a body that has never been moved

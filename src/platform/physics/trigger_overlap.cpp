@@ -5,6 +5,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "platform/physics/physics_internal.hpp"
+
 namespace tv::physics_detail {
 namespace {
 
@@ -110,8 +112,8 @@ bool convexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
                    const btTransform& tb) {
     const int kindA = a.getShapeType(), kindB = b.getShapeType();
     if (kindA == BOX_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
-        return boxesOverlap(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), ta,
-                            static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), tb);
+        return boxesOverlap(boxHalfExtents(static_cast<const btBoxShape&>(a)), ta,
+                            boxHalfExtents(static_cast<const btBoxShape&>(b)), tb);
     if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
         const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() +
                                static_cast<const btSphereShape&>(b).getRadius();
@@ -119,10 +121,10 @@ bool convexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
     }
     if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
         return sphereBoxOverlap(ta.getOrigin(), static_cast<const btSphereShape&>(a).getRadius(),
-                                static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), tb);
+                                boxHalfExtents(static_cast<const btBoxShape&>(b)), tb);
     if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
         return sphereBoxOverlap(tb.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(),
-                                static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), ta);
+                                boxHalfExtents(static_cast<const btBoxShape&>(a)), ta);
     return generalOverlap(a, ta, b, tb);
 }
 

@@ -165,6 +165,13 @@ class PreciseRay {
             process(object);
     }
 
+    /// visitGathered for an object gathered by this ray's own bounds(), whose box is known to
+    /// meet them: only the slabs are left to test.
+    void visitInBounds(const btDbvtVolume& box, const btCollisionObject& object) {
+        if (result_.m_closestHitFraction > 0 && slabsCross(box))
+            process(object);
+    }
+
     /// Tests a static piece gathered for rays like this one, in its place `rank` in the order of ties.
     void visitPiece(const StaticPiece& piece, int rank) {
         if (!(result_.m_closestHitFraction > 0 && crosses(piece.box)))
@@ -204,6 +211,13 @@ class PreciseRay {
         if (lo.x() > high_.x() || hi.x() < low_.x() || lo.y() > high_.y() || hi.y() < low_.y() ||
             lo.z() > high_.z() || hi.z() < low_.z())
             return false;
+        return slabsCross(box);
+    }
+
+    /// crosses() for a box that meets the ray's bounds.
+    bool slabsCross(const btDbvtVolume& box) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
         btScalar enter = 0, leave = result_.m_closestHitFraction;
         for (int i = 0; i < 3; ++i) {
             const btScalar t0 = (lo[i] - from_[i]) * inverse_[i];
@@ -218,7 +232,7 @@ class PreciseRay {
         const btCollisionShape* shape = object.getCollisionShape();
         const int kind = shape->getShapeType();
         if (kind == BOX_SHAPE_PROXYTYPE) {
-            testBoxFromInside(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+            testBoxFromInside(object, boxHalfExtents(*static_cast<const btBoxShape*>(shape)),
                               object.getWorldTransform());
             return;
         }
@@ -341,8 +355,7 @@ class PreciseRay {
                 return false;
         const btTransform& frame = object.getWorldTransform();
         for (int i = 0; i < children; ++i)
-            testBox(object,
-                    static_cast<const btBoxShape*>(compound.getChildShape(i))->getHalfExtentsWithMargin(),
+            testBox(object, boxHalfExtents(*static_cast<const btBoxShape*>(compound.getChildShape(i))),
                     frame * compound.getChildTransform(i), i);
         return true;
     }
@@ -412,10 +425,11 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
         for (const NearbyObject& nearby : *among)
             ray.visitGathered(nearby.box, *nearby.object);
     } else {
-        // What a batch would gather for this ray alone, met in the same order.
+        // What a batch would gather for this ray alone, met in the same order; each box already
+        // meets the ray's bounds.
         forEachNearby(*this, ray.bounds(), mask, triggers, exclude,
                       [&ray](const btDbvtVolume& box, const btCollisionObject& object) {
-                          ray.visitGathered(box, object);
+                          ray.visitInBounds(box, object);
                       });
     }
     if (!callback.hasHit())
@@ -570,7 +584,7 @@ bool WorldImpl::startsInside(const btCollisionObject& object, int child, const b
     const btVector3 local = intoFrame(frame, point);
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 half = boxHalfExtents(*static_cast<const btBoxShape*>(shape));
             return std::fabs(local.x()) <= half.x() && std::fabs(local.y()) <= half.y() &&
                    std::fabs(local.z()) <= half.z();
         }

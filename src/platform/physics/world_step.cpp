@@ -222,8 +222,12 @@ void WorldImpl::placeFollower(ColliderProxy& p, const BodyProxy& body) {
 }
 
 void WorldImpl::syncBody(BodyProxy& b) {
-    movedSinceList();  // (a teleport comes here outside a sync)
     const Transform& t = b.owner->gameObject().transform();
+    // The list of moving boxes is made again only when a box here may change: a body left where
+    // it stood (most of them, between two steps) keeps the list (a teleport comes here outside a
+    // sync, and counts as a move).
+    if (t.changeCount() != b.seenChange || !b.triggers.empty())
+        movedSinceList();
     if (t.changeCount() != b.seenChange) {
         // Game code moved the object: the body goes with it and keeps its velocity.
         b.body->setWorldTransform(bodyTransformOf(b));
@@ -279,7 +283,8 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
 
 void WorldImpl::sync() {
     needsSync = false;
-    movedSinceList();
+    // What moves here says so itself (syncBody, syncCollider, readdObject, the rig and compound
+    // rebuilds): a sync that moves nothing keeps the list of moving boxes.
     for (auto& b : bodies) {
         if (b->info.layer != b->owner->gameObject().layer()) {
             b->info.layer = b->owner->gameObject().layer();

@@ -311,6 +311,42 @@ TEST_F(RaycastTest, ABatchAmongTrafficMovedByItsTransformsAnswersBitForBitAsSing
     EXPECT_GT(misses, 0);
 }
 
+TEST_F(RaycastTest, ABatchSeesBodiesAndTheirTriggersWhereverALaterSyncOrTeleportPutThem) {
+    // A batch reads the bodies' boxes from a list kept while nothing moves; a sync that moves
+    // nothing keeps it, and a move by transform or a teleport must not be answered from it.
+    ground();
+    GameObject& car = box("Car", {0, 1, 100}, {2, 1.4f, 4.5f});
+    body(car).setIsKinematic(true);
+    GameObject& zone = scene().createObject("Zone", &car);
+    zone.transform().setLocalPosition({0, 0, 0});
+    zone.addComponent<BoxCollider>(glm::vec3(3, 2, 6), glm::vec3(0), true);
+    steps(1);
+    const glm::vec3 origins[2] = {{0.3f, 1, 0}, {-0.3f, 1, 0}};
+    const glm::vec3 directions[2] = {{0, 0, 1}, {0, 0, 1}};
+    RaycastHit hits[2];
+    auto cast = [&](TriggerQuery triggers) {
+        return world->raycastBatch(origins, directions, hits, 2, 50.0f, layers::kDefaultRayMask, triggers);
+    };
+    EXPECT_EQ(cast(TriggerQuery::Collide), 0u) << "the car stands beyond the rays' reach";
+    world->syncTransforms();
+    EXPECT_EQ(cast(TriggerQuery::Collide), 0u);
+
+    car.transform().setPosition({0, 1, 20});
+    world->syncTransforms();
+    ASSERT_EQ(cast(TriggerQuery::Ignore), 3u);
+    EXPECT_NEAR(hits[0].distance, 17.75f, 0.01f);
+    ASSERT_EQ(cast(TriggerQuery::Collide), 3u);
+    EXPECT_EQ(hits[1].gameObject, &zone);
+    EXPECT_NEAR(hits[1].distance, 17.0f, 0.01f);
+
+    car.getComponent<Rigidbody>()->teleport({0, 1, 10}, glm::quat(1, 0, 0, 0));
+    ASSERT_EQ(cast(TriggerQuery::Ignore), 3u);
+    EXPECT_NEAR(hits[0].distance, 7.75f, 0.01f);
+    ASSERT_EQ(cast(TriggerQuery::Collide), 3u);
+    EXPECT_EQ(hits[0].gameObject, &zone);
+    EXPECT_NEAR(hits[0].distance, 7.0f, 0.01f);
+}
+
 TEST_F(RaycastTest, ABatchPassesThroughTheBodyItIsToldToIgnoreAndOnlyThatBody) {
     // Rays from ahead of a car, one of them back through it: the car's own body is left out, and
     // its trigger and everything else is met as without it.

@@ -289,6 +289,43 @@ TEST_F(StaticGridTest, ABodyTeleportedSteppedGrownAddedOrRemovedShowsInTheNextRa
     EXPECT_FALSE(world->raycast(from, ahead, hit, 100, withoutOther)) << "on a layer the ray leaves out";
 }
 
+TEST_F(StaticGridTest, AStaticTakenIntoABodyOrLeftBehindByOneShowsInTheNextRayAndOtherCollidersLeaveTheGrid) {
+    // The grid is built again only when the statics themselves change: a static collider a new
+    // body takes in must leave it, one a removed body leaves behind must join it, and a body's
+    // own colliders coming and going must not disturb what it holds.
+    ground();
+    GameObject& post = box("Post", {0, 1, 10}, {1, 2, 1});
+    GameObject& wall = box("Wall", {0, 1, 30}, {4, 2, 1});
+    steps(1);
+    const glm::vec3 from{0, 1, 0}, ahead{0, 0, 1};
+    RaycastHit hit;
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100));
+    EXPECT_EQ(hit.gameObject, &post);
+
+    body(post).setIsKinematic(true);
+    post.transform().setPosition({6, 1, 10});
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "taken into a body that moved it off the line";
+    EXPECT_EQ(hit.gameObject, &wall);
+
+    GameObject& crate = box("Crate", {-6, 1, 20}, {1, 1, 1});
+    body(crate).setUseGravity(false);
+    steps(1);
+    crate.getComponent<BoxCollider>()->setEnabled(false);
+    crate.getComponent<BoxCollider>()->setEnabled(true);
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "a body's collider went and came back";
+    EXPECT_EQ(hit.gameObject, &wall);
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+
+    post.transform().setPosition({0, 1, 10});
+    post.getComponent<Rigidbody>()->setEnabled(false);
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "left behind by its body, on the line";
+    EXPECT_EQ(hit.gameObject, &post);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    post.getComponent<BoxCollider>()->setEnabled(false);
+    ASSERT_TRUE(world->raycast(from, ahead, hit, 100)) << "and switched off as a static";
+    EXPECT_EQ(hit.gameObject, &wall);
+}
+
 TEST_F(StaticGridTest, TiesGoToWhatMayMoveThenToTheStaticRegisteredFirstWhateverTheTreesLookLike) {
     // Two slabs side by side, a ray straight down their common edge: both are met at once.
     GameObject& second = box("Second", {0.5f, 0.5f, 0}, {1, 1, 1});
