@@ -15,9 +15,6 @@
 //   to its wheels as racers come near).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -35,6 +32,7 @@
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
 #include "bench_summary.hpp"
+#include "child_run.hpp"
 #include "circuit/CarPositioning.hpp"
 #include "circuit/GamePlay.hpp"
 #include "circuit/circuit_levels.hpp"
@@ -51,8 +49,6 @@
 #include "scenes/circuit_track_table.hpp"
 #include "state/pref_keys.hpp"
 #include "state/scene_names.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -348,7 +344,9 @@ double bareNsPerStep(int count) {
 
 // ---- peak memory: a whole race in the game's binary --------------------------------------------
 
-double racePeakMb() {
+/// The peak of a whole lap race in the game's binary; run before this benchmark grows, since a
+/// child's reported peak counts the memory of the process that started it (see child_run.hpp).
+tv::bench::ChildRun racePeak() {
     const fs::path dir = fs::temp_directory_path() / ("torvanta-bench-race-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path scenario = dir / "race.json";
@@ -357,23 +355,11 @@ double racePeakMb() {
         "steps": [{"autopilot": true},
                   {"until": {"any": [{"shown": "RCCCanvas/LevelComplete"}, {"shown": "RCCCanvas/LevelFailed"}]},
                    "timeout": 1200}]})";
-    const std::string report = (dir / "report.json").string();
-    std::vector<std::string> args{TV_TORVANTA_BIN,   "--headless", "--scenario",
-                                  scenario.string(), "--report",   report};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    double peak = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        struct rusage usage {};
-        if (wait4(pid, &status, 0, &usage) == pid)
-            peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
+    const tv::bench::ChildRun run =
+        tv::bench::runChild({TV_TORVANTA_BIN, "--headless", "--scenario", scenario.string(), "--report",
+                             (dir / "report.json").string()});
     fs::remove_all(dir);
-    return peak;
+    return run;
 }
 
 // ---- the same seed twice ------------------------------------------------------------------------
@@ -405,6 +391,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     const int cpu = tv::bench::pinToOneCore();
+    const tv::bench::ChildRun peak = racePeak();
     tv::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -412,7 +399,6 @@ int main(int argc, char** argv) {
     const PerCar cost = measurePerCar();
     const double bare9 = bareNsPerStep(kOpponents + 1), bare1 = bareNsPerStep(1);
     const double barePerCar = (bare9 - bare1) / kOpponents;
-    const double peak = racePeakMb();
     const Outcome first = raceOnce(Race{}, 7), second = raceOnce(Race{}, 7);
     // The road track's traffic goes between its wheels and its route as the racers come and go.
     const Outcome firstRoad = raceOnce(kRoadRace, 7), secondRoad = raceOnce(kRoadRace, 7);
@@ -434,8 +420,13 @@ int main(int argc, char** argv) {
         cost.perCar() / 1e3, barePerCar / 1e3, cost.perCar() / barePerCar);
     std::printf("  a physics step, 9 cars / 1 car      %7.1f / %.1f us of processor time\n", cost.full / 1e3,
                 cost.alone / 1e3);
-    std::printf("  peak memory of a whole race          %6.1f MB   target < %.0f MB   %s\n", peak,
-                kPeakTargetMb, tv::bench::verdict(peak > 0 && peak < kPeakTargetMb));
+    std::printf(
+        "  peak memory of a whole race          %6.1f MB   target < %.0f MB   %s   (the benchmark starting "
+        "it: %.1f "
+        "MB)\n",
+        peak.peakMb, kPeakTargetMb,
+        tv::bench::verdict(peak.status == 0 && peak.peakMb > 0 && peak.peakMb < kPeakTargetMb),
+        peak.starterPeakMb);
     std::printf("  the same seed twice                  %s (finishing order %s..., race %.2f s)\n",
                 first == second ? "same order and times" : "DIFFERENT",
                 first.order.empty() ? "-" : first.order[0].c_str(), static_cast<double>(first.raced));

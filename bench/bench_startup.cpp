@@ -4,10 +4,6 @@
 // and dynamic linking (the engine, its subsystems, the scene and the first frame), and the heap
 // that start-up leaves in use.
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,9 +16,8 @@
 
 #include "app/game_setup.hpp"
 #include "bench_summary.hpp"
+#include "child_run.hpp"
 #include "platform/core/engine.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -32,32 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStartupTargetMs = 50;
 constexpr double kPeakTargetMb = 25;
 constexpr int kRuns = 15;
-
-struct ChildRun {
-    double wallMs = 0;
-    double peakMb = 0;  ///< the child's peak resident set
-    int status = -1;
-};
-
-ChildRun runGame(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ChildRun run;
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return run;
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -96,15 +65,19 @@ int main() {
                                            "--report",      (scratch / "report.json").string(),
                                            "--data-dir",    (scratch / "data").string()};
 
+    // The children run first, while this process is small: a child's reported peak counts the
+    // memory of the process that started it (see child_run.hpp).
     std::vector<double> wall, peak;
+    double starterMb = 0;
     for (int i = 0; i < kRuns; ++i) {
-        const ChildRun run = runGame(args);
+        const tv::bench::ChildRun run = tv::bench::runChild(args);
         if (run.status != 0) {
             std::fprintf(stderr, "bench_startup: %s exited with %d\n", TV_TORVANTA_BIN, run.status);
             return 1;
         }
         wall.push_back(run.wallMs);
         peak.push_back(run.peakMb);
+        starterMb = std::max(starterMb, run.starterPeakMb);
     }
     std::vector<double> inside, heap;
     for (int i = 0; i < kRuns; ++i) {
@@ -116,8 +89,9 @@ int main() {
     std::printf("Headless start-up (scenario run, one frame of the sandbox), median of %d runs:\n", kRuns);
     std::printf("  process start to exit   %6.1f ms   target < %.0f ms   %s\n", startupMs, kStartupTargetMs,
                 tv::bench::verdict(startupMs < kStartupTargetMs));
-    std::printf("  peak resident memory    %6.1f MB   target < %.0f MB   %s\n", peakMb, kPeakTargetMb,
-                tv::bench::verdict(peakMb < kPeakTargetMb));
+    std::printf(
+        "  peak resident memory    %6.1f MB   target < %.0f MB   %s   (the benchmark starting it: %.1f MB)\n",
+        peakMb, kPeakTargetMb, tv::bench::verdict(peakMb < kPeakTargetMb), starterMb);
     std::printf("  in this process: engine, scene and first frame %.1f ms, leaving %.1f MB of heap in use\n",
                 median(inside), median(heap));
     fs::remove_all(scratch);
