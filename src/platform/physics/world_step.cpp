@@ -538,35 +538,28 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
             continue;
         const RigWheel& wheel = b.rig->wheels[static_cast<std::size_t>(w->index_)];
         float& spin = b.wheelSpin[static_cast<std::size_t>(w->index_)];
-        if (!asleep) {
-            w->rpm_ = wheel.spinStep / dt / kTwoPi * 60.0f;
-            w->grounded_ = wheel.inContact;
-            if (w->grounded_) {
-                w->hit_.point = toGlm(wheel.contactPoint);
-                w->hit_.normal = toGlm(wheel.contactNormal);
-                const float shortest = wheel.restLength - wheel.travel;
-                w->hit_.suspensionCompression =
-                    std::clamp(1.0f - (wheel.suspensionLength - shortest) / (2 * wheel.travel), 0.0f, 1.0f);
-                w->hit_.force = wheel.load;
-                w->hit_.surface = wheel.surface;
-            }
-            spin = wrapSpin(spin + w->rpm_ / 60.0f * 360.0f * dt);
-            // The hub below its mount by its spring, in the body's own axes about its object's origin.
-            w->bodyPosePosition_ = toGlm(wheel.mount - btVector3(0, wheel.suspensionLength, 0)) + b.com;
-        } else {
+        if (asleep) {
             // Nothing moved: the wheel keeps its hub, ground and spin; only the steering may turn.
             w->rpm_ = 0;
-        }
-        const glm::quat spun = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
-        if (w->steerAngle == 0) {
-            w->bodyPoseRotation_ = spun;
+            w->setBodyPose(w->bodyPosePosition_, spin, w->steerAngle);
             continue;
         }
-        if (w->steerAngle != w->steerTurnOf_) {
-            w->steerTurn_ = glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0));
-            w->steerTurnOf_ = w->steerAngle;
+        w->rpm_ = wheel.spinStep / dt / kTwoPi * 60.0f;
+        w->grounded_ = wheel.inContact;
+        if (w->grounded_) {
+            w->hit_.point = toGlm(wheel.contactPoint);
+            w->hit_.normal = toGlm(wheel.contactNormal);
+            const float shortest = wheel.restLength - wheel.travel;
+            w->hit_.suspensionCompression =
+                std::clamp(1.0f - (wheel.suspensionLength - shortest) / (2 * wheel.travel), 0.0f, 1.0f);
+            w->hit_.force = wheel.load;
+            w->hit_.surface = wheel.surface;
         }
-        w->bodyPoseRotation_ = w->steerTurn_ * spun;
+        spin = wrapSpin(spin + w->rpm_ / 60.0f * 360.0f * dt);
+        // The hub below its mount by its spring, in the body's own axes about its object's origin.
+        // The rotation is made from the spin and steering when something asks for it.
+        w->setBodyPose(toGlm(wheel.mount - btVector3(0, wheel.suspensionLength, 0)) + b.com, spin,
+                       w->steerAngle);
     }
 }
 
