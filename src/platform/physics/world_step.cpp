@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/physics/compound_pairs.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/trigger_overlap.hpp"
 #include "platform/physics/wheel_collider.hpp"
@@ -601,14 +602,31 @@ bool WorldImpl::idlePair(const btBroadphasePair& pair) {
     // Most pairs the stretched tree boxes make are a car and a piece of track it is not on. Once
     // their algorithm has been made and holds no contact manifold, Bullet's own pass over such a
     // pair whose boxes are apart finds nothing, makes nothing and frees nothing: skipping it
-    // leaves the world exactly as it would have been.
+    // leaves the world exactly as it would have been. So does it for a car beside a barrier
+    // whose boxes meet but none of whose parts Bullet would test against it.
+    if (!pair.m_algorithm)
+        return false;
     const btBroadphaseProxy& p0 = *pair.m_pProxy0;
     const btBroadphaseProxy& p1 = *pair.m_pProxy1;
-    if (!pair.m_algorithm || TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
+    const bool boxesMeet = TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax);
+    const auto& o0 = *static_cast<const btCollisionObject*>(p0.m_clientObject);
+    const auto& o1 = *static_cast<const btCollisionObject*>(p1.m_clientObject);
+    const btCollisionObject* compound = boxesMeet ? compoundOf(o0, o1) : nullptr;
+    if (boxesMeet && !compound)
         return false;
     pairManifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(pairManifolds);
-    return pairManifolds.size() == 0;
+    if (pairManifolds.size() != 0)
+        return false;
+    if (!boxesMeet)
+        return true;
+    // The broadphase box of a static piece holds its shape's box; anything else's may lag behind.
+    const bool first = compound == &o0;
+    const btCollisionObject& other = first ? o1 : o0;
+    const btBroadphaseProxy& otherProxy = first ? p1 : p0;
+    const auto* info = static_cast<const ObjectInfo*>(other.getUserPointer());
+    return info && info->motion == Motion::Static && !info->tracked &&
+           partsApart(*compound, other, otherProxy.m_aabbMin, otherProxy.m_aabbMax);
 }
 
 bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
