@@ -334,7 +334,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
                         true,
                         rb.isKinematic() ? Motion::Kinematic : Motion::Dynamic,
                         b.order};
-    b.compound = std::make_unique<btCompoundShape>(true);
+    b.compound = std::make_unique<BodyShape>();
     btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic() ? 0 : rb.mass(), nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(ci);
     if (rb.isKinematic()) {

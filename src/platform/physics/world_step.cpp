@@ -157,7 +157,7 @@ void SteppingWorld::updateAabbs() {
         listBodies();
     for (btCollisionObject* object : dynamic_)
         if (object->isActive())
-            updateSingleAabb(object);
+            updateBodyBox(*this, *object);
 }
 
 void SteppingWorld::saveKinematicState(btScalar dt) {
@@ -234,7 +234,7 @@ void WorldImpl::syncBody(BodyProxy& b) {
         b.body->setWorldTransform(bodyTransformOf(b));
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         b.body->activate(true);
-        world.updateSingleAabb(b.body.get());
+        updateBodyBox(world, *b.body);
         b.seenChange = t.changeCount();
     }
     for (ColliderProxy* trigger : b.triggers) {
