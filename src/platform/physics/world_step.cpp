@@ -195,6 +195,30 @@ void SteppingWorld::createPredictiveContacts(btScalar dt) {
     }
 }
 
+btScalar SteppingWorld::dampingKept(btScalar damping, btScalar timeStep) {
+    for (const KeptShare& share : keptShares_)
+        if (share.damping == damping && share.timeStep == timeStep)
+            return share.kept;
+    KeptShare& share = keptShares_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % keptShares_.size();
+    share = {damping, timeStep, btPow(btScalar(1) - damping, timeStep)};
+    return share.kept;
+}
+
+void SteppingWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // As Bullet's: the bodies' damping (the solver adds the forces), then where each is headed.
+    // The bodies are made without Bullet's extra damping of slow bodies.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject())
+            continue;
+        // In place, as Bullet's damping works, leaving the body's count of updates as it was.
+        const_cast<btVector3&>(body.getLinearVelocity()) *= dampingKept(body.getLinearDamping(), timeStep);
+        const_cast<btVector3&>(body.getAngularVelocity()) *= dampingKept(body.getAngularDamping(), timeStep);
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
+}
+
 btTransform colliderPlacement(const Transform& t, const glm::vec3& centre) {
     if (!t.parent()) {
         // At the top of the hierarchy (as traffic is) the local values are the world's: no need
