@@ -27,6 +27,8 @@ constexpr int kRestingMinAge = 64;
 
 // Below this rolling speed (units per second) a driven wheel's resistance fades to nothing.
 constexpr float kResistanceFade = 0.3f;
+// What a wheel in the air "stands on" for its resistance.
+constexpr Surface kNoGround{};
 
 // Speed of the ground under a wheel along the way the wheel points, units per second.
 float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
@@ -510,6 +512,9 @@ void WorldImpl::tidyRestingTree() {
 void WorldImpl::pushWheels(BodyProxy& b, float dt) {
     if (!b.rig)
         return;
+    // The rig's springs work per unit of the whole car's mass.
+    const float mass = std::max(b.owner->mass(), 0.001f);
+    bool active = b.body->isActive();
     for (WheelCollider* w : b.wheels) {
         if (w->index_ < 0)
             continue;
@@ -518,16 +523,16 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         // (The rig's brake holds the rolling resistance as well, so the wheel keeps its own note.)
         const bool released = w->braked_ && !(w->brakeTorque > 0);
         w->braked_ = w->brakeTorque > 0;
-        if ((w->motorTorque != 0 || released) && !b.body->isActive())
+        if ((w->motorTorque != 0 || released) && !active) {
             b.body->activate(true);
+            active = b.body->isActive();
+        }
         const float radius = std::max(w->radius, 0.01f);
         const float travel = std::max(w->suspensionDistance, 0.01f);
-        // The rig's springs work per unit of the whole car's mass.
-        const float mass = std::max(b.owner->mass(), 0.001f);
         wheel.stiffness = std::max(w->spring, 0.0f) / mass;
         wheel.damping = std::max(w->damper, 0.0f) / mass;
         // What the wheel stood on last step: its surface and its load.
-        const Surface ground = w->grounded_ ? w->hit_.surface : Surface{};
+        const Surface& ground = w->grounded_ ? w->hit_.surface : kNoGround;
         wheel.grip = std::max(w->grip, 0.0f) * std::max(ground.grip, 0.0f);
         wheel.rollInfluence = std::clamp(w->rollInfluence, 0.0f, 1.0f);
         wheel.travel = travel;
@@ -535,7 +540,7 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         wheel.radius = radius;
         wheel.steering = glm::radians(w->steerAngle);
         // A sleeping car rolls nowhere; its wheels keep last step's contact.
-        const bool rolls = w->grounded_ && b.body->isActive();
+        const bool rolls = w->grounded_ && active;
         const float rolling = rolls ? rollingSpeed(*b.body, wheel) : 0.0f;
         const float resistance = rollingResistanceForce(ground, w->hit_.force, rolling);
         if (w->brakeTorque > 0) {
@@ -655,13 +660,17 @@ bool WorldImpl::idlePair(const btBroadphasePair& pair) {
 
 bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
     // A trigger needs a yes or no, not the contact points Bullet would keep for it in a manifold.
+    // A pair Bullet has made an algorithm for is Bullet's (most pairs: a car and a piece of
+    // track), told without a look at its objects.
+    if (pair.m_algorithm)
+        return false;
     const btBroadphaseProxy& p0 = *pair.m_pProxy0;
     const btBroadphaseProxy& p1 = *pair.m_pProxy1;
     const auto& o0 = *static_cast<const btCollisionObject*>(p0.m_clientObject);
     const auto& o1 = *static_cast<const btCollisionObject*>(p1.m_clientObject);
     auto* i0 = static_cast<ObjectInfo*>(o0.getUserPointer());
     auto* i1 = static_cast<ObjectInfo*>(o1.getUserPointer());
-    if (!i0 || !i1 || !(i0->trigger || i1->trigger) || pair.m_algorithm)
+    if (!i0 || !i1 || !(i0->trigger || i1->trigger))
         return false;
     if (!overlapTestable(*o0.getCollisionShape()) || !overlapTestable(*o1.getCollisionShape()))
         return false;  // triangle meshes keep Bullet's own tests
