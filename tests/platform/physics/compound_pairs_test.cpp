@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "physics_fixture.hpp"
 #include "platform/physics/compound_pairs.hpp"
 
 namespace tv::testing {
@@ -134,6 +135,39 @@ TEST(CompoundPairs, OnlyAPairOfACompoundAndASingleShapeHasACompoundSide) {
     EXPECT_EQ(compoundOf(a, b), nullptr);
     EXPECT_EQ(compoundOf(c, c), nullptr);
     EXPECT_EQ(compoundOf(c, a), &a);
+}
+
+class CompoundBesideBarrierTest : public PhysicsTest {};
+
+// In a world: a two-part car glides beside a barrier laid at a slant (their boxes meet for many
+// steps while no part comes near it), then drifts into it: the barrier must still stop it and
+// report the hit, however long the pair was passed over before.
+TEST_F(CompoundBesideBarrierTest, ABarrierPassedOverForManyStepsStillStopsTheCarDriftingIntoIt) {
+    const glm::quat slant = glm::angleAxis(glm::radians(35.0f), glm::vec3(0, 1, 0));
+    const glm::vec3 along = slant * glm::vec3(0, 0, 1), across = slant * glm::vec3(1, 0, 0);
+    GameObject& barrier = box("Barrier", {0, 1, 0}, {0.4f, 2, 60});
+    barrier.transform().setRotation(slant);
+    GameObject& car = scene().createObject("Car");
+    car.transform().setPosition(-along * 20.0f + across * 2.6f + glm::vec3(0, 1, 0));
+    car.transform().setRotation(slant);
+    car.addComponent<BoxCollider>(glm::vec3(1.8f, 0.6f, 4.0f), glm::vec3(0, 0, 0));
+    car.addComponent<BoxCollider>(glm::vec3(1.6f, 0.5f, 2.0f), glm::vec3(0, 0.55f, -0.3f));
+    auto& log = car.addComponent<ContactLog>();
+    Rigidbody& rb = body(car, 1000);
+    rb.setUseGravity(false);
+    rb.setVelocity(along * 12.0f);
+    const auto sideOfBarrier = [&] {
+        return glm::dot(car.transform().position() - barrier.transform().position(), across);
+    };
+    steps(60);  // beside it: a part's edge stays over a metre from the barrier's face
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_GT(sideOfBarrier(), 2.0f);
+    rb.setVelocity(along * 12.0f - across * 3.0f);
+    steps(50);
+    ASSERT_FALSE(log.entries.empty()) << "the drift into the barrier is reported";
+    EXPECT_EQ(log.entries.front(), "hit:Barrier");
+    EXPECT_GT(sideOfBarrier(), 0.2f + 0.9f - 0.1f)
+        << "held on its own side, half its width off the barrier's face";
 }
 
 }  // namespace
