@@ -104,6 +104,7 @@ void TrafficDetail::start() {
         cars_.push_back(car);
     }
     racerAt_.reserve(racers.size());
+    racerSeen_.reserve(racers.size());
 }
 
 int TrafficDetail::routeOf(const GameObject* group, const std::vector<glm::vec3>& points) {
@@ -172,10 +173,7 @@ int TrafficDetail::farCount() const {
 void TrafficDetail::update() {
     const float dt = time().deltaTime;
     const float now = static_cast<float>(time().time);
-    racerAt_.clear();
-    for (const Ref<GameObject>& racer : racers)
-        if (const GameObject* r = racer.get())
-            racerAt_.push_back(r->transform().position());
+    trackRacers();
     const float near2 = nearDistance * nearDistance, far2 = farDistance * farDistance;
     for (Car& car : cars_) {
         // What is still there, looked up once a frame: nothing below removes a car.
@@ -185,16 +183,19 @@ void TrafficDetail::update() {
         if (!car.live())
             continue;
         measure(car);
-        float closest = std::numeric_limits<float>::infinity();
         const glm::vec3 at = car.objectNow->transform().position();
-        for (const glm::vec3& racer : racerAt_)
-            closest = std::min(closest, squared(at, racer));
+        if (!closeToChange(car, at)) {
+            car.leaving = false;  // no racer can be near yet, nor all of them far
+            continue;
+        }
+        const float closest = closestRacer(at);
         if (car.far) {
             car.leaving = closest < near2;  // handed back after this frame's move
         } else if (closest > far2 && mayGoFar(car, now)) {
             goFar(car);
             car.fresh = true;  // physics moved it this frame already
         }
+        rememberCheck(car, at, closest);
     }
     for (Route& route : routes_) {
         sortRoute(route);
@@ -220,6 +221,69 @@ void TrafficDetail::update() {
                 goNear(car, now);
         }
     }
+}
+
+void TrafficDetail::trackRacers() {
+    // The racers' positions, and the longest way any of them went since the last frame. The same
+    // racers as then, or every car's distances are measured afresh (one left the race, say).
+    bool same = true;
+    float furthest = 0;  // squared
+    std::size_t n = 0;
+    for (const Ref<GameObject>& racer : racers) {
+        const GameObject* r = racer.get();
+        if (!r)
+            continue;
+        const glm::vec3 at = r->transform().position();
+        if (n < racerSeen_.size()) {
+            same = same && racerSeen_[n] == r;
+            if (same)
+                furthest = std::max(furthest, squared(at, racerAt_[n]));
+            racerSeen_[n] = r;
+            racerAt_[n] = at;
+        } else {
+            same = false;
+            racerSeen_.push_back(r);
+            racerAt_.push_back(at);
+        }
+        ++n;
+    }
+    if (n != racerSeen_.size()) {
+        same = false;
+        racerSeen_.resize(n);
+        racerAt_.resize(n);
+    }
+    racerRun_ += std::sqrt(furthest);
+    if (!same)
+        for (Car& car : cars_)
+            car.slack = 0;
+}
+
+float TrafficDetail::closestRacer(const glm::vec3& at) const {
+    float closest = std::numeric_limits<float>::infinity();
+    for (const glm::vec3& racer : racerAt_)
+        closest = std::min(closest, squared(at, racer));
+    return closest;
+}
+
+bool TrafficDetail::closeToChange(const Car& car, const glm::vec3& at) const {
+    // Since the check the distance to any racer changed by at most the way the car went (as the
+    // crow flies) and the way the furthest-going racer went: within the slack, nothing changes.
+    if (!(car.slack > 0))
+        return true;
+    const double left = static_cast<double>(car.slack) - (racerRun_ - car.checkedRun);
+    if (!(left > 0))
+        return true;
+    return !(static_cast<double>(squared(at, car.checkedAt)) < left * left);
+}
+
+void TrafficDetail::rememberCheck(Car& car, const glm::vec3& at, float closest) const {
+    // A far car changes once a racer is within nearDistance, a near one once all are beyond
+    // farDistance; a little is kept back for the rounding of the distances.
+    constexpr float kRounding = 0.5f;  ///< scene units
+    const float distance = std::sqrt(closest);
+    car.slack = (car.far ? distance - nearDistance : farDistance - distance) - kRounding;
+    car.checkedAt = at;
+    car.checkedRun = racerRun_;
 }
 
 void TrafficDetail::measure(Car& car) {
@@ -262,6 +326,7 @@ void TrafficDetail::goFar(Car& car) {
     car.bodyNow->setIsKinematic(true);
     car.driverNow->setMovedAlongRoute(true);
     car.far = true;
+    car.shownRpm = std::numeric_limits<float>::quiet_NaN();
 }
 
 void TrafficDetail::goNear(Car& car, float now) {
@@ -271,6 +336,7 @@ void TrafficDetail::goNear(Car& car, float now) {
     car.bodyNow->setAngularVelocity(glm::vec3(0));
     car.far = false;
     car.leaving = false;
+    car.slack = 0;  // measured afresh next frame, against farDistance
     car.readySince = now + settleTime;
 }
 
@@ -347,9 +413,14 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
 
 void TrafficDetail::showWheels(Car& car) {
     const float rpm = wheeldrive::rollingRpm(car.speed, car.wheelRadius);
-    for (const Ref<WheelCollider>& wheel : car.wheels)
-        if (WheelCollider* w = wheel.get())
-            w->setRpm(rpm);
+    // A far car's wheels are not simulated: nothing but this sets their rate, which at a steady
+    // speed stays as it was.
+    if (rpm != car.shownRpm) {
+        for (const Ref<WheelCollider>& wheel : car.wheels)
+            if (WheelCollider* w = wheel.get())
+                w->setRpm(rpm);
+        car.shownRpm = rpm;
+    }
     car.driverNow->currentSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
 }
 

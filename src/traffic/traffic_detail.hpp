@@ -59,6 +59,11 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         float readySince = 0;   ///< game time from which it may go far
         bool fresh = false;     ///< went far this frame, after physics had moved it
         bool leaving = false;   ///< a racer came near: back to its wheels after this frame's move
+        float shownRpm = 0;     ///< far: the rate its wheels were last shown rolling at (NaN: none)
+        // The racers' distance, bounded between checks (see closeToChange).
+        glm::vec3 checkedAt{0};  ///< where it stood at the last check
+        double checkedRun = 0;   ///< racerRun_ at the last check
+        float slack = 0;         ///< units to spare at the last check before its detail may change
         // This frame's object, driver and body (null for one gone), looked up once a frame.
         GameObject* objectNow = nullptr;
         AICarScript* driverNow = nullptr;
@@ -81,12 +86,25 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
     void sortRoute(Route& route);
     /// One frame of `dt` seconds of a far car, behind `ahead` (or none) `gap` units further on.
     void moveAlongRoute(Car& car, const Car* ahead, float gap, float dt);
+    /// Follows the racers this frame: their positions and how far the fastest of them went.
+    void trackRacers();
+    /// The squared distance from `at` to the nearest racer (infinity with none).
+    float closestRacer(const glm::vec3& at) const;
+    /// False when no racer can have come near enough to `car` (or gone far enough from it) since
+    /// its last check to change its detail: then its distances need not be measured this frame.
+    bool closeToChange(const Car& car, const glm::vec3& at) const;
+    /// Keeps what is to spare after a check at squared distance `closest` (see closeToChange).
+    void rememberCheck(Car& car, const glm::vec3& at, float closest) const;
     float speedOf(const Car& car) const;
     void showWheels(Car& car);
 
     std::vector<Car> cars_;
     std::vector<Route> routes_;
-    std::vector<glm::vec3> racerAt_;  ///< the racers' positions this frame
+    std::vector<glm::vec3> racerAt_;            ///< the racers' positions this frame
+    std::vector<const GameObject*> racerSeen_;  ///< the racers whose positions racerAt_ holds
+    /// Summed over the frames, how far the racer that went furthest in each frame went: no racer
+    /// travelled more between two frames than the difference of its values then. Scene units.
+    double racerRun_ = 0;
 };
 
 }  // namespace tv

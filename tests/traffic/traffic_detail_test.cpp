@@ -157,6 +157,56 @@ TEST_F(TrafficDetailTest, ACarChangesItsDetailOnlyAcrossTheWholeBandBetweenTheDi
     }
 }
 
+// The racers' distances are not measured every frame while none can have come near: however a
+// racer gets there, a far car must still come near on the first frame it is within reach.
+struct Approach {
+    const char* what;
+    glm::vec3 (*racerAt)(const glm::vec3& car, int frame);  ///< before the frame
+};
+const Approach kApproaches[] = {
+    {"ClosingAt150UnitsASecond",
+     [](const glm::vec3& car, int frame) { return car + glm::vec3(400 - 2.5f * frame, 0, 0); }},
+    {"PutBackBesideItFromFarOff",
+     [](const glm::vec3& car, int frame) { return car + glm::vec3(frame < 90 ? 3000 : 20, 0, 0); }},
+    {"StandingOnItsRouteAhead", [](const glm::vec3&, int) { return glm::vec3(0, 0.5f, -20); }},
+};
+
+class TrafficDetailApproach : public TrafficDetailTest, public ::testing::WithParamInterface<Approach> {};
+
+TEST_P(TrafficDetailApproach, AFarCarComesNearOnTheFrameARacerFirstComesWithinTheNearDistance) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    bool cameNear = false;
+    for (int frame = 0; frame < 600 && !cameNear; ++frame) {
+        const glm::vec3 at = c.transform().position();
+        racer_->transform().setPosition(GetParam().racerAt(at, frame));
+        const float distance = glm::length(racer_->transform().position() - at);
+        frames(1);
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", " + std::to_string(distance) + " units off");
+        cameNear = !far(c);
+        ASSERT_EQ(cameNear, distance < detail_->nearDistance);
+    }
+    EXPECT_TRUE(cameNear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, TrafficDetailApproach, ::testing::ValuesIn(kApproaches),
+                         [](const ::testing::TestParamInfo<Approach>& info) { return info.param.what; });
+
+TEST_F(TrafficDetailTest, ACarGoesFarOnceTheOnlyRacerNearItIsGone) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    GameObject& close = scene().createObject("CloseRacer");
+    detail_->racers.emplace_back(&close);
+    for (int i = 0; i < 150; ++i) {
+        close.transform().setPosition(c.transform().position() + glm::vec3(20, 0, 0));
+        frames(1);
+    }
+    ASSERT_FALSE(far(c));
+    close.destroy();
+    frames(3);
+    EXPECT_TRUE(far(c));  // the other racer is 5 km off
+}
+
 TEST_F(TrafficDetailTest, AFarCarPastItsLastPointStandsOnTheFirstOneAndSetsOffAgain) {
     GameObject& route = straightRoute(-190, -90);
     route.children()[0]->transform().setRotation(eulerToQuat({0, 10, 0}));
