@@ -70,6 +70,9 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
         .field("cars", &TrafficDetail::cars)
         .field("nearDistance", &TrafficDetail::nearDistance)
         .field("farDistance", &TrafficDetail::farDistance)
+        .field("player", &TrafficDetail::player)
+        .field("rivalNearDistance", &TrafficDetail::rivalNearDistance)
+        .field("rivalFarDistance", &TrafficDetail::rivalFarDistance)
         .field("settleTime", &TrafficDetail::settleTime);
 }
 
@@ -175,6 +178,8 @@ void TrafficDetail::update() {
     const float now = static_cast<float>(time().time);
     trackRacers();
     const float near2 = nearDistance * nearDistance, far2 = farDistance * farDistance;
+    const float rivalNear2 = rivalNearDistance * rivalNearDistance;
+    const float rivalFar2 = rivalFarDistance * rivalFarDistance;
     for (Car& car : cars_) {
         // What is still there, looked up once a frame: nothing below removes a car.
         car.objectNow = car.object.get();
@@ -188,10 +193,11 @@ void TrafficDetail::update() {
             car.leaving = false;  // no racer can be near yet, nor all of them far
             continue;
         }
-        const float closest = closestRacer(at);
+        const Closest closest = closestRacers(at);
         if (car.far) {
-            car.leaving = closest < near2;  // handed back after this frame's move
-        } else if (closest > far2 && mayGoFar(car, now)) {
+            // Handed back after this frame's move.
+            car.leaving = closest.player < near2 || closest.rival < rivalNear2;
+        } else if (closest.player > far2 && closest.rival > rivalFar2 && mayGoFar(car, now)) {
             goFar(car);
             car.fresh = true;  // physics moved it this frame already
         }
@@ -229,10 +235,15 @@ void TrafficDetail::trackRacers() {
     bool same = true;
     float furthest = 0;  // squared
     std::size_t n = 0;
+    const GameObject* playerCar = player.get();
+    const int playerBefore = playerAt_;
+    playerAt_ = -1;
     for (const Ref<GameObject>& racer : racers) {
         const GameObject* r = racer.get();
         if (!r)
             continue;
+        if (r == playerCar)
+            playerAt_ = static_cast<int>(n);
         const glm::vec3 at = r->transform().position();
         if (n < racerSeen_.size()) {
             same = same && racerSeen_[n] == r;
@@ -247,7 +258,7 @@ void TrafficDetail::trackRacers() {
         }
         ++n;
     }
-    if (n != racerSeen_.size()) {
+    if (n != racerSeen_.size() || playerAt_ != playerBefore) {
         same = false;
         racerSeen_.resize(n);
         racerAt_.resize(n);
@@ -258,10 +269,16 @@ void TrafficDetail::trackRacers() {
             car.slack = 0;
 }
 
-float TrafficDetail::closestRacer(const glm::vec3& at) const {
-    float closest = std::numeric_limits<float>::infinity();
-    for (const glm::vec3& racer : racerAt_)
-        closest = std::min(closest, squared(at, racer));
+TrafficDetail::Closest TrafficDetail::closestRacers(const glm::vec3& at) const {
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    Closest closest{kNone, kNone};
+    for (std::size_t i = 0; i < racerAt_.size(); ++i) {
+        const float d = squared(at, racerAt_[i]);
+        if (static_cast<int>(i) == playerAt_)
+            closest.player = d;
+        else
+            closest.rival = std::min(closest.rival, d);
+    }
     return closest;
 }
 
@@ -276,12 +293,15 @@ bool TrafficDetail::closeToChange(const Car& car, const glm::vec3& at) const {
     return !(static_cast<double>(squared(at, car.checkedAt)) < left * left);
 }
 
-void TrafficDetail::rememberCheck(Car& car, const glm::vec3& at, float closest) const {
-    // A far car changes once a racer is within nearDistance, a near one once all are beyond
-    // farDistance; a little is kept back for the rounding of the distances.
+void TrafficDetail::rememberCheck(Car& car, const glm::vec3& at, const Closest& closest) const {
+    // A far car changes once the player's car or another racer is within its near distance: the
+    // nearer of the two bounds it. A near one changes once both are beyond their far distances:
+    // the further. A little is kept back for the rounding of the distances.
     constexpr float kRounding = 0.5f;  ///< scene units
-    const float distance = std::sqrt(closest);
-    car.slack = (car.far ? distance - nearDistance : farDistance - distance) - kRounding;
+    const float player = std::sqrt(closest.player), rival = std::sqrt(closest.rival);
+    car.slack = (car.far ? std::min(player - nearDistance, rival - rivalNearDistance)
+                         : std::max(farDistance - player, rivalFarDistance - rival)) -
+                kRounding;
     car.checkedAt = at;
     car.checkedRun = racerRun_;
 }

@@ -6,8 +6,10 @@
 
 #include "circuit/GamePlay.hpp"
 #include "content/game_layers.hpp"
+#include "content/player_car.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 #include "scenes/circuit_track_table.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/pref_keys.hpp"
@@ -86,6 +88,66 @@ TEST_F(CircuitTrafficDetail, FarTrafficStandsOnTheRoadOverTheHills) {
     EXPECT_GT(checks, 5000);     // many far cars, most of the time
     EXPECT_GT(climbed, 0.025f);  // some of it on real slopes
     EXPECT_GT(detail->farCount(), 0);
+}
+
+// The player's car keeps the traffic on its wheels from 300 m, as far as the eye goes in the
+// haze; the rivals only from their own, shorter distance. Harbour Run's traffic comes by the
+// grid while the cars wait there.
+TEST_F(CircuitTrafficDetail, TrafficInThePlayersSightIsOnItsWheelsAndNearARivalOnlyCloseBy) {
+    PrefStore& store = platform().store;
+    store.setInt(keys::TrackNumber, 1);
+    store.setInt(keys::Reverse, 0);
+    store.setInt(keys::TotalOpponents, 3);
+    store.setInt(keys::MaxSpeed, 140);
+    store.setInt(keys::MaxTourque, 6500);
+    store.setInt(keys::AiMaxSpeed, 30);
+    ASSERT_TRUE(engine.loadSceneNow(scenes::MyScene));
+    engine.runFrame(0);
+    const TrafficDetail* detail = scene().findObjectOfType<TrafficDetail>();
+    ASSERT_NE(detail, nullptr);
+    const VehicleController* player = playerCarOf(scene());
+    ASSERT_NE(player, nullptr);
+    ASSERT_LT(detail->rivalNearDistance, detail->nearDistance);
+    // Each car's distances as the frame begins: the racers move a little in the frame's physics
+    // step before the detail is chosen (and a far car put back at its route's start moves a lot
+    // after it).
+    constexpr float kFrameMove = 2;
+    struct Distances {
+        float player = 0;
+        float rival = 0;
+    };
+    auto distancesOf = [&](const GameObject& car) {
+        Distances d{glm::length(car.transform().position() - player->transform().position()), 1e9f};
+        for (const Ref<GameObject>& racer : detail->racers)
+            if (racer && racer.get() != &player->gameObject())
+                d.rival = std::min(d.rival,
+                                   glm::length(racer->transform().position() - car.transform().position()));
+        return d;
+    };
+    std::vector<Distances> before(detail->cars.size());
+    int seenFar = 0, nearOnlyToThePlayer = 0;
+    for (int frame = 0; frame < 50 * 30; ++frame) {
+        for (std::size_t i = 0; i < detail->cars.size(); ++i)
+            if (const GameObject* car = detail->cars[i].get())
+                before[i] = distancesOf(*car);
+        engine.runFrame(0.02f);
+        for (std::size_t i = 0; i < detail->cars.size(); ++i) {
+            const GameObject* car = detail->cars[i].get();
+            if (!car)
+                continue;
+            const Distances& d = before[i];
+            if (detail->isFar(*car)) {
+                ++seenFar;
+                SCOPED_TRACE(car->name() + " at " + std::to_string(frame * 0.02f) + " s");
+                EXPECT_GT(d.player, detail->nearDistance - kFrameMove);
+                EXPECT_GT(d.rival, detail->rivalNearDistance - kFrameMove);
+            } else if (d.player < detail->nearDistance && d.rival > detail->rivalFarDistance) {
+                ++nearOnlyToThePlayer;
+            }
+        }
+    }
+    EXPECT_GT(seenFar, 0);
+    EXPECT_GT(nearOnlyToThePlayer, 0);
 }
 
 }  // namespace
