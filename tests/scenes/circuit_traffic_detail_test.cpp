@@ -28,6 +28,20 @@ class CircuitTrafficDetail : public GameTest {
         TrackTableLoad tracks = loadTrackTable(std::string(TV_SOURCE_DIR) + "/assets/circuit_tracks.json");
         useCircuitTrackTable(engine, std::move(tracks.table));
     }
+    /// Loads the road race on `track` with three rivals, forwards, and gives its traffic detail.
+    const TrafficDetail* startRoadRace(int track) {
+        PrefStore& store = platform().store;
+        store.setInt(keys::TrackNumber, track);
+        store.setInt(keys::Reverse, 0);
+        store.setInt(keys::TotalOpponents, 3);
+        store.setInt(keys::MaxSpeed, 140);
+        store.setInt(keys::MaxTourque, 6500);
+        store.setInt(keys::AiMaxSpeed, 30);
+        if (!engine.loadSceneNow(scenes::MyScene))
+            return nullptr;
+        engine.runFrame(0);
+        return scene().findObjectOfType<TrafficDetail>();
+    }
     /// Height of the road under `p`, or nothing.
     std::optional<float> roadUnder(const glm::vec3& p) {
         RaycastHit hit;
@@ -41,16 +55,7 @@ class CircuitTrafficDetail : public GameTest {
 // Summit Pass climbs thirty metres and comes down again. Each traffic car keeps, while it is far,
 // the height over the road and the pitch of the road it had when it left its wheels.
 TEST_F(CircuitTrafficDetail, FarTrafficStandsOnTheRoadOverTheHills) {
-    PrefStore& store = platform().store;
-    store.setInt(keys::TrackNumber, 4);
-    store.setInt(keys::Reverse, 0);
-    store.setInt(keys::TotalOpponents, 3);
-    store.setInt(keys::MaxSpeed, 140);
-    store.setInt(keys::MaxTourque, 6500);
-    store.setInt(keys::AiMaxSpeed, 30);
-    ASSERT_TRUE(engine.loadSceneNow(scenes::MyScene));
-    engine.runFrame(0);
-    const TrafficDetail* detail = scene().findObjectOfType<TrafficDetail>();
+    const TrafficDetail* detail = startRoadRace(4);
     ASSERT_NE(detail, nullptr);
     std::map<const GameObject*, float> rideHeight;  // over the road, as each went far
     int checks = 0;
@@ -94,16 +99,7 @@ TEST_F(CircuitTrafficDetail, FarTrafficStandsOnTheRoadOverTheHills) {
 // haze; the rivals only from their own, shorter distance. Harbour Run's traffic comes by the
 // grid while the cars wait there.
 TEST_F(CircuitTrafficDetail, TrafficInThePlayersSightIsOnItsWheelsAndNearARivalOnlyCloseBy) {
-    PrefStore& store = platform().store;
-    store.setInt(keys::TrackNumber, 1);
-    store.setInt(keys::Reverse, 0);
-    store.setInt(keys::TotalOpponents, 3);
-    store.setInt(keys::MaxSpeed, 140);
-    store.setInt(keys::MaxTourque, 6500);
-    store.setInt(keys::AiMaxSpeed, 30);
-    ASSERT_TRUE(engine.loadSceneNow(scenes::MyScene));
-    engine.runFrame(0);
-    const TrafficDetail* detail = scene().findObjectOfType<TrafficDetail>();
+    const TrafficDetail* detail = startRoadRace(1);
     ASSERT_NE(detail, nullptr);
     const VehicleController* player = playerCarOf(scene());
     ASSERT_NE(player, nullptr);
