@@ -252,6 +252,9 @@ unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* d
         impl_->collectNearby(btDbvtVolume::FromMM(low, high), layerMask, triggers, exclude,
                              impl_->batchNearby);
         dropBoxesClearOf(impl_->batchNearby, low, high);
+        // Nothing any ray could meet (most sensor batches, once the barriers are passed by).
+        if (impl_->batchNearby.empty())
+            return 0;
         among = &impl_->batchNearby;
     }
     unsigned hitMask = 0;
