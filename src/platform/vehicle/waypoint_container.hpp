@@ -23,17 +23,18 @@ class WaypointContainer : public Behaviour<WaypointContainer> {
     /// goes or is switched on or off (a driver's step): the list is looked up once.
     class Points {
       public:
-        Points(const std::vector<GameObject*>& points, bool loop) : points_(&points), loop(loop) {}
+        Points(const std::vector<GameObject*>& points, bool loop) : loop(loop), points_(&points) {}
+        /// Number of points, >= 0.
         int count() const { return static_cast<int>(points_->size()); }
         /// World position of point `index` (wrapped into range); the origin when empty.
         glm::vec3 point(int index) const;
 
+        bool loop;  ///< the route is closed: its last point leads on to its first
+
       private:
         const std::vector<GameObject*>* points_;
-
-      public:
-        bool loop;  ///< the route is closed
     };
+    /// The points as they stand now (see Points).
     Points points() const { return {waypoints(), loop}; }
 
     /// The points' objects, in order.
