@@ -74,6 +74,7 @@ void WheelRays::gather(const WheelRig& rig) {
     rayReach_ = 0;
     for (const RigWheel& wheel : rig.wheels)
         rayReach_ = std::max(rayReach_, wheel.restLength + wheel.radius);
+    longestRay2_ = (rayReach_ + kNearbySlack) * (rayReach_ + kNearbySlack);
     ++gatherings_;
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
@@ -197,10 +198,9 @@ bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& gr
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
-    // (The gathering left out mesh pieces that no ray of the rig's length can reach.)
-    const btVector3 extent = high - low;
+    // (The gathering left out mesh pieces that no ray longer than the rig's can reach.)
     const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high)) &&
-                          extent[extent.maxAxis()] <= rayReach_ + kNearbySlack;
+                          (to - from).length2() <= longestRay2_;
     RayResult hit;
     const unsigned mask = world_.collisionMaskOf(body_.info.layer);
     const bool met =

@@ -122,8 +122,11 @@ class WheelRays : public WheelProbe {
     WorldImpl& world_;
     BodyProxy& body_;
     Surroundings nearby_;
-    btDbvtVolume reach_;       ///< the box the gathered objects were found in
-    btScalar rayReach_ = 0;    ///< how far (metres) any one ray reaches along any world axis
+    btDbvtVolume reach_;     ///< the box the gathered objects were found in
+    btScalar rayReach_ = 0;  ///< how far (metres) any one ray reaches along any world axis
+    /// The square of the longest ray cast among the gathered objects (square metres): the
+    /// rig's, with room for rounding.
+    btScalar longestRay2_ = 0;
     uint64_t gatherings_ = 0;  ///< times the rays were gathered for, as a clock for StaticPiece::recheckAt
     bool nearbyValid_ = false;
 
