@@ -88,6 +88,7 @@ constexpr Race kRoadRace{kRoadTrack, 0, 6, 140, 6500, 30};
 struct Rate {
     double cpu = 0;
     double wall = 0;
+    int runs = 0;  ///< how many runs the best was taken from
 };
 
 /// A race set up as a level start would set it, in an engine of its own, the autopilot at the
@@ -151,21 +152,23 @@ void BM_RaceToResult(benchmark::State& state, Race race, float frame, const char
         state.counters["sim_s_per_s"] = rate.wall;
         state.counters["race_s"] = run.watch ? run.watch->raced() : 0;
         Rate& best = rates()[label];
-        best = {std::max(best.cpu, rate.cpu), std::max(best.wall, rate.wall)};
+        best = {std::max(best.cpu, rate.cpu), std::max(best.wall, rate.wall), best.runs + 1};
     }
 }
 constexpr const char* kLapLabel = "lap circuit, 8 opponents, 4 laps";
 constexpr const char* kLap60Label = "the same at 60 frames a second";
 constexpr const char* kRoadLabel = "road track, 6 opponents, traffic";
+// Each race is run a few times and the best rate taken: on a shared machine a run is only ever
+// slowed by other work, never sped up. The short road race (about a minute) gets the most runs.
 BENCHMARK_CAPTURE(BM_RaceToResult, LapCircuit8Opponents, Race{}, kStep, kLapLabel)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_RaceToResult, LapCircuitAt60fps, Race{}, 1.0f / 60, kLap60Label)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(2);
 BENCHMARK_CAPTURE(BM_RaceToResult, RoadTrackWithTraffic, kRoadRace, kStep, kRoadLabel)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(4);
 
 // ---- cost per car: the race with eight opponents and with none, side by side --------------------
 
@@ -409,9 +412,10 @@ int main(int argc, char** argv) {
     for (const char* label : {kLapLabel, kLap60Label, kRoadLabel}) {
         const Rate rate = rates()[label];
         std::printf(
-            "  %-34s %7.0f simulated s per s of one core (%.0f by the wall clock)   target >= %.0f (aim "
-            "%.0f)   %s\n",
-            label, rate.cpu, rate.wall, kRateTarget, kRateAim, tv::bench::verdict(rate.cpu >= kRateTarget));
+            "  %-34s %7.0f simulated s per s of one core (%.0f by the wall clock, best of %d)   target >= "
+            "%.0f (aim %.0f)   %s\n",
+            label, rate.cpu, rate.wall, rate.runs, kRateTarget, kRateAim,
+            tv::bench::verdict(rate.cpu >= kRateTarget));
     }
     std::printf(
         "  a car per physics step              %7.1f us   (bare Bullet raycast vehicle on the same track "

@@ -110,10 +110,13 @@ void GamePlay::SpawnTrafficVehicles() {
     if (SelectedTrackNo > kRoadTracks)
         return;
     // Traffic no racer is near is moved along its route rather than driven on its wheels, and
-    // handed back to them well before any racer comes by.
+    // handed back to them well before any racer comes by: well out of the player's sight, and in
+    // time for an opponent's sensors.
     auto& detail = gameObject().addComponent<TrafficDetail>();
-    if (GameObject* player = CurrentPlayerVehicle.get())
+    if (GameObject* player = CurrentPlayerVehicle.get()) {
         detail.racers.emplace_back(player);
+        detail.player = player;
+    }
     for (const Ref<VehicleController>& opponent : AIVehicleScripts)
         if (VehicleController* controller = opponent.get())
             detail.racers.emplace_back(&controller->gameObject());

@@ -70,6 +70,9 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
         .field("cars", &TrafficDetail::cars)
         .field("nearDistance", &TrafficDetail::nearDistance)
         .field("farDistance", &TrafficDetail::farDistance)
+        .field("player", &TrafficDetail::player)
+        .field("rivalNearDistance", &TrafficDetail::rivalNearDistance)
+        .field("rivalFarDistance", &TrafficDetail::rivalFarDistance)
         .field("settleTime", &TrafficDetail::settleTime);
 }
 
@@ -104,6 +107,7 @@ void TrafficDetail::start() {
         cars_.push_back(car);
     }
     racerAt_.reserve(racers.size());
+    racerSeen_.reserve(racers.size());
 }
 
 int TrafficDetail::routeOf(const GameObject* group, const std::vector<glm::vec3>& points) {
@@ -172,11 +176,10 @@ int TrafficDetail::farCount() const {
 void TrafficDetail::update() {
     const float dt = time().deltaTime;
     const float now = static_cast<float>(time().time);
-    racerAt_.clear();
-    for (const Ref<GameObject>& racer : racers)
-        if (const GameObject* r = racer.get())
-            racerAt_.push_back(r->transform().position());
+    trackRacers();
     const float near2 = nearDistance * nearDistance, far2 = farDistance * farDistance;
+    const float rivalNear2 = rivalNearDistance * rivalNearDistance;
+    const float rivalFar2 = rivalFarDistance * rivalFarDistance;
     for (Car& car : cars_) {
         // What is still there, looked up once a frame: nothing below removes a car.
         car.objectNow = car.object.get();
@@ -185,16 +188,20 @@ void TrafficDetail::update() {
         if (!car.live())
             continue;
         measure(car);
-        float closest = std::numeric_limits<float>::infinity();
         const glm::vec3 at = car.objectNow->transform().position();
-        for (const glm::vec3& racer : racerAt_)
-            closest = std::min(closest, squared(at, racer));
+        if (!closeToChange(car, at)) {
+            car.leaving = false;  // no racer can be near yet, nor all of them far
+            continue;
+        }
+        const Closest closest = closestRacers(at);
         if (car.far) {
-            car.leaving = closest < near2;  // handed back after this frame's move
-        } else if (closest > far2 && mayGoFar(car, now)) {
+            // Handed back after this frame's move.
+            car.leaving = closest.player < near2 || closest.rival < rivalNear2;
+        } else if (closest.player > far2 && closest.rival > rivalFar2 && mayGoFar(car, now)) {
             goFar(car);
             car.fresh = true;  // physics moved it this frame already
         }
+        rememberCheck(car, at, closest);
     }
     for (Route& route : routes_) {
         sortRoute(route);
@@ -220,6 +227,83 @@ void TrafficDetail::update() {
                 goNear(car, now);
         }
     }
+}
+
+void TrafficDetail::trackRacers() {
+    // The racers' positions, and the longest way any of them went since the last frame. The same
+    // racers as then, or every car's distances are measured afresh (one left the race, say).
+    bool same = true;
+    float furthest = 0;  // squared
+    std::size_t n = 0;
+    const GameObject* playerCar = player.get();
+    const int playerBefore = playerAt_;
+    playerAt_ = -1;
+    for (const Ref<GameObject>& racer : racers) {
+        const GameObject* r = racer.get();
+        if (!r)
+            continue;
+        if (r == playerCar)
+            playerAt_ = static_cast<int>(n);
+        const glm::vec3 at = r->transform().position();
+        if (n < racerSeen_.size()) {
+            same = same && racerSeen_[n] == r;
+            if (same)
+                furthest = std::max(furthest, squared(at, racerAt_[n]));
+            racerSeen_[n] = r;
+            racerAt_[n] = at;
+        } else {
+            same = false;
+            racerSeen_.push_back(r);
+            racerAt_.push_back(at);
+        }
+        ++n;
+    }
+    if (n != racerSeen_.size() || playerAt_ != playerBefore) {
+        same = false;
+        racerSeen_.resize(n);
+        racerAt_.resize(n);
+    }
+    racerRun_ += std::sqrt(furthest);
+    if (!same)
+        for (Car& car : cars_)
+            car.slack = 0;
+}
+
+TrafficDetail::Closest TrafficDetail::closestRacers(const glm::vec3& at) const {
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    Closest closest{kNone, kNone};
+    for (std::size_t i = 0; i < racerAt_.size(); ++i) {
+        const float d = squared(at, racerAt_[i]);
+        if (static_cast<int>(i) == playerAt_)
+            closest.player = d;
+        else
+            closest.rival = std::min(closest.rival, d);
+    }
+    return closest;
+}
+
+bool TrafficDetail::closeToChange(const Car& car, const glm::vec3& at) const {
+    // Since the check the distance to any racer changed by at most the way the car went (as the
+    // crow flies) and the way the furthest-going racer went: within the slack, nothing changes.
+    if (!(car.slack > 0))
+        return true;
+    const double left = static_cast<double>(car.slack) - (racerRun_ - car.checkedRun);
+    if (!(left > 0))
+        return true;
+    return !(static_cast<double>(squared(at, car.checkedAt)) < left * left);
+}
+
+void TrafficDetail::rememberCheck(Car& car, const glm::vec3& at, const Closest& closest) const {
+    // A far car changes once the player's car or another racer is within its near distance: the
+    // nearer of the two bounds it. A near one changes once both are beyond their far distances:
+    // the further. A little is kept back for the rounding of the distances.
+    constexpr float kRounding = 0.5f;  ///< scene units
+    const float player = std::sqrt(closest.player), rival = std::sqrt(closest.rival);
+    car.slack = (car.far ? std::min(player - nearDistance, rival - rivalNearDistance)
+                         : std::max(farDistance - player, rivalFarDistance - rival)) -
+                kRounding;
+    car.checkedAt = at;
+    car.checkedRun = racerRun_;
 }
 
 void TrafficDetail::measure(Car& car) {
@@ -262,6 +346,7 @@ void TrafficDetail::goFar(Car& car) {
     car.bodyNow->setIsKinematic(true);
     car.driverNow->setMovedAlongRoute(true);
     car.far = true;
+    car.shownRpm = std::numeric_limits<float>::quiet_NaN();
 }
 
 void TrafficDetail::goNear(Car& car, float now) {
@@ -271,6 +356,7 @@ void TrafficDetail::goNear(Car& car, float now) {
     car.bodyNow->setAngularVelocity(glm::vec3(0));
     car.far = false;
     car.leaving = false;
+    car.slack = 0;  // measured afresh next frame, against farDistance
     car.readySince = now + settleTime;
 }
 
@@ -347,9 +433,14 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
 
 void TrafficDetail::showWheels(Car& car) {
     const float rpm = wheeldrive::rollingRpm(car.speed, car.wheelRadius);
-    for (const Ref<WheelCollider>& wheel : car.wheels)
-        if (WheelCollider* w = wheel.get())
-            w->setRpm(rpm);
+    // A far car's wheels are not simulated: nothing but this sets their rate, which at a steady
+    // speed stays as it was.
+    if (rpm != car.shownRpm) {
+        for (const Ref<WheelCollider>& wheel : car.wheels)
+            if (WheelCollider* w = wheel.get())
+                w->setRpm(rpm);
+        car.shownRpm = rpm;
+    }
     car.driverNow->currentSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
 }
 

@@ -12,14 +12,17 @@ class AICarScript;
 class Rigidbody;
 class WheelCollider;
 
-/// The circuit race's traffic at two levels of detail. A traffic car with a racer within
-/// `nearDistance` drives as its AICarScript says, on its wheels, seeing with its sensors. Once
-/// every racer is beyond `farDistance` (and the car stands upright on its route) its body turns
+/// The circuit race's traffic at two levels of detail. A traffic car with the player's car within
+/// `nearDistance`, or another racer within `rivalNearDistance`, drives as its AICarScript says, on
+/// its wheels, seeing with its sensors. Once the player's car is beyond `farDistance` and every
+/// other racer beyond `rivalFarDistance` (and the car stands upright on its route) its body turns
 /// kinematic and this moves it along its route instead: at its driver's top speed, gaining it as
 /// its drive would, keeping its distance to the car ahead on the same route, on the route's
-/// height profile, its wheels shown rolling and steering. A racer coming within `nearDistance`
-/// hands it back to its wheels where it stands, at the speed it moves at. No racer meets a far
-/// car: at the race's top speeds the distances take seconds to close.
+/// height profile, its wheels shown rolling and steering. A racer coming within its near distance
+/// hands it back to its wheels where it stands, at the speed it moves at. The player's distances
+/// are for the eyes: a far car looks the same from there. The other racers' are for their sensors
+/// and bodies, which a far car meets as a kinematic body on its route (seen, and hit without
+/// yielding); at the race's top speeds the distances take seconds to close.
 class TrafficDetail : public Behaviour<TrafficDetail> {
   public:
     static constexpr const char* kTypeName = "TrafficDetail";
@@ -30,10 +33,18 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
 
     std::vector<Ref<GameObject>> racers;  ///< the player's car and the opponents
     std::vector<Ref<GameObject>> cars;    ///< the traffic, each with an AICarScript
-    /// A racer this near (scene units) hands a car back to its wheels.
+    /// Which of the racers the player drives (none: every racer counts as another racer).
+    Ref<GameObject> player;
+    /// The player's car this near (scene units) hands a car back to its wheels.
     float nearDistance = 300;
-    /// A car goes far once every racer is beyond this, scene units (> nearDistance).
+    /// A car may go far once the player's car is beyond this, scene units (> nearDistance).
     float farDistance = 360;
+    /// Another racer this near (scene units) hands a car back to its wheels: the couple of seconds
+    /// an opponent at full speed takes to come up to an oncoming car, well before its sensors
+    /// reach it.
+    float rivalNearDistance = 120;
+    /// A car may go far once every other racer is beyond this, scene units (> rivalNearDistance).
+    float rivalFarDistance = 150;
     /// Seconds a car drives on its wheels after spawning or coming back before it may go far:
     /// long enough to settle on its springs, whose height it then keeps.
     float settleTime = 1.5f;
@@ -59,6 +70,11 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         float readySince = 0;   ///< game time from which it may go far
         bool fresh = false;     ///< went far this frame, after physics had moved it
         bool leaving = false;   ///< a racer came near: back to its wheels after this frame's move
+        float shownRpm = 0;     ///< far: the rate its wheels were last shown rolling at (NaN: none)
+        // The racers' distance, bounded between checks (see closeToChange).
+        glm::vec3 checkedAt{0};  ///< where it stood at the last check
+        double checkedRun = 0;   ///< racerRun_ at the last check
+        float slack = 0;         ///< units to spare at the last check before its detail may change
         // This frame's object, driver and body (null for one gone), looked up once a frame.
         GameObject* objectNow = nullptr;
         AICarScript* driverNow = nullptr;
@@ -81,12 +97,30 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
     void sortRoute(Route& route);
     /// One frame of `dt` seconds of a far car, behind `ahead` (or none) `gap` units further on.
     void moveAlongRoute(Car& car, const Car* ahead, float gap, float dt);
+    /// Follows the racers this frame: their positions and how far the fastest of them went.
+    void trackRacers();
+    /// Squared distances from a car to the player's car and to the nearest other racer.
+    struct Closest {
+        float player = 0;  ///< infinity without the player's car
+        float rival = 0;   ///< infinity without another racer
+    };
+    Closest closestRacers(const glm::vec3& at) const;
+    /// False when no racer can have come near enough to `car` (or gone far enough from it) since
+    /// its last check to change its detail: then its distances need not be measured this frame.
+    bool closeToChange(const Car& car, const glm::vec3& at) const;
+    /// Keeps what is to spare after a check at distances `closest` (see closeToChange).
+    void rememberCheck(Car& car, const glm::vec3& at, const Closest& closest) const;
     float speedOf(const Car& car) const;
     void showWheels(Car& car);
 
     std::vector<Car> cars_;
     std::vector<Route> routes_;
-    std::vector<glm::vec3> racerAt_;  ///< the racers' positions this frame
+    std::vector<glm::vec3> racerAt_;            ///< the racers' positions this frame
+    std::vector<const GameObject*> racerSeen_;  ///< the racers whose positions racerAt_ holds
+    int playerAt_ = -1;                         ///< the player's car in racerAt_, −1 for none
+    /// Summed over the frames, how far the racer that went furthest in each frame went: no racer
+    /// travelled more between two frames than the difference of its values then. Scene units.
+    double racerRun_ = 0;
 };
 
 }  // namespace tv

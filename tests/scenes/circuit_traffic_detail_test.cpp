@@ -6,8 +6,10 @@
 
 #include "circuit/GamePlay.hpp"
 #include "content/game_layers.hpp"
+#include "content/player_car.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 #include "scenes/circuit_track_table.hpp"
 #include "scenes/scene_list.hpp"
 #include "state/pref_keys.hpp"
@@ -26,6 +28,20 @@ class CircuitTrafficDetail : public GameTest {
         TrackTableLoad tracks = loadTrackTable(std::string(TV_SOURCE_DIR) + "/assets/circuit_tracks.json");
         useCircuitTrackTable(engine, std::move(tracks.table));
     }
+    /// Loads the road race on `track` with three rivals, forwards, and gives its traffic detail.
+    const TrafficDetail* startRoadRace(int track) {
+        PrefStore& store = platform().store;
+        store.setInt(keys::TrackNumber, track);
+        store.setInt(keys::Reverse, 0);
+        store.setInt(keys::TotalOpponents, 3);
+        store.setInt(keys::MaxSpeed, 140);
+        store.setInt(keys::MaxTourque, 6500);
+        store.setInt(keys::AiMaxSpeed, 30);
+        if (!engine.loadSceneNow(scenes::MyScene))
+            return nullptr;
+        engine.runFrame(0);
+        return scene().findObjectOfType<TrafficDetail>();
+    }
     /// Height of the road under `p`, or nothing.
     std::optional<float> roadUnder(const glm::vec3& p) {
         RaycastHit hit;
@@ -39,16 +55,7 @@ class CircuitTrafficDetail : public GameTest {
 // Summit Pass climbs thirty metres and comes down again. Each traffic car keeps, while it is far,
 // the height over the road and the pitch of the road it had when it left its wheels.
 TEST_F(CircuitTrafficDetail, FarTrafficStandsOnTheRoadOverTheHills) {
-    PrefStore& store = platform().store;
-    store.setInt(keys::TrackNumber, 4);
-    store.setInt(keys::Reverse, 0);
-    store.setInt(keys::TotalOpponents, 3);
-    store.setInt(keys::MaxSpeed, 140);
-    store.setInt(keys::MaxTourque, 6500);
-    store.setInt(keys::AiMaxSpeed, 30);
-    ASSERT_TRUE(engine.loadSceneNow(scenes::MyScene));
-    engine.runFrame(0);
-    const TrafficDetail* detail = scene().findObjectOfType<TrafficDetail>();
+    const TrafficDetail* detail = startRoadRace(4);
     ASSERT_NE(detail, nullptr);
     std::map<const GameObject*, float> rideHeight;  // over the road, as each went far
     int checks = 0;
@@ -86,6 +93,57 @@ TEST_F(CircuitTrafficDetail, FarTrafficStandsOnTheRoadOverTheHills) {
     EXPECT_GT(checks, 5000);     // many far cars, most of the time
     EXPECT_GT(climbed, 0.025f);  // some of it on real slopes
     EXPECT_GT(detail->farCount(), 0);
+}
+
+// The player's car keeps the traffic on its wheels from 300 m, as far as the eye goes in the
+// haze; the rivals only from their own, shorter distance. Harbour Run's traffic comes by the
+// grid while the cars wait there.
+TEST_F(CircuitTrafficDetail, TrafficInThePlayersSightIsOnItsWheelsAndNearARivalOnlyCloseBy) {
+    const TrafficDetail* detail = startRoadRace(1);
+    ASSERT_NE(detail, nullptr);
+    const VehicleController* player = playerCarOf(scene());
+    ASSERT_NE(player, nullptr);
+    ASSERT_LT(detail->rivalNearDistance, detail->nearDistance);
+    // Each car's distances as the frame begins: the racers move a little in the frame's physics
+    // step before the detail is chosen (and a far car put back at its route's start moves a lot
+    // after it).
+    constexpr float kFrameMove = 2;
+    struct Distances {
+        float player = 0;
+        float rival = 0;
+    };
+    auto distancesOf = [&](const GameObject& car) {
+        Distances d{glm::length(car.transform().position() - player->transform().position()), 1e9f};
+        for (const Ref<GameObject>& racer : detail->racers)
+            if (racer && racer.get() != &player->gameObject())
+                d.rival = std::min(d.rival,
+                                   glm::length(racer->transform().position() - car.transform().position()));
+        return d;
+    };
+    std::vector<Distances> before(detail->cars.size());
+    int seenFar = 0, nearOnlyToThePlayer = 0;
+    for (int frame = 0; frame < 50 * 30; ++frame) {
+        for (std::size_t i = 0; i < detail->cars.size(); ++i)
+            if (const GameObject* car = detail->cars[i].get())
+                before[i] = distancesOf(*car);
+        engine.runFrame(0.02f);
+        for (std::size_t i = 0; i < detail->cars.size(); ++i) {
+            const GameObject* car = detail->cars[i].get();
+            if (!car)
+                continue;
+            const Distances& d = before[i];
+            if (detail->isFar(*car)) {
+                ++seenFar;
+                SCOPED_TRACE(car->name() + " at " + std::to_string(frame * 0.02f) + " s");
+                EXPECT_GT(d.player, detail->nearDistance - kFrameMove);
+                EXPECT_GT(d.rival, detail->rivalNearDistance - kFrameMove);
+            } else if (d.player < detail->nearDistance && d.rival > detail->rivalFarDistance) {
+                ++nearOnlyToThePlayer;
+            }
+        }
+    }
+    EXPECT_GT(seenFar, 0);
+    EXPECT_GT(nearOnlyToThePlayer, 0);
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ class TrafficDetailTest : public TrafficTest {
         GameObject& race = scene().createObject("Race");
         detail_ = &race.addComponent<TrafficDetail>();
         detail_->racers.emplace_back(racer_);
+        detail_->player = racer_;
         detail_->nearDistance = 60;
         detail_->farDistance = 80;
+        detail_->rivalNearDistance = 25;
+        detail_->rivalFarDistance = 35;
         detail_->settleTime = 1;
     }
     /// A straight route up the slab along +z, a point every 20 units, 0.6 over the ground.
@@ -155,6 +158,102 @@ TEST_F(TrafficDetailTest, ACarChangesItsDetailOnlyAcrossTheWholeBandBetweenTheDi
         }
         EXPECT_EQ(far(c), s.far);
     }
+}
+
+// The racers' distances are not measured every frame while none can have come near: however a
+// racer gets there, a far car must still come near on the first frame it is within reach.
+struct Approach {
+    const char* what;
+    glm::vec3 (*racerAt)(const glm::vec3& car, int frame);  ///< before the frame
+};
+const Approach kApproaches[] = {
+    {"ClosingAt150UnitsASecond",
+     [](const glm::vec3& car, int frame) { return car + glm::vec3(400 - 2.5f * frame, 0, 0); }},
+    {"PutBackBesideItFromFarOff",
+     [](const glm::vec3& car, int frame) { return car + glm::vec3(frame < 90 ? 3000 : 20, 0, 0); }},
+    {"StandingOnItsRouteAhead", [](const glm::vec3&, int) { return glm::vec3(0, 0.5f, -20); }},
+};
+
+class TrafficDetailApproach : public TrafficDetailTest, public ::testing::WithParamInterface<Approach> {};
+
+TEST_P(TrafficDetailApproach, AFarCarComesNearOnTheFrameARacerFirstComesWithinTheNearDistance) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    bool cameNear = false;
+    for (int frame = 0; frame < 600 && !cameNear; ++frame) {
+        const glm::vec3 at = c.transform().position();
+        racer_->transform().setPosition(GetParam().racerAt(at, frame));
+        const float distance = glm::length(racer_->transform().position() - at);
+        frames(1);
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", " + std::to_string(distance) + " units off");
+        cameNear = !far(c);
+        ASSERT_EQ(cameNear, distance < detail_->nearDistance);
+    }
+    EXPECT_TRUE(cameNear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, TrafficDetailApproach, ::testing::ValuesIn(kApproaches),
+                         [](const ::testing::TestParamInfo<Approach>& info) { return info.param.what; });
+
+TEST_F(TrafficDetailTest, ACarGoesFarOnceTheOnlyRacerNearItIsGone) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    GameObject& close = scene().createObject("CloseRacer");
+    detail_->racers.emplace_back(&close);
+    for (int i = 0; i < 150; ++i) {
+        close.transform().setPosition(c.transform().position() + glm::vec3(20, 0, 0));
+        frames(1);
+    }
+    ASSERT_FALSE(far(c));
+    close.destroy();
+    frames(3);
+    EXPECT_TRUE(far(c));  // the other racer is 5 km off
+}
+
+TEST_F(TrafficDetailTest, AnotherRacerHandsACarBackOnlyWithinItsOwnShorterDistance) {
+    // The player's car counts from 60 units (far again beyond 80), another racer from 25 (35).
+    AICarScript& c = car(straightRoute(), -170, 1);
+    GameObject& rival = scene().createObject("Rival");
+    detail_->racers.emplace_back(&rival);
+    struct Stage {
+        const char* what;
+        float player;  ///< units beside the car
+        float rival;
+        float seconds;
+        bool far;
+    };
+    const Stage stages[] = {
+        {"both away", 5000, 5000, 2.0f, true},
+        {"the rival where the player's car would hand it back", 5000, 50, 1.5f, true},
+        {"the rival within its own distance", 5000, 20, 0.1f, false},
+        {"the rival in its band", 5000, 30, 2.0f, false},
+        {"the rival beyond its band", 5000, 40, 1.5f, true},
+        {"the player's car at the same distance", 50, 5000, 0.1f, false},
+        {"the player's car in its band, the rival beyond its own", 70, 40, 2.0f, false},
+        {"the player's car beyond its band", 85, 40, 1.5f, true},
+    };
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(s.what);
+        for (float t = 0; t < s.seconds; t += kFrame) {
+            racerBeside(c, s.player);
+            rival.transform().setPosition(c.transform().position() - glm::vec3(s.rival, 0, 0));
+            frames(1);
+        }
+        EXPECT_EQ(far(c), s.far);
+    }
+}
+
+TEST_F(TrafficDetailTest, WithoutThePlayersCarNamedEveryRacerCountsAsAnotherRacer) {
+    detail_->player = nullptr;
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    racerBeside(c, 50);
+    frames(30);
+    EXPECT_TRUE(far(c));
+    racerBeside(c, 20);
+    frames(1);
+    EXPECT_FALSE(far(c));
 }
 
 TEST_F(TrafficDetailTest, AFarCarPastItsLastPointStandsOnTheFirstOneAndSetsOffAgain) {
