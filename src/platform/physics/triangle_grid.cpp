@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tv::physics_detail {
 namespace {
@@ -90,6 +91,17 @@ TriangleGrid::TriangleGrid(const std::vector<float>& vertices, const std::vector
     std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t t = 0; t < triangles; ++t)
         forEachCell(t, [&](std::size_t c) { binned_[filled[c]++] = boxes[t]; });
+    // An empty cell's box is turned inside out: it meets nothing.
+    const float inf = std::numeric_limits<float>::infinity();
+    cellBox_.assign(cellCount, Binned{inf, inf, -inf, -inf, 0});
+    for (std::size_t c = 0; c < cellCount; ++c)
+        for (uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
+            Binned& box = cellBox_[c];
+            box.lowU = std::min(box.lowU, binned_[i].lowU);
+            box.lowV = std::min(box.lowV, binned_[i].lowV);
+            box.highU = std::max(box.highU, binned_[i].highU);
+            box.highV = std::max(box.highV, binned_[i].highV);
+        }
     for (std::size_t t = 0; t < triangles; ++t) {
         Corners& c = corners_[t];
         c.p0 = vertexAt(vertices, indices[t * 3]);

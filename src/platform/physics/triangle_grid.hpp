@@ -1,5 +1,6 @@
 #pragma once
 // Triangles of a large static mesh binned by a flat grid, for short rays such as wheel rays.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,9 @@ class TriangleGrid {
     /// must not slip through.
     static btScalar edgeSlack(const btVector3& n) { return -kEdgeSlack * n.length2(); }
 
+    /// A ray whose box spans more cells than this is left to a walk of the mesh's tree.
+    static constexpr int kMostWindowCells = 8;
+
     /// Calls `visit(triangle, corners)` (the first index of the triangle in the mesh's index
     /// list, and its corners) for every triangle binned in the cells the box low..high (shape
     /// frame) spans whose own box meets it across the grid, and returns true; returns false
@@ -60,6 +64,32 @@ class TriangleGrid {
             }
         return true;
     }
+
+    /// True when some triangle is binned in the cells the box low..high (shape frame) spans
+    /// with its own box meeting it: when false, forEachNear finds nothing for any box inside.
+    bool holdsAnyNear(const btVector3& low, const btVector3& high) const {
+        int u0, u1, v0, v1;
+        if (!cellRange(low, high, u0, u1, v0, v1))
+            return false;
+        for (int v = v0; v <= v1; ++v)
+            for (int u = u0; u <= u1; ++u) {
+                const auto cell = static_cast<std::size_t>(v * columns_ + u);
+                // A cell whose triangles all lie beside the box tells so at once.
+                if (!meets(cellBox_[cell], low, high))
+                    continue;
+                for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
+                    if (meets(binned_[i], low, high))
+                        return true;
+            }
+        return false;
+    }
+
+    /// The side of a cell (metres).
+    btScalar cellSize() const { return 1 / inverseCell_; }
+
+    /// The grid's two axes (0 x, 1 y, 2 z of the shape's frame).
+    int axisU() const { return axisU_; }
+    int axisV() const { return axisV_; }
 
   private:
     /// A triangle's box across the grid's two axes (metres, with the binning slack), stored in
@@ -112,6 +142,7 @@ class TriangleGrid {
     btScalar originU_ = 0, originV_ = 0, lastColumn_ = 0, lastRow_ = 0;
     std::vector<uint32_t> cellStart_;  ///< cell c holds binned_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<Binned> binned_;       ///< triangles with their boxes, cell by cell
+    std::vector<Binned> cellBox_;      ///< by cell, the box of all its triangles' boxes
     std::vector<Corners> corners_;     ///< by triangle number
 };
 

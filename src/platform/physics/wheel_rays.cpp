@@ -15,11 +15,36 @@ constexpr btScalar kNearbySlack = 0.01f;
 constexpr btScalar kRegionMargin = 1.0f;
 constexpr btScalar kRegionLead = 0.1f;
 constexpr btScalar kMostRegionMargin = 8.0f;
+// A point taken into a turned frame is off by far less than this share of its distance from
+// the frame's origin.
+constexpr btScalar kFrameRounding = 1e-5f;
+// A mesh piece found clear of the rays' box is looked at with this much room (metres) round
+// the box, and as far again as the car goes in kClearLead seconds, so that it stays known to be
+// clear for a few steps; one found near the rays is looked at again after kRecheckGatherings.
+constexpr btScalar kClearMargin = 0.3f;
+constexpr btScalar kClearLead = 0.06f;
+constexpr btScalar kMostClearMargin = 3.0f;
+constexpr uint64_t kRecheckGatherings = 4;
 
 /// True when `outer` reaches across all of `inner` seen from above (y up).
 bool spansAcross(const btDbvtVolume& outer, const btDbvtVolume& inner) {
     return outer.Mins().x() <= inner.Mins().x() && outer.Mins().z() <= inner.Mins().z() &&
            outer.Maxs().x() >= inner.Maxs().x() && outer.Maxs().z() >= inner.Maxs().z();
+}
+
+/// Widens the world box low..high to the box in `piece`'s own axes that holds it, with room
+/// for the rounding of any point of it taken into the frame.
+void boxInFrame(const StaticPiece& piece, btVector3& low, btVector3& high) {
+    const btVector3 centre = (low + high) * btScalar(0.5), half = (high - low) * btScalar(0.5);
+    const btVector3 offset = centre - piece.frame.getOrigin();
+    const btVector3 middle = offset * piece.frame.getBasis();
+    const btVector3 reach = half * piece.turn;
+    // (Sums of sizes stand in for lengths: larger, and with no square root.)
+    const btScalar rounding = kFrameRounding * (offset.absolute().dot(btVector3(1, 1, 1)) +
+                                                half.absolute().dot(btVector3(1, 1, 1)) + 1);
+    const btVector3 room = reach + btVector3(rounding, rounding, rounding);
+    low = middle - room;
+    high = middle + room;
 }
 
 }  // namespace
@@ -46,6 +71,11 @@ void WheelRays::gather(const WheelRig& rig) {
         high.setMax(wheel.hardPoint);
         high.setMax(end);
     }
+    rayReach_ = 0;
+    for (const RigWheel& wheel : rig.wheels)
+        rayReach_ = std::max(rayReach_, wheel.restLength + wheel.radius);
+    longestRay2_ = (rayReach_ + kNearbySlack) * (rayReach_ + kNearbySlack);
+    ++gatherings_;
     const btVector3 slack(kNearbySlack, kNearbySlack, kNearbySlack);
     reach_ = btDbvtVolume::FromMM(low - slack, high + slack);
     nearby_.clear();
@@ -57,15 +87,57 @@ void WheelRays::gather(const WheelRig& rig) {
     world_.collectMoving(reach_, mask, TriggerQuery::Ignore, self, nearby_.moving);
     refreshStatics(mask);
     int rank = static_cast<int>(nearby_.moving.size());
+    const int firstStatic = rank;
     for (std::size_t i = 0; i < pieceCount_; ++i) {
-        const StaticPiece& piece = pieces_[i];
+        StaticPiece& piece = pieces_[i];
         if (!Intersect(piece.box, reach_))
             continue;
+        // A road piece whose box takes in the car, on a bend, often has no triangle near it:
+        // left out, keeping its place in the order of ties.
+        if (piece.kind == StaticPiece::Kind::Mesh && meshOutOfReach(piece)) {
+            ++meshesLeftOut_;
+            ++rank;
+            continue;
+        }
         const bool under = piece.kind == StaticPiece::Kind::Box && spansAcross(piece.box, reach_);
         (under ? nearby_.under : nearby_.statics).push_back({&piece, rank++});
     }
+    nearby_.staticRanks = rank - firstStatic;
     world_.collectMovers(reach_, mask, TriggerQuery::Ignore, self, nearby_.movers);
     nearbyValid_ = true;
+}
+
+bool WheelRays::meshOutOfReach(StaticPiece& piece) {
+    // A ray's own search of the grid finds nothing only if the ray spans few enough cells to
+    // search the grid at all: a short ray spans at most two along each axis.
+    if (rayReach_ > piece.shortRay)
+        return false;
+    if (piece.clearKnown && piece.clear.Contain(reach_)) {
+        ++meshesLeftOutByRoom_;
+        return true;
+    }
+    if (gatherings_ < piece.recheckAt)
+        return false;  // near the rays a moment ago: most likely still
+    if (!meshClearOf(piece, reach_)) {
+        piece.recheckAt = gatherings_ + kRecheckGatherings;
+        return false;
+    }
+    // Clear of the rays: most likely clear of some room round them too, for the next steps.
+    const btScalar speed = body_.body->getLinearVelocity().length();
+    const btScalar margin = std::min(kClearMargin + speed * kClearLead, kMostClearMargin);
+    const btVector3 room(margin, margin, margin);
+    const btDbvtVolume around = btDbvtVolume::FromMM(reach_.Mins() - room, reach_.Maxs() + room);
+    piece.clearKnown = meshClearOf(piece, around);
+    piece.clear = around;
+    return true;
+}
+
+bool WheelRays::meshClearOf(const StaticPiece& piece, const btDbvtVolume& box) const {
+    // Every ray inside the box lies inside it taken into the mesh's frame as the ray is.
+    btVector3 low = box.Mins(), high = box.Maxs();
+    if (!piece.plainFrame)
+        boxInFrame(piece, low, high);
+    return !piece.grid->holdsAnyNear(low, high);
 }
 
 void WheelRays::refreshStatics(unsigned mask) {
@@ -95,8 +167,11 @@ void WheelRays::describe(const NearbyObject& found, StaticPiece& piece) const {
     piece.frame = found.object->getWorldTransform();
     piece.plainFrame =
         piece.frame.getOrigin() == btVector3(0, 0, 0) && piece.frame.getBasis() == btMatrix3x3::getIdentity();
+    piece.turn = piece.frame.getBasis().absolute();
     piece.kind = StaticPiece::Kind::Other;
     piece.grid = nullptr;
+    piece.clearKnown = false;
+    piece.recheckAt = 0;
     const btCollisionShape* shape = found.object->getCollisionShape();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         piece.kind = StaticPiece::Kind::Box;
@@ -109,6 +184,13 @@ void WheelRays::describe(const NearbyObject& found, StaticPiece& piece) const {
         return;
     piece.grid = info->collider->meshGrid.get();
     piece.kind = StaticPiece::Kind::Mesh;
+    // A ray reaching r along each world axis reaches r times a column's sum of the turn along the
+    // frame's axes; under 0.9 of a cell (rounding, and the cast's allowance of kNearbySlack, all
+    // well within the rest of the cell) it falls across one cell boundary at most.
+    const btMatrix3x3& t = piece.turn;
+    const int u = piece.grid->axisU(), v = piece.grid->axisV();
+    const btScalar widest = std::max(t[0][u] + t[1][u] + t[2][u], t[0][v] + t[1][v] + t[2][v]);
+    piece.shortRay = btScalar(0.9) * piece.grid->cellSize() / widest / (1 + kFrameRounding) - kFrameRounding;
 }
 
 bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& ground) {
@@ -116,7 +198,9 @@ bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& gr
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
-    const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high));
+    // (The gathering left out mesh pieces that no ray longer than the rig's can reach.)
+    const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high)) &&
+                          (to - from).length2() <= longestRay2_;
     RayResult hit;
     const unsigned mask = world_.collisionMaskOf(body_.info.layer);
     const bool met =

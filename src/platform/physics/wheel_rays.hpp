@@ -32,9 +32,17 @@ struct StaticPiece {
     btDbvtVolume box;  ///< the broadphase's
     const btCollisionObject* object = nullptr;
     Kind kind = Kind::Other;
-    btTransform frame;                   ///< the object's placement
-    bool plainFrame = false;             ///< the frame is the world's own: unturned at the origin
-    btVector3 half{0, 0, 0};             ///< a box's half extents with its margin
+    btTransform frame;        ///< the object's placement
+    bool plainFrame = false;  ///< the frame is the world's own: unturned at the origin
+    btMatrix3x3 turn;         ///< the frame's turn with each entry made positive, for boxes
+    /// A mesh's: no ray longer than this (metres, along any world axis) spans more than two of
+    /// its grid's cells along either of the grid's axes.
+    btScalar shortRay = 0;
+    /// A mesh's: a world box known to hold no triangle near it, for rays no longer than shortRay.
+    btDbvtVolume clear;
+    bool clearKnown = false;
+    uint64_t recheckAt = 0;   ///< a mesh found near the rays is not looked at again before this gathering
+    btVector3 half{0, 0, 0};  ///< a box's half extents with its margin
     const TriangleGrid* grid = nullptr;  ///< a mesh's
 };
 
@@ -55,7 +63,11 @@ struct Surroundings {
     std::vector<RankedPiece> statics;
     std::vector<RankedPiece> under;  ///< boxes under the whole car
     std::vector<NearbyObject> movers;
+    /// The places in the order of ties the static pieces take, those left out as too far from
+    /// every ray included.
+    int staticRanks = 0;
     void clear() {
+        staticRanks = 0;
         moving.clear();
         statics.clear();
         under.clear();
@@ -72,6 +84,11 @@ struct Surroundings {
 /// wheels' reach and kept while the wheels stay inside it: a car passes over the same road
 /// piece for many steps. The world's count of changes to its static colliders tells when a
 /// static collider came, went, changed layer or was moved, and the region is searched afresh.
+///
+/// A mesh piece whose box takes in the rays but none of whose triangles lies near them (a road
+/// piece on a bend, the verge across the road) is left out of the step, keeping its place in the
+/// order of ties; one found clear of some room round the rays is known to stay so while the
+/// rays stay inside that room.
 class WheelRays : public WheelProbe {
   public:
     WheelRays(WorldImpl& world, BodyProxy& body);
@@ -83,11 +100,21 @@ class WheelRays : public WheelProbe {
 
     /// Times the static colliders were searched for since the rig was made (for tests).
     uint64_t staticSearches() const { return staticSearches_; }
+    /// Times a mesh piece was left out of a step, and of those, times for being inside room
+    /// round the rays found clear at an earlier step (for tests).
+    uint64_t meshesLeftOut() const { return meshesLeftOut_; }
+    uint64_t meshesLeftOutByRoom() const { return meshesLeftOutByRoom_; }
 
   private:
     /// The static colliders of a region around `reach_` for layer mask `mask`, searched afresh
     /// unless the kept ones still hold.
     void refreshStatics(unsigned mask);
+
+    /// True when no ray of the step can meet a triangle of mesh piece `piece`: none lies near
+    /// the rays' box, and every ray's own search of the mesh's grid would have said so.
+    bool meshOutOfReach(StaticPiece& piece);
+    /// True when no triangle of mesh piece `piece` lies near the world box `box`.
+    bool meshClearOf(const StaticPiece& piece, const btDbvtVolume& box) const;
 
     /// Reads what its rays need of a static collider into `piece`.
     void describe(const NearbyObject& found, StaticPiece& piece) const;
@@ -95,7 +122,12 @@ class WheelRays : public WheelProbe {
     WorldImpl& world_;
     BodyProxy& body_;
     Surroundings nearby_;
-    btDbvtVolume reach_;  ///< the box the gathered objects were found in
+    btDbvtVolume reach_;     ///< the box the gathered objects were found in
+    btScalar rayReach_ = 0;  ///< how far (metres) any one ray reaches along any world axis
+    /// The square of the longest ray cast among the gathered objects (square metres): the
+    /// rig's, with room for rounding.
+    btScalar longestRay2_ = 0;
+    uint64_t gatherings_ = 0;  ///< times the rays were gathered for, as a clock for StaticPiece::recheckAt
     bool nearbyValid_ = false;
 
     std::vector<NearbyObject> found_;  ///< static colliders meeting `staticRegion_`, kept for their room
@@ -106,6 +138,8 @@ class WheelRays : public WheelProbe {
     unsigned staticsMask_ = 0;     ///< the layer mask they were found for
     bool staticsValid_ = false;
     uint64_t staticSearches_ = 0;
+    uint64_t meshesLeftOut_ = 0;
+    uint64_t meshesLeftOutByRoom_ = 0;
 };
 
 }  // namespace tv::physics_detail

@@ -23,8 +23,7 @@ const btDbvtVolume* broadphaseBox(const btCollisionObject& object) {
     return proxy && proxy->leaf ? &proxy->leaf->volume : nullptr;
 }
 
-// A ray whose box spans more cells of a mesh's grid than this walks the mesh's tree instead.
-constexpr int kMostGridCells = 8;
+constexpr int kMostGridCells = TriangleGrid::kMostWindowCells;
 
 /// True when a ray with layer mask `mask` and trigger rule `triggers` that skips `exclude` can
 /// report `object`.
@@ -454,7 +453,7 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
         ray.visitPiece(*p.piece, p.rank);
     for (const RankedPiece& p : among.under)
         ray.visitPiece(*p.piece, p.rank);
-    rank += static_cast<int>(among.statics.size() + among.under.size());
+    rank += among.staticRanks;
     for (const NearbyObject& nearby : among.movers) {
         callback.rank = rank++;
         ray.visitGathered(nearby.box, *nearby.object);

@@ -1,7 +1,10 @@
 // A car's wheel rays keep the static colliders round the car from step to step: whatever
 // happens to a static collider under a standing car must reach its wheels at the next step, and
 // what the kept colliders answer must be what a search of the whole world answers.
+#include <array>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "wheeled_car_fixture.hpp"
 
@@ -34,6 +37,50 @@ std::shared_ptr<TriangleMesh> patch(float size, int cells) {
     return mesh;
 }
 
+/// A vector's x, y and z, to compare bit for bit and print.
+std::array<float, 3> lanes(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+/// Appends to `mesh` a flat patch of `cells` x `cells` quads over x0..x1, z0..z1 at height y.
+void addPatch(TriangleMesh& mesh, float x0, float x1, float z0, float z1, float y, int cells) {
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
+            mesh.vertices.push_back({x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(cells), y,
+                                     z0 + (z1 - z0) * static_cast<float>(j) / static_cast<float>(cells)});
+    const auto at = [base, cells](int i, int j) { return base + static_cast<uint32_t>(j * (cells + 1) + i); };
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i)
+            mesh.indices.insert(mesh.indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j),
+                                                     at(i + 1, j + 1), at(i + 1, j)});
+}
+
+/// A bent strip 0.15 high: an arm x 3..7, z -8..8 and an arm x -7..7, z 6..10. Its box takes
+/// in a car standing at the origin; none of its triangles comes within two metres of it.
+std::shared_ptr<TriangleMesh> bentStrip() {
+    auto mesh = std::make_shared<TriangleMesh>();
+    addPatch(*mesh, 3, 7, -8, 8, 0.15f, 4);
+    addPatch(*mesh, -7, 7, 6, 10, 0.15f, 4);
+    return mesh;
+}
+
+/// A piece of road on a bend, as a track lays them: a strip `width` across following an arc
+/// of `radius` from `from` to `to` (radians about the arc's centre, the piece's origin).
+std::shared_ptr<TriangleMesh> bend(float radius, float width, float from, float to, int slices) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (int i = 0; i <= slices; ++i) {
+        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(slices);
+        for (const float r : {radius - width / 2, radius + width / 2})
+            mesh->vertices.push_back({r * std::cos(a), 0, r * std::sin(a)});
+    }
+    for (int i = 0; i < slices; ++i) {
+        const auto k = static_cast<uint32_t>(2 * i);
+        mesh->indices.insert(mesh->indices.end(), {k, k + 2, k + 1, k + 1, k + 2, k + 3});
+    }
+    return mesh;
+}
+
 class WheelRaysTest : public WheeledCarTest {
   protected:
     /// Holds the car where it stands, awake: its motor's pull keeps it from falling asleep.
@@ -44,6 +91,13 @@ class WheelRaysTest : public WheeledCarTest {
         slab.transform().setPosition({x, 0.15f, 0});
         slab.addComponent<MeshCollider>(patch(10, 8)).setSurface(Surface::grass());
         return slab;
+    }
+    /// The bent strip, grass, at `x` (its box takes in a car at the origin when x is 0).
+    GameObject& bentStripAt(float x) {
+        GameObject& strip = scene().createObject("Bent");
+        strip.transform().setPosition({x, 0, 0});
+        strip.addComponent<MeshCollider>(bentStrip()).setSurface(Surface::grass());
+        return strip;
     }
     BodyProxy& proxy() { return *world->impl().bodies.front(); }
     uint64_t searches() { return proxy().wheelRays->staticSearches(); }
@@ -74,9 +128,10 @@ class WheelRaysTest : public WheeledCarTest {
                 continue;
             const Collider* collider = impl.colliderOf(
                 *static_cast<const physics_detail::ObjectInfo*>(hit.object->getUserPointer()), -1);
-            // Bit for bit: the same triangle or box, found by the same arithmetic.
-            EXPECT_EQ(w.contactPoint, w.hardPoint.lerp(end, hit.fraction)) << "step " << step;
-            EXPECT_EQ(w.contactNormal, hit.normal.normalized()) << "step " << step;
+            // Bit for bit: the same triangle or box, found by the same arithmetic (in the three
+            // lanes of a vector that count: the fourth holds what a calculation left there).
+            EXPECT_EQ(lanes(w.contactPoint), lanes(w.hardPoint.lerp(end, hit.fraction))) << "step " << step;
+            EXPECT_EQ(lanes(w.contactNormal), lanes(hit.normal.normalized())) << "step " << step;
             EXPECT_FLOAT_EQ(w.surface.grip, collider->surface().grip) << "step " << step;
         }
     }
@@ -134,6 +189,19 @@ TEST_F(WheelRaysTest, AChangeToAStaticColliderUnderAStandingCarReachesItsWheelsA
          [](GameObject* p) { p->setLayer(kPlatformLayer + 1); }, road, 0.0f},
         {"the car's layer set to pass through the platform's", platform,
          [this](GameObject*) { world->ignoreLayerCollision(0, kPlatformLayer); }, road, 0.0f},
+        {"a bent mesh round the car moved to put an arm under it", [this] { return &bentStripAt(0); },
+         [](GameObject* p) {
+             p->transform().setPosition({-5, 0, 0});
+         },
+         grass, 0.15f},
+        {"a bent mesh round the car turned to put an arm under it", [this] { return &bentStripAt(0); },
+         [](GameObject* p) {
+             p->transform().setPositionAndRotation({5, 0, 0},
+                                                   glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0)));
+         },
+         grass, 0.15f},
+        {"a bent mesh added round the car, an arm under it", none, [this](GameObject*) { bentStripAt(-5); },
+         grass, 0.15f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +281,108 @@ TEST_F(WheelRaysAnswerTest, KeptCollidersAnswerAsASearchOfTheWholeWorld) {
     EXPECT_GT(c.transform().position().z, 75.0f) << "the car crossed the whole course";
     EXPECT_GT(grounded, 4 * step * 9 / 10) << "its wheels stood on something most of the way";
     EXPECT_GT(searches(), before + 5) << "driving on, the car searched its surroundings afresh now and then";
+}
+
+TEST_F(WheelRaysTest, ACarTeleportedOntoAMeshItWasClearOfStandsOnItAtTheNextStep) {
+    box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    bentStripAt(0);
+    GameObject& c = car();
+    holdStill();
+    seconds(1.5f);
+    // Standing in the strip's bend the car leaves the strip out, step after step, on the room
+    // found clear round it.
+    const uint64_t leftOut = proxy().wheelRays->meshesLeftOut();
+    const uint64_t byRoom = proxy().wheelRays->meshesLeftOutByRoom();
+    steps(10);
+    EXPECT_EQ(proxy().wheelRays->meshesLeftOut(), leftOut + 10);
+    EXPECT_GE(proxy().wheelRays->meshesLeftOutByRoom(), byRoom + 9);
+    for (const auto& [grip, height] : ground())
+        EXPECT_NEAR(height, 0.0f, 0.01f);
+
+    // Onto an arm, and off it again: each time the very next step sees the world as it is.
+    for (const glm::vec3 to : {glm::vec3(5, 1.15f, 0), glm::vec3(0, 1.0f, 0), glm::vec3(0, 1.15f, 8)}) {
+        SCOPED_TRACE(to.x + to.z);
+        c.transform().setPosition(to);
+        rb->setVelocity({0, 0, 0});
+        for (int step = 0; step < 3; ++step) {
+            steps(1);
+            expectSameAsTheWorld(step);
+        }
+        seconds(1.0f);
+        for (const auto& [grip, height] : ground())
+            EXPECT_NEAR(height, to.y > 1.1f ? 0.15f : 0.0f, 0.01f);
+    }
+}
+
+class WheelRaysBendTest : public WheelRaysTest {
+  protected:
+    /// A bend of a track made of road pieces whose boxes overlap (each takes in stretches of
+    /// its neighbours), each turned and set at a place of its own, with a verge of grass round
+    /// the outside, over a grass field; two of the pieces sit in the world's own frame and share
+    /// an edge corner for corner (asphalt and grass), so that rays down the seam hit both
+    /// exactly as near and the order of ties decides.
+    void course() {
+        GameObject& field = box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+        field.getComponent<BoxCollider>()->setSurface(Surface::grass());
+        constexpr float kRadius = 40, kPi = 3.14159265f;
+        for (int i = 0; i < 3; ++i) {
+            // Each piece has its own origin, the arc's centre moved, and is turned back.
+            const float turn = 0.1f * static_cast<float>(i + 1);
+            const float from = kPi / 6 * static_cast<float>(i), to = from + kPi / 6;
+            const glm::vec3 centre(0.3f * static_cast<float>(i), 0.02f, -0.2f * static_cast<float>(i));
+            GameObject& road = scene().createObject("Road" + std::to_string(i));
+            road.transform().setPositionAndRotation(centre, glm::angleAxis(-turn, glm::vec3(0, 1, 0)));
+            road.addComponent<MeshCollider>(bend(kRadius, 10, from + turn, to + turn, 24));
+        }
+        for (int i = 0; i < 2; ++i)
+            for (const float radius : {kRadius - 7.5f, kRadius + 7.5f}) {
+                GameObject& verge = scene().createObject("Verge");
+                verge.transform().setPosition({0, 0.01f, 0});
+                const float from = kPi / 4 * static_cast<float>(i);
+                verge.addComponent<MeshCollider>(bend(radius, 5, from, from + kPi / 4, 24))
+                    .setSurface(Surface::grass());
+            }
+        auto asphalt = std::make_shared<TriangleMesh>(), grass = std::make_shared<TriangleMesh>();
+        addPatch(*asphalt, -3, 0, 10, 20, 0.05f, 6);
+        addPatch(*grass, 0, 3, 10, 20, 0.05f, 6);
+        scene().createObject("Asphalt").addComponent<MeshCollider>(asphalt);
+        scene().createObject("Grass").addComponent<MeshCollider>(grass).setSurface(Surface::grass());
+    }
+};
+
+TEST_F(WheelRaysBendTest, PiecesLeftOutOfAStepChangeNoWheelsAnswer) {
+    course();
+    GameObject& c = car({40, 0.45f, 1});
+    seconds(0.5f);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> angle(0.05f, 1.5f), across(-9, 9), seam(-0.5f, 0.5f);
+    const uint64_t leftOut = proxy().wheelRays->meshesLeftOut();
+    const uint64_t byRoom = proxy().wheelRays->meshesLeftOutByRoom();
+    int grounded = 0;
+    constexpr int kSteps = 1500;
+    for (int step = 0; step < kSteps; ++step) {
+        if (step % 30 == 0) {
+            // Now and then the car is put down somewhere else: on the bend, its verge, or on
+            // the seam of the two pieces that share an edge, turned any way.
+            glm::vec3 at;
+            if (step % 90 == 0) {
+                at = {seam(random) * 0.01f, 0.45f, 12 + 6 * std::fabs(seam(random))};
+            } else {
+                const float a = angle(random), r = 40 + across(random);
+                at = {r * std::cos(a), 0.45f, r * std::sin(a)};
+            }
+            c.transform().setPositionAndRotation(at, glm::angleAxis(angle(random) * 4, glm::vec3(0, 1, 0)));
+            rb->setVelocity({0, 0, 0});
+        }
+        all(1200, 0, 10.0f * std::sin(static_cast<float>(step) * 0.07f));
+        steps(1);
+        expectSameAsTheWorld(step);
+        for (WheelCollider* w : wheels)
+            grounded += w->isGrounded() ? 1 : 0;
+    }
+    EXPECT_GT(grounded, 4 * kSteps * 7 / 10) << "the wheels stood on something most of the time";
+    EXPECT_GT(proxy().wheelRays->meshesLeftOut(), leftOut + kSteps / 4) << "the bend's pieces were left out";
+    EXPECT_GT(proxy().wheelRays->meshesLeftOutByRoom(), byRoom) << "and left out on room found clear before";
 }
 
 }  // namespace
