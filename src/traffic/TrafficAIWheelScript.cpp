@@ -42,8 +42,7 @@ void TrafficAIWheelScript::lateUpdate() {
         // spin (a wheel read back with z = 180 is the same pose): the new spin under the new steer
         // angle, without the three conversions.
         spin_ = wrapSpin(spin_ + dt * (wheel->rpm() / 60 * 360));
-        t.setLocalRotation(steering(wheel->steerAngle) *
-                           glm::angleAxis(glm::radians(spin_), glm::vec3(1, 0, 0)));
+        t.setLocalRotation(steerOverSpin(steering(wheel->steerAngle), halfTurn(spin_)));
     } else {
         turn(t, wheel->rpm(), wheel->steerAngle, dt);
         const glm::vec3 angles = t.localEulerAngles();
@@ -54,12 +53,27 @@ void TrafficAIWheelScript::lateUpdate() {
     shown_ = t.localRotation();
 }
 
-const glm::quat& TrafficAIWheelScript::steering(float steerAngle) {
+TrafficAIWheelScript::HalfTurn TrafficAIWheelScript::halfTurn(float degrees) {
+    // As glm::angleAxis works it out, so that the pose is the same to the last bit.
+    const float half = glm::radians(degrees) * 0.5f;
+    return {std::cos(half), std::sin(half)};
+}
+
+glm::quat TrafficAIWheelScript::steerOverSpin(const HalfTurn& steer, const HalfTurn& spin) {
+    // (c1, 0, s1, 0) * (c2, s2, 0, 0): the other terms of the product are all zero.
+    return {steer.c * spin.c, steer.c * spin.s, steer.s * spin.c, 0.0f - steer.s * spin.s};
+}
+
+glm::quat TrafficAIWheelScript::steerOverSpin(float steerDegrees, float spinDegrees) {
+    return steerOverSpin(halfTurn(steerDegrees), halfTurn(spinDegrees));
+}
+
+const TrafficAIWheelScript::HalfTurn& TrafficAIWheelScript::steering(float steerAngle) {
     // Half the wheels are never steered: their turn about y is worked out once.
     if (steerAngle != steeredAt_ || !steeringKnown_) {
         steeredAt_ = steerAngle;
         steeringKnown_ = true;
-        steering_ = glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
+        steering_ = halfTurn(steerAngle);
     }
     return steering_;
 }

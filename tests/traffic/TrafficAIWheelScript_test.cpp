@@ -73,6 +73,24 @@ TEST_F(TrafficAIWheelScriptTest, FollowsItsWheelCollidersRateAndSteering) {
     EXPECT_GT(car.wheelFL->rpm(), 10.0f);
 }
 
+TEST_F(TrafficAIWheelScriptTest, TheDrawnPoseIsTheProductOfTheSteerAndSpinTurnsToTheLastBit) {
+    // The pose is written out from the two turns' half angles; it must be what multiplying the
+    // turns gives, over steer angles either way and spins all round (and just short of a turn).
+    const float steers[] = {0, 0.5f, -0.5f, 7.25f, -19.9f, 20, 35, -45, 90, 180};
+    const float spins[] = {0, 1e-3f, 0.7f, 45, 89.99f, 90, 135.5f, 180, 181, 270, 300.25f, 359.999f};
+    for (const float steer : steers)
+        for (const float spin : spins) {
+            SCOPED_TRACE(::testing::Message() << "steer " << steer << ", spin " << spin);
+            const glm::quat turned = glm::angleAxis(glm::radians(steer), glm::vec3(0, 1, 0)) *
+                                     glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
+            const glm::quat drawn = TrafficAIWheelScript::steerOverSpin(steer, spin);
+            EXPECT_EQ(drawn.w, turned.w);
+            EXPECT_EQ(drawn.x, turned.x);
+            EXPECT_EQ(drawn.y, turned.y);
+            EXPECT_EQ(drawn.z, turned.z);
+        }
+}
+
 // Frame after frame the script keeps only the spin and the steer angle. The pose must stay what
 // the turn works out to exactly (steer about y over the spin so far about x; a wheel mounted turned
 // over starts half a turn round), for either mount and after something else turned the wheel.

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/handle.hpp"
+#include "platform/physics/body_shape.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/triangle_grid.hpp"
 
@@ -137,7 +138,7 @@ class WheelRig;
 struct BodyProxy {
     Rigidbody* owner = nullptr;
     ObjectInfo info;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<BodyShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderProxy*> solids;
     std::vector<ColliderProxy*> triggers;

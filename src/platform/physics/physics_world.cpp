@@ -40,6 +40,45 @@ bool answerRay(WorldImpl& world, const btVector3& from, const btVector3& to, uns
     return true;
 }
 
+/// True when no ray lying within the box `low`..`high` can meet the box of half extents `half`
+/// standing at `frame`: that box lies clear of the rays' box along one of its own axes, by far
+/// more than the rounding of a ray's ends in its frame (so the exact test would find no way in).
+bool clearOfBox(const btVector3& low, const btVector3& high, const btTransform& frame,
+                const btVector3& half) {
+    const btVector3 centre = (low + high) * btScalar(0.5);
+    const btVector3 extent = (high - low) * btScalar(0.5);
+    const btVector3 offset = centre - frame.getOrigin();
+    const btMatrix3x3& basis = frame.getBasis();
+    const btScalar size = std::fabs(offset.x()) + std::fabs(offset.y()) + std::fabs(offset.z()) + extent.x() +
+                          extent.y() + extent.z();
+    for (int i = 0; i < 3; ++i) {
+        // The box's own axis i is column i of its frame's basis.
+        const btVector3 axis(basis[0][i], basis[1][i], basis[2][i]);
+        const btScalar reach = std::fabs(axis.x()) * extent.x() + std::fabs(axis.y()) * extent.y() +
+                               std::fabs(axis.z()) * extent.z();
+        const btScalar slack = (size + half[i]) * btScalar(1e-5) + btScalar(1e-4);
+        if (std::fabs(axis.dot(offset)) > reach + half[i] + slack)
+            return true;
+    }
+    return false;
+}
+
+/// Leaves out of what a batch gathered the single boxes (a barrier, a kerb, a slab of ground)
+/// that lie clear of every ray of the batch, all within `low`..`high`: each ray would test them
+/// and find nothing. A road's long barriers turned along it reach into most cars' sensor boxes.
+void dropBoxesClearOf(std::vector<NearbyObject>& gathered, const btVector3& low, const btVector3& high) {
+    std::size_t kept = 0;
+    for (const NearbyObject& nearby : gathered) {
+        const btCollisionShape* shape = nearby.object->getCollisionShape();
+        const bool clear = shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                           clearOfBox(low, high, nearby.object->getWorldTransform(),
+                                      boxHalfExtents(*static_cast<const btBoxShape*>(shape)));
+        if (!clear)
+            gathered[kept++] = nearby;
+    }
+    gathered.resize(kept);
+}
+
 }  // namespace
 
 namespace physics_detail {
@@ -212,6 +251,10 @@ unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* d
         impl_->batchNearby.clear();
         impl_->collectNearby(btDbvtVolume::FromMM(low, high), layerMask, triggers, exclude,
                              impl_->batchNearby);
+        dropBoxesClearOf(impl_->batchNearby, low, high);
+        // Nothing any ray could meet (most sensor batches, once the barriers are passed by).
+        if (impl_->batchNearby.empty())
+            return 0;
         among = &impl_->batchNearby;
     }
     unsigned hitMask = 0;
@@ -334,7 +377,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
                         true,
                         rb.isKinematic() ? Motion::Kinematic : Motion::Dynamic,
                         b.order};
-    b.compound = std::make_unique<btCompoundShape>(true);
+    b.compound = std::make_unique<BodyShape>();
     btRigidBody::btRigidBodyConstructionInfo ci(rb.isKinematic() ? 0 : rb.mass(), nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(ci);
     if (rb.isKinematic()) {

@@ -16,6 +16,7 @@ constexpr int kMostCells = 16384;
 }  // namespace
 
 void StaticGrid::build(const std::vector<Entry>& entries) {
+    built_ = true;
     entries_ = entries;
     seen_.assign(entries_.size(), 0);
     gathers_ = 0;
@@ -61,6 +62,22 @@ void StaticGrid::build(const std::vector<Entry>& entries) {
     next_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t i = 0; i < entries_.size(); ++i)
         forEachCell(entries_[i], [this, i](std::size_t c) { items_[next_[c]++] = static_cast<uint32_t>(i); });
+}
+
+bool StaticGrid::builtFrom(const std::vector<Entry>& entries) const {
+    if (!built_ || entries.size() != entries_.size())
+        return false;
+    auto same = [](const btVector3& a, const btVector3& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& a = entries[i];
+        const Entry& b = entries_[i];
+        if (a.object != b.object || a.layer != b.layer || a.trigger != b.trigger || a.order != b.order ||
+            !same(a.box.Mins(), b.box.Mins()) || !same(a.box.Maxs(), b.box.Maxs()))
+            return false;
+    }
+    return true;
 }
 
 void StaticGrid::gather(int x0, int x1, int z0, int z1, const btDbvtVolume& box) {

@@ -30,6 +30,10 @@ class StaticGrid {
 
     /// Builds the grid of `entries`, in their order of ties; reuses its lists' room.
     void build(const std::vector<Entry>& entries);
+    /// True when the grid was built from entries just like `entries` (the same objects in the
+    /// same order, with the same boxes, layers and trigger flags): building it again would
+    /// make the same grid.
+    bool builtFrom(const std::vector<Entry>& entries) const;
     std::size_t size() const { return entries_.size(); }
     /// Cells along x and z (for tests).
     int columns() const { return columns_; }
@@ -83,6 +87,7 @@ class StaticGrid {
     void gather(int x0, int x1, int z0, int z1, const btDbvtVolume& box);
 
     std::vector<Entry> entries_;
+    bool built_ = false;
     btDbvtVolume bounds_;  ///< of every entry
     btScalar originX_ = 0, originZ_ = 0, inverseCell_ = 1;
     int columns_ = 1, rows_ = 1;

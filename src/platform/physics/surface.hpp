@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 
 namespace tv {
 
@@ -21,7 +22,14 @@ struct Surface {
 };
 
 /// The force resisting a wheel's rolling on `surface` under `load` newtons at `speed` scene
-/// units per second (either sign; only its size counts), in newtons, >= 0.
-float rollingResistanceForce(const Surface& surface, float load, float speed);
+/// units per second (either sign; only its size counts), in newtons, >= 0. (Inline: every wheel
+/// asks it every step.)
+inline float rollingResistanceForce(const Surface& surface, float load, float speed) {
+    constexpr float kReferenceSpeed = 100.0f / 3.6f;  // units per second
+    const float relative = speed / kReferenceSpeed;
+    const float share = std::max(surface.rollingResistance, 0.0f) +
+                        std::max(surface.speedResistance, 0.0f) * relative * relative;
+    return share * std::max(load, 0.0f);
+}
 
 }  // namespace tv

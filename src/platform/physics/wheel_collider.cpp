@@ -39,7 +39,24 @@ void WheelCollider::getWorldPose(glm::vec3& position, glm::quat& rotation) const
     const Transform& body = body_->transform();
     const glm::quat turned = body.rotation();
     position = body.position() + turned * bodyPosePosition_;
-    rotation = turned * bodyPoseRotation_;
+    rotation = turned * bodyPoseRotation();
+}
+
+const glm::quat& WheelCollider::bodyPoseRotation() const {
+    if (!poseStale_)
+        return bodyPoseRotation_;
+    poseStale_ = false;
+    const glm::quat spun = glm::angleAxis(glm::radians(poseSpin_), glm::vec3(1, 0, 0));
+    if (poseSteer_ == 0) {
+        bodyPoseRotation_ = spun;
+        return bodyPoseRotation_;
+    }
+    if (poseSteer_ != steerTurnOf_) {
+        steerTurn_ = glm::angleAxis(glm::radians(poseSteer_), glm::vec3(0, 1, 0));
+        steerTurnOf_ = poseSteer_;
+    }
+    bodyPoseRotation_ = steerTurn_ * spun;
+    return bodyPoseRotation_;
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {

@@ -70,7 +70,7 @@ class WheelCollider : public Behaviour<WheelCollider> {
         if (index_ < 0)
             return false;
         position = bodyPosePosition_;
-        rotation = bodyPoseRotation_;
+        rotation = bodyPoseRotation();
         return true;
     }
     /// The rigid body the wheel belongs to, or nullptr.
@@ -89,11 +89,25 @@ class WheelCollider : public Behaviour<WheelCollider> {
     bool grounded_ = false;
     bool braked_ = false;  ///< brake torque was on at the last step
     WheelHit hit_;
-    glm::vec3 bodyPosePosition_{0};  ///< see getBodyPose
-    glm::quat bodyPoseRotation_{1, 0, 0, 0};
-    // The steering's turn about the body's up axis, kept until steerAngle changes.
-    float steerTurnOf_ = 0;  ///< degrees
-    glm::quat steerTurn_{1, 0, 0, 0};
+    /// The wheel's rotation relative to its body, from the spin and steering the last step left
+    /// (worked out when first asked for after a step: most wheels of traffic are never drawn
+    /// through it).
+    const glm::quat& bodyPoseRotation() const;
+    /// The pose a step leaves: the hub, and the spin and steering (degrees) the rotation is made of.
+    void setBodyPose(const glm::vec3& position, float spinDegrees, float steerDegrees) {
+        bodyPosePosition_ = position;
+        poseSpin_ = spinDegrees;
+        poseSteer_ = steerDegrees;
+        poseStale_ = true;
+    }
+    glm::vec3 bodyPosePosition_{0};   ///< see getBodyPose
+    float poseSpin_ = 0;              ///< degrees about the axle
+    float poseSteer_ = 0;             ///< degrees about the body's up axis
+    mutable bool poseStale_ = false;  ///< bodyPoseRotation_ is not yet made from the two above
+    mutable glm::quat bodyPoseRotation_{1, 0, 0, 0};
+    // The steering's turn about the body's up axis, kept until the steering changes.
+    mutable float steerTurnOf_ = 0;  ///< degrees
+    mutable glm::quat steerTurn_{1, 0, 0, 0};
 };
 
 }  // namespace tv

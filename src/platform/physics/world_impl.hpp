@@ -121,10 +121,25 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     /// Contacts ahead of fast bodies, for the bodies that ask for them (a motion threshold set):
     /// Bullet works out every other body's next place too, only to throw it away.
     void createPredictiveContacts(btScalar timeStep) override;
+    /// Bullet's damping and next place of each simulated body, its damping's share kept per step
+    /// found once for each damping instead of twice per body and step.
+    void predictUnconstraintMotion(btScalar timeStep) override;
 
   private:
     /// Makes the lists of bodies again after objects came or went.
     void listBodies();
+    /// What a velocity keeps of itself over `timeStep` under `damping` (0..1 per second, as
+    /// Bullet takes it): (1 - damping) to the power of the step, remembered for the few dampings
+    /// and steps a world sees.
+    btScalar dampingKept(btScalar damping, btScalar timeStep);
+
+    struct KeptShare {
+        btScalar damping = -1;
+        btScalar timeStep = 0;
+        btScalar kept = 1;
+    };
+    std::array<KeptShare, 8> keptShares_{};
+    std::size_t nextKept_ = 0;  ///< the entry a new damping takes, in turn
 
     std::vector<btCollisionObject*> dynamic_;  ///< objects Bullet moves, in the object array's order
     std::vector<btRigidBody*> kinematic_;      ///< kinematic bodies, in the same order

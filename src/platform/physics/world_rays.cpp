@@ -533,7 +533,10 @@ StaticGrid& WorldImpl::statics() {
     // The order of ties: the order they were registered in, whatever became of the list since.
     std::sort(staticEntries.begin(), staticEntries.end(),
               [](const StaticGrid::Entry& a, const StaticGrid::Entry& b) { return a.order < b.order; });
-    staticGrid.build(staticEntries);
+    // What marks the statics changed is often a change elsewhere (a body's collider came or went,
+    // a layer changed): the grid is built again only when they did.
+    if (!staticGrid.builtFrom(staticEntries))
+        staticGrid.build(staticEntries);
     return staticGrid;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/physics/compound_pairs.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/trigger_overlap.hpp"
 #include "platform/physics/wheel_collider.hpp"
@@ -26,6 +27,8 @@ constexpr int kRestingMinAge = 64;
 
 // Below this rolling speed (units per second) a driven wheel's resistance fades to nothing.
 constexpr float kResistanceFade = 0.3f;
+// What a wheel in the air "stands on" for its resistance.
+constexpr Surface kNoGround{};
 
 // Speed of the ground under a wheel along the way the wheel points, units per second.
 float rollingSpeed(const btRigidBody& chassis, RigWheel& wheel) {
@@ -156,7 +159,7 @@ void SteppingWorld::updateAabbs() {
         listBodies();
     for (btCollisionObject* object : dynamic_)
         if (object->isActive())
-            updateSingleAabb(object);
+            updateBodyBox(*this, *object);
 }
 
 void SteppingWorld::saveKinematicState(btScalar dt) {
@@ -191,6 +194,30 @@ void SteppingWorld::createPredictiveContacts(btScalar dt) {
             createPredictiveContactsInternal(&body, 1, dt);
         else
             body->setHitFraction(1);  // all Bullet's pass leaves on such a body
+    }
+}
+
+btScalar SteppingWorld::dampingKept(btScalar damping, btScalar timeStep) {
+    for (const KeptShare& share : keptShares_)
+        if (share.damping == damping && share.timeStep == timeStep)
+            return share.kept;
+    KeptShare& share = keptShares_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % keptShares_.size();
+    share = {damping, timeStep, btPow(btScalar(1) - damping, timeStep)};
+    return share.kept;
+}
+
+void SteppingWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // As Bullet's: the bodies' damping (the solver adds the forces), then where each is headed.
+    // The bodies are made without Bullet's extra damping of slow bodies.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject())
+            continue;
+        // In place, as Bullet's damping works, leaving the body's count of updates as it was.
+        const_cast<btVector3&>(body.getLinearVelocity()) *= dampingKept(body.getLinearDamping(), timeStep);
+        const_cast<btVector3&>(body.getAngularVelocity()) *= dampingKept(body.getAngularDamping(), timeStep);
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
     }
 }
 
@@ -233,7 +260,7 @@ void WorldImpl::syncBody(BodyProxy& b) {
         b.body->setWorldTransform(bodyTransformOf(b));
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         b.body->activate(true);
-        world.updateSingleAabb(b.body.get());
+        updateBodyBox(world, *b.body);
         b.seenChange = t.changeCount();
     }
     for (ColliderProxy* trigger : b.triggers) {
@@ -485,6 +512,9 @@ void WorldImpl::tidyRestingTree() {
 void WorldImpl::pushWheels(BodyProxy& b, float dt) {
     if (!b.rig)
         return;
+    // The rig's springs work per unit of the whole car's mass.
+    const float mass = std::max(b.owner->mass(), 0.001f);
+    bool active = b.body->isActive();
     for (WheelCollider* w : b.wheels) {
         if (w->index_ < 0)
             continue;
@@ -493,16 +523,16 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         // (The rig's brake holds the rolling resistance as well, so the wheel keeps its own note.)
         const bool released = w->braked_ && !(w->brakeTorque > 0);
         w->braked_ = w->brakeTorque > 0;
-        if ((w->motorTorque != 0 || released) && !b.body->isActive())
+        if ((w->motorTorque != 0 || released) && !active) {
             b.body->activate(true);
+            active = b.body->isActive();
+        }
         const float radius = std::max(w->radius, 0.01f);
         const float travel = std::max(w->suspensionDistance, 0.01f);
-        // The rig's springs work per unit of the whole car's mass.
-        const float mass = std::max(b.owner->mass(), 0.001f);
         wheel.stiffness = std::max(w->spring, 0.0f) / mass;
         wheel.damping = std::max(w->damper, 0.0f) / mass;
         // What the wheel stood on last step: its surface and its load.
-        const Surface ground = w->grounded_ ? w->hit_.surface : Surface{};
+        const Surface& ground = w->grounded_ ? w->hit_.surface : kNoGround;
         wheel.grip = std::max(w->grip, 0.0f) * std::max(ground.grip, 0.0f);
         wheel.rollInfluence = std::clamp(w->rollInfluence, 0.0f, 1.0f);
         wheel.travel = travel;
@@ -510,7 +540,7 @@ void WorldImpl::pushWheels(BodyProxy& b, float dt) {
         wheel.radius = radius;
         wheel.steering = glm::radians(w->steerAngle);
         // A sleeping car rolls nowhere; its wheels keep last step's contact.
-        const bool rolls = w->grounded_ && b.body->isActive();
+        const bool rolls = w->grounded_ && active;
         const float rolling = rolls ? rollingSpeed(*b.body, wheel) : 0.0f;
         const float resistance = rollingResistanceForce(ground, w->hit_.force, rolling);
         if (w->brakeTorque > 0) {
@@ -538,35 +568,28 @@ void WorldImpl::readWheels(BodyProxy& b, float dt) {
             continue;
         const RigWheel& wheel = b.rig->wheels[static_cast<std::size_t>(w->index_)];
         float& spin = b.wheelSpin[static_cast<std::size_t>(w->index_)];
-        if (!asleep) {
-            w->rpm_ = wheel.spinStep / dt / kTwoPi * 60.0f;
-            w->grounded_ = wheel.inContact;
-            if (w->grounded_) {
-                w->hit_.point = toGlm(wheel.contactPoint);
-                w->hit_.normal = toGlm(wheel.contactNormal);
-                const float shortest = wheel.restLength - wheel.travel;
-                w->hit_.suspensionCompression =
-                    std::clamp(1.0f - (wheel.suspensionLength - shortest) / (2 * wheel.travel), 0.0f, 1.0f);
-                w->hit_.force = wheel.load;
-                w->hit_.surface = wheel.surface;
-            }
-            spin = wrapSpin(spin + w->rpm_ / 60.0f * 360.0f * dt);
-            // The hub below its mount by its spring, in the body's own axes about its object's origin.
-            w->bodyPosePosition_ = toGlm(wheel.mount - btVector3(0, wheel.suspensionLength, 0)) + b.com;
-        } else {
+        if (asleep) {
             // Nothing moved: the wheel keeps its hub, ground and spin; only the steering may turn.
             w->rpm_ = 0;
-        }
-        const glm::quat spun = glm::angleAxis(glm::radians(spin), glm::vec3(1, 0, 0));
-        if (w->steerAngle == 0) {
-            w->bodyPoseRotation_ = spun;
+            w->setBodyPose(w->bodyPosePosition_, spin, w->steerAngle);
             continue;
         }
-        if (w->steerAngle != w->steerTurnOf_) {
-            w->steerTurn_ = glm::angleAxis(glm::radians(w->steerAngle), glm::vec3(0, 1, 0));
-            w->steerTurnOf_ = w->steerAngle;
+        w->rpm_ = wheel.spinStep / dt / kTwoPi * 60.0f;
+        w->grounded_ = wheel.inContact;
+        if (w->grounded_) {
+            w->hit_.point = toGlm(wheel.contactPoint);
+            w->hit_.normal = toGlm(wheel.contactNormal);
+            const float shortest = wheel.restLength - wheel.travel;
+            w->hit_.suspensionCompression =
+                std::clamp(1.0f - (wheel.suspensionLength - shortest) / (2 * wheel.travel), 0.0f, 1.0f);
+            w->hit_.force = wheel.load;
+            w->hit_.surface = wheel.surface;
         }
-        w->bodyPoseRotation_ = w->steerTurn_ * spun;
+        spin = wrapSpin(spin + w->rpm_ / 60.0f * 360.0f * dt);
+        // The hub below its mount by its spring, in the body's own axes about its object's origin.
+        // The rotation is made from the spin and steering when something asks for it.
+        w->setBodyPose(toGlm(wheel.mount - btVector3(0, wheel.suspensionLength, 0)) + b.com, spin,
+                       w->steerAngle);
     }
 }
 
@@ -608,25 +631,46 @@ bool WorldImpl::idlePair(const btBroadphasePair& pair) {
     // Most pairs the stretched tree boxes make are a car and a piece of track it is not on. Once
     // their algorithm has been made and holds no contact manifold, Bullet's own pass over such a
     // pair whose boxes are apart finds nothing, makes nothing and frees nothing: skipping it
-    // leaves the world exactly as it would have been.
+    // leaves the world exactly as it would have been. So does it for a car beside a barrier
+    // whose boxes meet but none of whose parts Bullet would test against it.
+    if (!pair.m_algorithm)
+        return false;
     const btBroadphaseProxy& p0 = *pair.m_pProxy0;
     const btBroadphaseProxy& p1 = *pair.m_pProxy1;
-    if (!pair.m_algorithm || TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
+    const bool boxesMeet = TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax);
+    const auto& o0 = *static_cast<const btCollisionObject*>(p0.m_clientObject);
+    const auto& o1 = *static_cast<const btCollisionObject*>(p1.m_clientObject);
+    const btCollisionObject* compound = boxesMeet ? compoundOf(o0, o1) : nullptr;
+    if (boxesMeet && !compound)
         return false;
     pairManifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(pairManifolds);
-    return pairManifolds.size() == 0;
+    if (pairManifolds.size() != 0)
+        return false;
+    if (!boxesMeet)
+        return true;
+    // The broadphase box of a static piece holds its shape's box; anything else's may lag behind.
+    const bool first = compound == &o0;
+    const btCollisionObject& other = first ? o1 : o0;
+    const btBroadphaseProxy& otherProxy = first ? p1 : p0;
+    const auto* info = static_cast<const ObjectInfo*>(other.getUserPointer());
+    return info && info->motion == Motion::Static && !info->tracked &&
+           partsApart(*compound, other, otherProxy.m_aabbMin, otherProxy.m_aabbMax);
 }
 
 bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
     // A trigger needs a yes or no, not the contact points Bullet would keep for it in a manifold.
+    // A pair Bullet has made an algorithm for is Bullet's (most pairs: a car and a piece of
+    // track), told without a look at its objects.
+    if (pair.m_algorithm)
+        return false;
     const btBroadphaseProxy& p0 = *pair.m_pProxy0;
     const btBroadphaseProxy& p1 = *pair.m_pProxy1;
     const auto& o0 = *static_cast<const btCollisionObject*>(p0.m_clientObject);
     const auto& o1 = *static_cast<const btCollisionObject*>(p1.m_clientObject);
     auto* i0 = static_cast<ObjectInfo*>(o0.getUserPointer());
     auto* i1 = static_cast<ObjectInfo*>(o1.getUserPointer());
-    if (!i0 || !i1 || !(i0->trigger || i1->trigger) || pair.m_algorithm)
+    if (!i0 || !i1 || !(i0->trigger || i1->trigger))
         return false;
     if (!overlapTestable(*o0.getCollisionShape()) || !overlapTestable(*o1.getCollisionShape()))
         return false;  // triangle meshes keep Bullet's own tests

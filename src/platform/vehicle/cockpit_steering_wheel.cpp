@@ -1,9 +1,19 @@
 #include "platform/vehicle/cockpit_steering_wheel.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 
 namespace tv {
+
+CockpitSteeringWheel::CockpitSteeringWheel(VehicleController* car, float tilt)
+    : car_(car), tilt_(tilt), tilted_(eulerToQuat({tilt, 0, 0})) {}
+
+glm::quat CockpitSteeringWheel::poseAt(float turn) const {
+    // Euler angles apply z, then x, then y: with no turn about y that is the tilt over the turn
+    // about z, and the rim's turn alone needs working out each time it changes.
+    return tilted_ * glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1));
+}
 
 void CockpitSteeringWheel::lateUpdate() {
     const VehicleController* car = car_.get();
@@ -15,7 +25,7 @@ void CockpitSteeringWheel::lateUpdate() {
     if (turn == shownTurn_)
         return;
     shownTurn_ = turn;
-    transform().setLocalEulerAngles({tilt_, 0, turn});
+    transform().setLocalRotation(poseAt(turn));
 }
 
 }  // namespace tv

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 
@@ -13,17 +15,21 @@ class CockpitSteeringWheel final : public Behaviour<CockpitSteeringWheel> {
   public:
     static constexpr const char* kTypeName = "CockpitSteeringWheel";
 
-    explicit CockpitSteeringWheel(VehicleController* car = nullptr, float tilt = 0)
-        : car_(car), tilt_(tilt) {}
+    explicit CockpitSteeringWheel(VehicleController* car = nullptr, float tilt = 0);
 
     /// Degrees the wheel turns at full lock, > 0.
     float turnAtFullLock = 120;
 
     void lateUpdate() override;
 
+    /// The wheel's local rotation with the rim turned `turn` degrees about its z axis: its local
+    /// Euler angles (tilt, 0, turn), built from the tilt's turn worked out once.
+    glm::quat poseAt(float turn) const;
+
   private:
     Ref<VehicleController> car_;
     float tilt_;
+    glm::quat tilted_;        ///< the turn about x by tilt_, as Euler angles (tilt_, 0, 0) give it
     float shownTurn_ = 1e9f;  ///< the turn last written, degrees; none yet
 };
 

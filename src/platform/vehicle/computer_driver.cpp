@@ -57,7 +57,7 @@ int ComputerDriver::stepFrom(int index, int count) const {
     return next >= count ? 0 : next < 0 ? count - 1 : next;
 }
 
-ComputerDriver::Leg ComputerDriver::legInto(const WaypointContainer& route, int index) const {
+ComputerDriver::Leg ComputerDriver::legInto(const WaypointContainer::Points& route, int index) const {
     const int count = route.count();
     const int first = reversePath ? count - 1 : 0;
     const int last = reversePath ? 0 : count - 1;
@@ -83,7 +83,7 @@ void ComputerDriver::advance(int count) {
     currentWaypoint = next;
 }
 
-void ComputerDriver::passReachedPoints(const WaypointContainer& route, int count) {
+void ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, int count) {
     const glm::vec3 at = flat(transform().position());
     for (int i = 0; i < count; ++i) {
         const Leg leg = legInto(route, currentWaypoint);
@@ -101,7 +101,8 @@ void ComputerDriver::passReachedPoints(const WaypointContainer& route, int count
     }
 }
 
-glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer& route, int count, float distance) const {
+glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route, int count,
+                                         float distance) const {
     const Leg leg = legInto(route, currentWaypoint);
     // From the car's place on the leg it is driving, `distance` further along the route.
     const glm::vec3 legLine = leg.to - leg.from;
@@ -127,8 +128,9 @@ glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer& route, int cou
     return from;
 }
 
-void ComputerDriver::measureBends(const WaypointContainer& route, int count) {
-    measuredRoute_ = &route;
+void ComputerDriver::measureBends(const WaypointContainer& measured, const WaypointContainer::Points& route,
+                                  int count) {
+    measuredRoute_ = &measured;
     bendRadius_.assign(static_cast<std::size_t>(count), kStraight);
     flatPoints_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -167,10 +169,11 @@ void ComputerDriver::measureBendSpeeds() {
     bendSpeedsMeasured_ = true;
 }
 
-float ComputerDriver::bendLimit(const WaypointContainer& route, int count, float maxSpeed) {
+float ComputerDriver::bendLimit(const WaypointContainer& route, const WaypointContainer::Points& points,
+                                int count, float maxSpeed) {
     // A route handed over later (another of the same length) is measured afresh.
     if (&route != measuredRoute_ || static_cast<int>(bendRadius_.size()) != count)
-        measureBends(route, count);
+        measureBends(route, points, count);
     measureBendSpeeds();
     // Each bend ahead allows the speed it can be taken at plus what braking over the distance to
     // it takes off; the lowest of those holds now.
@@ -221,11 +224,13 @@ void ComputerDriver::fixedUpdate() {
         car->setComputerInput({0, 1, 0, true});
         return;
     }
+    // Nothing comes or goes during the step: the route's points are looked up once for it.
+    const WaypointContainer::Points points = route->points();
     currentWaypoint = std::clamp(currentWaypoint, 0, count - 1);
-    passReachedPoints(*route, count);
+    passReachedPoints(points, count);
 
     const float speed = car->speed();
-    const glm::vec3 target = steeringTarget(*route, count, lookAhead + speed / kKmh * kLookAheadTime);
+    const glm::vec3 target = steeringTarget(points, count, lookAhead + speed / kKmh * kLookAheadTime);
     const glm::vec3 local = transform().inverseTransformPoint(target);
     const float angle = glm::degrees(std::atan2(local.x, std::max(local.z, 0.1f)));
     const float steer = std::clamp(angle / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
@@ -233,7 +238,7 @@ void ComputerDriver::fixedUpdate() {
     // A car pointing well off its line must not run wide while it turns back to it.
     const float steeringLimit = glm::mix(car->maxSpeed, cornerSpeed, clamp01(std::fabs(angle) / 45.0f));
     const float top = car->maxSpeed * std::clamp(pace, 0.5f, 1.0f);
-    targetSpeed_ = std::min({top, bendLimit(*route, count, top), steeringLimit, zoneLimit()});
+    targetSpeed_ = std::min({top, bendLimit(*route, points, count, top), steeringLimit, zoneLimit()});
 
     DrivingCommand c;
     c.steer = steer;

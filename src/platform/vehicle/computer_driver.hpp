@@ -5,12 +5,12 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/vehicle/waypoint_container.hpp"
 
 namespace tv {
 
 class BrakeZone;
 class VehicleController;
-class WaypointContainer;
 
 /// Drives the VehicleController on its object along a waypoint route. A point counts as passed
 /// once the car is within reach of it or beyond it along the route, so a car that runs wide never
@@ -50,15 +50,17 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     struct Leg {
         glm::vec3 from, to, after;
     };
-    Leg legInto(const WaypointContainer& route, int index) const;
+    Leg legInto(const WaypointContainer::Points& route, int index) const;
     int stepFrom(int index, int count) const;
     void advance(int count);
     /// Moves on past every point the car has reached or gone beyond.
-    void passReachedPoints(const WaypointContainer& route, int count);
-    glm::vec3 steeringTarget(const WaypointContainer& route, int count, float distance) const;
-    float bendLimit(const WaypointContainer& route, int count, float maxSpeed);
+    void passReachedPoints(const WaypointContainer::Points& route, int count);
+    glm::vec3 steeringTarget(const WaypointContainer::Points& route, int count, float distance) const;
+    /// The plan ahead along `points`, the points of `route`.
+    float bendLimit(const WaypointContainer& route, const WaypointContainer::Points& points, int count,
+                    float maxSpeed);
     float zoneLimit();
-    void measureBends(const WaypointContainer& route, int count);
+    void measureBends(const WaypointContainer& route, const WaypointContainer::Points& points, int count);
     /// Brings the squared speed each bend can be taken at up to date with cornerGrip and
     /// cornerSpeed, the settings it follows from.
     void measureBendSpeeds();

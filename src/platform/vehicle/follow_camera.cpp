@@ -44,6 +44,13 @@ void FollowCamera::awake() {
         gameObject().addComponent<MotionBlur>();
 }
 
+Camera* FollowCamera::camera() const {
+    // Looked for by type, which costs a search of the object's components: once, not each frame.
+    if (!camera_)
+        camera_ = getComponent<Camera>();
+    return camera_.get();
+}
+
 MotionBlur* FollowCamera::blurEffect() const {
     return getComponent<MotionBlur>();
 }
@@ -113,7 +120,7 @@ void FollowCamera::nextView() {
 }
 
 void FollowCamera::useLens(const CameraMount* mount) {
-    auto* camera = getComponent<Camera>();
+    Camera* camera = this->camera();
     if (!camera)
         return;
     camera->fieldOfView = mount && mount->fieldOfView > 0 ? mount->fieldOfView : fieldOfView;
@@ -122,7 +129,7 @@ void FollowCamera::useLens(const CameraMount* mount) {
 
 glm::vec3 FollowCamera::keepInSight(const glm::vec3& look, const glm::vec3& eye) const {
     // What nobody sees needs no clear view: headless runs skip the sweep.
-    const Camera* camera = getComponent<Camera>();
+    const Camera* camera = this->camera();
     if (!camera || !camera->isDrawn())
         return eye;
     PhysicsWorld* world = engine().findSubsystem<PhysicsWorld>();
@@ -164,7 +171,7 @@ void FollowCamera::lateUpdate() {
         }
         setView(FollowView::Chase);  // the mount went with its car's parts
     }
-    if (auto* camera = getComponent<Camera>())
+    if (Camera* camera = this->camera())
         camera->fieldOfView = fieldOfView;
     const float dt = time().deltaTime;
     if (dt > 0)

@@ -9,6 +9,7 @@
 
 namespace tv {
 
+class Camera;
 class CameraMount;
 class GameObject;
 class Rigidbody;
@@ -68,10 +69,13 @@ class FollowCamera : public Behaviour<FollowCamera> {
     void placeBehind(const glm::vec3& eye);
     glm::vec3 keepInSight(const glm::vec3& look, const glm::vec3& eye) const;
     void useLens(const CameraMount* mount);
+    /// The camera on the object, found once (and again only if it went).
+    Camera* camera() const;
 
     Ref<GameObject> target_;
     Ref<Rigidbody> targetBody_;
-    Ref<CameraMount> mount_;  ///< of the current close-up view; empty in the chase view
+    Ref<CameraMount> mount_;      ///< of the current close-up view; empty in the chase view
+    mutable Ref<Camera> camera_;  ///< see camera()
     float chaseNearClip_ = 0.3f;
     FollowView view_ = FollowView::Chase;
     glm::vec3 smoothedFlatForward_{0, 0, 1};

@@ -29,8 +29,8 @@ int WaypointContainer::count() const {
     return static_cast<int>(waypoints().size());
 }
 
-glm::vec3 WaypointContainer::point(int index) const {
-    const std::vector<GameObject*>& points = waypoints();
+glm::vec3 WaypointContainer::Points::point(int index) const {
+    const std::vector<GameObject*>& points = *points_;
     if (points.empty())
         return glm::vec3(0);
     const int n = static_cast<int>(points.size());

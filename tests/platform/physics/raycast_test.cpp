@@ -1,4 +1,8 @@
+#include <random>
+
 #include "physics_fixture.hpp"
+
+#include "platform/core/math.hpp"
 
 namespace tv::testing {
 namespace {
@@ -309,6 +313,78 @@ TEST_F(RaycastTest, ABatchAmongTrafficMovedByItsTransformsAnswersBitForBitAsSing
     }
     EXPECT_GT(hits, 0);
     EXPECT_GT(misses, 0);
+}
+
+TEST_F(RaycastTest, ABatchBesideTurnedBarriersAnswersBitForBitAsSingleRays) {
+    // Long barriers turned every which way along a road reach with their broadphase boxes into
+    // most sensor boxes near them; a batch leaves out those it clearly passes by. Fans of three
+    // parallel rays, random ones and ones skimming a barrier's face at a hair's breadth either
+    // side of it, must each get exactly what a lone ray gets.
+    ground();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    struct Barrier {
+        glm::vec3 at;
+        glm::quat turn;
+        glm::vec3 size;
+    };
+    std::vector<Barrier> barriers;
+    for (int i = 0; i < 12; ++i) {
+        // Some stand square to the world's axes, where a batch's box can come within a hair of them.
+        const bool square = i % 4 == 1;
+        const float yaw = square ? 90.0f * static_cast<float>(i % 3) : 360 * unit(random);
+        const float lean = i % 3 == 0 && !square ? 20 * unit(random) - 10 : 0;
+        Barrier b{{40 * unit(random) - 20, 0.5f + unit(random), 12.0f * static_cast<float>(i)},
+                  eulerToQuat({lean, yaw, i % 4 == 0 ? 5.0f : 0.0f}),
+                  {0.4f + unit(random), 1 + unit(random), 8 + 30 * unit(random)}};
+        GameObject& o = box("Barrier" + std::to_string(i), b.at, b.size);
+        o.transform().setRotation(b.turn);
+        barriers.push_back(b);
+    }
+    steps(1);
+    int hits = 0, misses = 0;
+    auto compare = [&](const glm::vec3(&origins)[3], const glm::vec3& direction, float length) {
+        const glm::vec3 directions[3] = {direction, direction, direction};
+        RaycastHit batch[3];
+        const unsigned hitMask = world->raycastBatch(origins, directions, batch, 3, length);
+        for (int r = 0; r < 3; ++r) {
+            RaycastHit single;
+            const bool hit = world->raycast(origins[r], direction, single, length);
+            ASSERT_EQ((hitMask >> r & 1u) != 0, hit) << "ray " << r;
+            hit ? ++hits : ++misses;
+            if (!hit)
+                continue;
+            EXPECT_EQ(batch[r].collider, single.collider);
+            EXPECT_EQ(batch[r].distance, single.distance);
+            EXPECT_EQ(batch[r].point, single.point);
+            EXPECT_EQ(batch[r].normal, single.normal);
+        }
+    };
+    for (int n = 0; n < 1500; ++n) {
+        SCOPED_TRACE(n);
+        const Barrier& b = barriers[static_cast<std::size_t>(n) % barriers.size()];
+        const glm::vec3 side = b.turn * glm::vec3(1, 0, 0), along = b.turn * glm::vec3(0, 0, 1);
+        glm::vec3 centre, direction, spread;
+        if (n % 2 == 0) {
+            // Anywhere near the barrier, any way across the ground.
+            centre = b.at + glm::vec3(16 * unit(random) - 8, 2 * unit(random) - 0.5f, 16 * unit(random) - 8);
+            const float heading = glm::radians(360 * unit(random));
+            direction = {std::sin(heading), 0, std::cos(heading)};
+            spread = glm::normalize(glm::cross(direction, glm::vec3(0, 1, 0))) * 1.28f;
+            centre -= spread;
+        } else {
+            // Along the barrier's face, just outside it or just inside.
+            static constexpr float kSkims[] = {1e-2f, 1e-3f, 1e-4f, 1e-5f, 0, -1e-5f, -1e-3f};
+            const float skim = kSkims[static_cast<std::size_t>(n / 2) % std::size(kSkims)];
+            centre = b.at + side * (0.5f * b.size.x + skim) - along * (0.5f * b.size.z + 2);
+            direction = along;
+            spread = side * 0.6f;  // the fan fans out away from the face
+        }
+        const glm::vec3 origins[3] = {centre, centre + spread, centre + 2.0f * spread};
+        compare(origins, direction, 5 + 10 * unit(random));
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
 }
 
 TEST_F(RaycastTest, ABatchSeesBodiesAndTheirTriggersWhereverALaterSyncOrTeleportPutThem) {

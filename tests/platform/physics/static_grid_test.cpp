@@ -360,3 +360,56 @@ TEST_F(StaticGridTest, TiesGoToWhatMayMoveThenToTheStaticRegisteredFirstWhatever
 
 }  // namespace
 }  // namespace tv::testing
+
+namespace tv::testing {
+namespace {
+
+TEST(StaticGridBuild, AGridIsKnownToBeBuiltFromTheSameEntriesAndFromNoOthers) {
+    // The world builds its grid again only when the statics it lists differ from the grid's:
+    // any difference in what a ray or a search reads of an entry must count.
+    using Entry = physics_detail::StaticGrid::Entry;
+    btCollisionObject first, second;
+    auto entry = [](const btCollisionObject& object, float x, uint64_t order) {
+        return Entry{btDbvtVolume::FromMM(btVector3(x, 0, 0), btVector3(x + 2, 1, 3)), &object, 0, false,
+                     order};
+    };
+    const std::vector<Entry> entries{entry(first, 0, 1), entry(second, 10, 2)};
+    physics_detail::StaticGrid grid;
+    EXPECT_FALSE(grid.builtFrom(entries)) << "never built";
+    EXPECT_FALSE(grid.builtFrom({})) << "never built, not even from nothing";
+    grid.build(entries);
+    EXPECT_TRUE(grid.builtFrom(entries));
+
+    struct Change {
+        const char* what;
+        std::function<void(std::vector<Entry>&)> apply;
+    };
+    const Change changes[] = {
+        {"one fewer", [](std::vector<Entry>& e) { e.pop_back(); }},
+        {"one more", [&](std::vector<Entry>& e) { e.push_back(entry(first, 20, 3)); }},
+        {"another object", [&](std::vector<Entry>& e) { e[1].object = &first; }},
+        {"moved a hair",
+         [](std::vector<Entry>& e) {
+             e[0].box = btDbvtVolume::FromMM(btVector3(0, 0, 1e-6f), e[0].box.Maxs());
+         }},
+        {"grown",
+         [](std::vector<Entry>& e) {
+             e[1].box = btDbvtVolume::FromMM(e[1].box.Mins(), btVector3(12, 1, 3.5f));
+         }},
+        {"another layer", [](std::vector<Entry>& e) { e[0].layer = 9; }},
+        {"a trigger now", [](std::vector<Entry>& e) { e[1].trigger = true; }},
+        {"registered again", [](std::vector<Entry>& e) { e[1].order = 7; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        std::vector<Entry> changed = entries;
+        c.apply(changed);
+        EXPECT_FALSE(grid.builtFrom(changed));
+    }
+    grid.build({});
+    EXPECT_TRUE(grid.builtFrom({}));
+    EXPECT_FALSE(grid.builtFrom(entries));
+}
+
+}  // namespace
+}  // namespace tv::testing

@@ -1,7 +1,8 @@
 // Our stepping world leaves out parts of Bullet's step whose results nothing reads (the next
-// place of a body that asked for no contacts ahead, the marks on static pieces): side by side
-// with Bullet's own world, the same scene must move to the same bits, and a fast body that did
-// ask for contacts ahead must still be stopped by them.
+// place of a body that asked for no contacts ahead, the marks on static pieces) and keeps what it
+// works out again and again (a damping's share kept per step): side by side with Bullet's own
+// world, the same scene must move to the same bits, and a fast body that did ask for contacts
+// ahead must still be stopped by them.
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,12 @@ struct Scene {
         }
         btRigidBody& crate = add(crateShape, 40, btVector3(-3, 2, 0));
         crate.setAngularVelocity(btVector3(0.5f, 1, 0));
+        // Damped as a car is, and a second one damped otherwise: each keeps its own share.
+        crate.setDamping(0.02f, 0.05f);
+        btRigidBody& slider = add(crateShape, 10, btVector3(3, 0.5f, -4));
+        slider.setLinearVelocity(btVector3(-2, 0, 1));
+        slider.setAngularVelocity(btVector3(0, 3, 0));
+        slider.setDamping(0.3f, 0.6f);
     }
 
     btRigidBody& add(btCollisionShape& shape, btScalar mass, const btVector3& at) {

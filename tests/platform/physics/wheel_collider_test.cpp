@@ -103,6 +103,66 @@ TEST_F(WheelColliderTest, DrawnWheelSitsOnTheGroundUnderItsMountAfterEachStep) {
     (void)c;
 }
 
+// A drawn wheel's turn is made from the spin and steering the last step left, when it is first
+// asked for: it must be the step's, whatever changes after the step, and follow every step.
+TEST_F(WheelColliderTest, DrawnWheelTurnsAsTheLastStepLeftIt) {
+    ground();
+    GameObject& c = car();
+    seconds(1.0f);
+    // The wheel's spin (degrees about its axle) and steering (degrees about the car's up axis)
+    // from its rotation relative to the body.
+    const auto pose = [&](WheelCollider& w) {
+        glm::vec3 at;
+        glm::quat turned;
+        EXPECT_TRUE(w.getBodyPose(at, turned));
+        glm::vec3 worldAt;
+        glm::quat worldTurned;
+        w.getWorldPose(worldAt, worldTurned);
+        const glm::quat relative = glm::conjugate(c.transform().rotation()) * worldTurned;
+        EXPECT_LT(glm::length(glm::vec4(relative.x - turned.x, relative.y - turned.y, relative.z - turned.z,
+                                        relative.w - turned.w)),
+                  1e-4f)
+            << "the world pose is the body pose on the body";
+        return turned;
+    };
+    const auto angleBetween = [](const glm::quat& a, const glm::quat& b) {
+        return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))));
+    };
+    all(900, 0, 0);
+    seconds(2.0f);
+    for (const float steer : {0.0f, 18.0f, -12.0f}) {
+        SCOPED_TRACE(steer);
+        all(900, 0, steer);
+        steps(1);
+        const glm::quat front = pose(*wheels[0]);
+        const glm::quat rear = pose(*wheels[2]);
+        // The front axle points where the steering said at the step.
+        const glm::vec3 axle = front * glm::vec3(1, 0, 0);
+        EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), steer, 0.01f);
+        // Steering changed after the step turns nothing until the next step.
+        all(900, 0, steer + 10.0f);
+        EXPECT_LT(angleBetween(pose(*wheels[0]), front), 1e-3f);
+        all(900, 0, steer);
+        // One step on, each wheel has spun by what its rolling rate says, about its axle.
+        steps(1);
+        const float expected = std::fabs(wheels[2]->rpm() / 60.0f * 360.0f * kStep);
+        ASSERT_GT(expected, 1.0f) << "the car rolls";
+        EXPECT_NEAR(angleBetween(pose(*wheels[2]), rear), expected, 1e-2f * expected);
+    }
+    // A car asleep keeps its wheels' spin, but its drawn wheels still follow the steering.
+    all(0, 3000, 0);
+    for (int i = 0; i < 1000 && !rb->isSleeping(); ++i)
+        steps(1);
+    ASSERT_TRUE(rb->isSleeping());
+    const glm::quat rear = pose(*wheels[2]);
+    all(0, 3000, 15);
+    steps(1);
+    ASSERT_TRUE(rb->isSleeping());
+    EXPECT_LT(angleBetween(pose(*wheels[2]), rear), 1e-3f);
+    const glm::vec3 axle = pose(*wheels[0]) * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), 15.0f, 0.01f);
+}
+
 TEST_F(WheelColliderTest, WheelsStandOnWhateverSolidIsUnderThemAndNotOnTriggers) {
     struct Case {
         const char* name;
