@@ -70,6 +70,10 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
         .field("cars", &TrafficDetail::cars)
         .field("nearDistance", &TrafficDetail::nearDistance)
         .field("farDistance", &TrafficDetail::farDistance)
+        .field("behindNearDistance", &TrafficDetail::behindNearDistance)
+        .field("behindFarDistance", &TrafficDetail::behindFarDistance)
+        .field("aheadAngle", &TrafficDetail::aheadAngle)
+        .field("behindAngle", &TrafficDetail::behindAngle)
         .field("player", &TrafficDetail::player)
         .field("rivalNearDistance", &TrafficDetail::rivalNearDistance)
         .field("rivalFarDistance", &TrafficDetail::rivalFarDistance)
@@ -177,7 +181,6 @@ void TrafficDetail::update() {
     const float dt = time().deltaTime;
     const float now = static_cast<float>(time().time);
     trackRacers();
-    const float near2 = nearDistance * nearDistance, far2 = farDistance * farDistance;
     const float rivalNear2 = rivalNearDistance * rivalNearDistance;
     const float rivalFar2 = rivalFarDistance * rivalFarDistance;
     for (Car& car : cars_) {
@@ -196,8 +199,8 @@ void TrafficDetail::update() {
         const Closest closest = closestRacers(at);
         if (car.far) {
             // Handed back after this frame's move.
-            car.leaving = closest.player < near2 || closest.rival < rivalNear2;
-        } else if (closest.player > far2 && closest.rival > rivalFar2 && mayGoFar(car, now)) {
+            car.leaving = playerBringsNear(closest) || closest.rival < rivalNear2;
+        } else if (closest.rival > rivalFar2 && playerLetsGoFar(closest) && mayGoFar(car, now)) {
             goFar(car);
             car.fresh = true;  // physics moved it this frame already
         }
@@ -238,13 +241,19 @@ void TrafficDetail::trackRacers() {
     const GameObject* playerCar = player.get();
     const int playerBefore = playerAt_;
     playerAt_ = -1;
+    playerHeading_ = glm::vec2(0);
     for (const Ref<GameObject>& racer : racers) {
         const GameObject* r = racer.get();
         if (!r)
             continue;
-        if (r == playerCar)
-            playerAt_ = static_cast<int>(n);
         const glm::vec3 at = r->transform().position();
+        if (r == playerCar) {
+            playerAt_ = static_cast<int>(n);
+            const glm::vec3 forward = r->transform().forward();
+            const float level = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+            if (level > 1e-4f)
+                playerHeading_ = glm::vec2(forward.x, forward.z) / level;
+        }
         if (n < racerSeen_.size()) {
             same = same && racerSeen_[n] == r;
             if (same)
@@ -271,15 +280,34 @@ void TrafficDetail::trackRacers() {
 
 TrafficDetail::Closest TrafficDetail::closestRacers(const glm::vec3& at) const {
     constexpr float kNone = std::numeric_limits<float>::infinity();
-    Closest closest{kNone, kNone};
+    Closest closest{kNone, kNone, 1};
     for (std::size_t i = 0; i < racerAt_.size(); ++i) {
         const float d = squared(at, racerAt_[i]);
-        if (static_cast<int>(i) == playerAt_)
-            closest.player = d;
-        else
+        if (static_cast<int>(i) != playerAt_) {
             closest.rival = std::min(closest.rival, d);
+            continue;
+        }
+        closest.player = d;
+        const glm::vec2 way(at.x - racerAt_[i].x, at.z - racerAt_[i].z);
+        const float length = glm::length(way);
+        if (length > 1e-4f)
+            closest.bearing = glm::dot(way, playerHeading_) / length;
     }
     return closest;
+}
+
+bool TrafficDetail::playerBringsNear(const Closest& closest) const {
+    if (closest.player < behindNearDistance * behindNearDistance)
+        return true;
+    return closest.player < nearDistance * nearDistance &&
+           closest.bearing > std::cos(glm::radians(aheadAngle));
+}
+
+bool TrafficDetail::playerLetsGoFar(const Closest& closest) const {
+    if (closest.player > farDistance * farDistance)
+        return true;
+    return closest.player > behindFarDistance * behindFarDistance &&
+           closest.bearing < std::cos(glm::radians(behindAngle));
 }
 
 bool TrafficDetail::closeToChange(const Car& car, const glm::vec3& at) const {
@@ -296,11 +324,15 @@ bool TrafficDetail::closeToChange(const Car& car, const glm::vec3& at) const {
 void TrafficDetail::rememberCheck(Car& car, const glm::vec3& at, const Closest& closest) const {
     // A far car changes once the player's car or another racer is within its near distance: the
     // nearer of the two bounds it. A near one changes once both are beyond their far distances:
-    // the further. A little is kept back for the rounding of the distances.
+    // the further. The player's car may turn round between two frames (or be put back facing
+    // elsewhere), so its distances bound the change whichever way it faces: the longer near
+    // distance, the shorter far one. A little is kept back for the rounding of the distances.
     constexpr float kRounding = 0.5f;  ///< scene units
     const float player = std::sqrt(closest.player), rival = std::sqrt(closest.rival);
-    car.slack = (car.far ? std::min(player - nearDistance, rival - rivalNearDistance)
-                         : std::max(farDistance - player, rivalFarDistance - rival)) -
+    const float playerNear = std::max(nearDistance, behindNearDistance);
+    const float playerFar = std::min(farDistance, behindFarDistance);
+    car.slack = (car.far ? std::min(player - playerNear, rival - rivalNearDistance)
+                         : std::max(playerFar - player, rivalFarDistance - rival)) -
                 kRounding;
     car.checkedAt = at;
     car.checkedRun = racerRun_;

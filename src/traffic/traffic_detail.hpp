@@ -13,16 +13,21 @@ class Rigidbody;
 class WheelCollider;
 
 /// The circuit race's traffic at two levels of detail. A traffic car with the player's car within
-/// `nearDistance`, or another racer within `rivalNearDistance`, drives as its AICarScript says, on
-/// its wheels, seeing with its sensors. Once the player's car is beyond `farDistance` and every
-/// other racer beyond `rivalFarDistance` (and the car stands upright on its route) its body turns
+/// `nearDistance` ahead of it (`behindNearDistance` behind it), or another racer within
+/// `rivalNearDistance`, drives as its AICarScript says, on its wheels, seeing with its sensors.
+/// Once the player's car is beyond `farDistance` (behind it: `behindFarDistance`) and every other
+/// racer beyond `rivalFarDistance` (and the car stands upright on its route) its body turns
 /// kinematic and this moves it along its route instead: at its driver's top speed, gaining it as
 /// its drive would, keeping its distance to the car ahead on the same route, on the route's
 /// height profile, its wheels shown rolling and steering. A racer coming within its near distance
 /// hands it back to its wheels where it stands, at the speed it moves at. The player's distances
-/// are for the eyes: a far car looks the same from there. The other racers' are for their sensors
-/// and bodies, which a far car meets as a kinematic body on its route (seen, and hit without
-/// yielding); at the race's top speeds the distances take seconds to close.
+/// are for the eyes: a far car looks the same from there. Every view of the player's car looks
+/// forward, so a car behind it (beyond `behindAngle` of its heading) is out of sight and needs its
+/// wheels only once the player's car is close enough to meet it; one turning round puts a car
+/// ahead (within `aheadAngle`) and its longer distance holds at once. The other racers'
+/// distances are for their sensors and bodies, which a far car meets as a kinematic body on its
+/// route (seen, and hit without yielding); at the race's top speeds the distances take seconds to
+/// close.
 class TrafficDetail : public Behaviour<TrafficDetail> {
   public:
     static constexpr const char* kTypeName = "TrafficDetail";
@@ -39,6 +44,19 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
     float nearDistance = 300;
     /// A car may go far once the player's car is beyond this, scene units (> nearDistance).
     float farDistance = 360;
+    /// The player's car this near (scene units) hands a car behind it back to its wheels
+    /// (<= nearDistance): in no view of the player's car, only near enough to catch it up.
+    float behindNearDistance = 60;
+    /// A car behind the player's car may go far once it is beyond this, scene units
+    /// (> behindNearDistance, <= farDistance).
+    float behindFarDistance = 80;
+    /// Degrees (0..180) from the player's car's heading, seen from above, within which a car counts
+    /// as ahead of it for coming near: wider than any view's half-width, the chase view's lag in a
+    /// spin included.
+    float aheadAngle = 105;
+    /// Degrees (>= aheadAngle, up to 180) from the player's car's heading beyond which a car counts
+    /// as behind it for going far; between the two it keeps its detail.
+    float behindAngle = 120;
     /// Another racer this near (scene units) hands a car back to its wheels: the couple of seconds
     /// an opponent at full speed takes to come up to an oncoming car, well before its sensors
     /// reach it.
@@ -103,8 +121,15 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
     struct Closest {
         float player = 0;  ///< infinity without the player's car
         float rival = 0;   ///< infinity without another racer
+        /// The cosine of the angle, seen from above, between the player's car's heading and the
+        /// way to the car (1 without the player's car, or one heading straight up or down).
+        float bearing = 1;
     };
     Closest closestRacers(const glm::vec3& at) const;
+    /// Whether the player's car at `closest` hands a far car back to its wheels.
+    bool playerBringsNear(const Closest& closest) const;
+    /// Whether the player's car at `closest` lets a near car go far.
+    bool playerLetsGoFar(const Closest& closest) const;
     /// False when no racer can have come near enough to `car` (or gone far enough from it) since
     /// its last check to change its detail: then its distances need not be measured this frame.
     bool closeToChange(const Car& car, const glm::vec3& at) const;
@@ -118,6 +143,7 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
     std::vector<glm::vec3> racerAt_;            ///< the racers' positions this frame
     std::vector<const GameObject*> racerSeen_;  ///< the racers whose positions racerAt_ holds
     int playerAt_ = -1;                         ///< the player's car in racerAt_, −1 for none
+    glm::vec2 playerHeading_{0};                ///< its heading (x, z) this frame, unit or none
     /// Summed over the frames, how far the racer that went furthest in each frame went: no racer
     /// travelled more between two frames than the difference of its values then. Scene units.
     double racerRun_ = 0;

@@ -1,5 +1,6 @@
 // The road tracks' traffic far from every racer, in the real race scene: moved along its route, it
 // stands on the road over the hills as a car on its wheels does.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -95,9 +96,9 @@ TEST_F(CircuitTrafficDetail, FarTrafficStandsOnTheRoadOverTheHills) {
     EXPECT_GT(detail->farCount(), 0);
 }
 
-// The player's car keeps the traffic on its wheels from 300 m, as far as the eye goes in the
-// haze; the rivals only from their own, shorter distance. Harbour Run's traffic comes by the
-// grid while the cars wait there.
+// The player's car keeps the traffic ahead of it on its wheels from 300 m, as far as the eye goes
+// in the haze, and the traffic behind it, out of sight, only from close by; the rivals only from
+// their own, shorter distance. Harbour Run's traffic comes by the grid while the cars wait there.
 TEST_F(CircuitTrafficDetail, TrafficInThePlayersSightIsOnItsWheelsAndNearARivalOnlyCloseBy) {
     const TrafficDetail* detail = startRoadRace(1);
     ASSERT_NE(detail, nullptr);
@@ -111,9 +112,16 @@ TEST_F(CircuitTrafficDetail, TrafficInThePlayersSightIsOnItsWheelsAndNearARivalO
     struct Distances {
         float player = 0;
         float rival = 0;
+        float bearing = 0;  ///< degrees off the player's car's heading, seen from above
     };
     auto distancesOf = [&](const GameObject& car) {
-        Distances d{glm::length(car.transform().position() - player->transform().position()), 1e9f};
+        const glm::vec3 way = car.transform().position() - player->transform().position();
+        const glm::vec3 heading = player->transform().forward();
+        const float bearing =
+            glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(way.x, way.z)),
+                                                       glm::normalize(glm::vec2(heading.x, heading.z))),
+                                              -1.0f, 1.0f)));
+        Distances d{glm::length(way), 1e9f, bearing};
         for (const Ref<GameObject>& racer : detail->racers)
             if (racer && racer.get() != &player->gameObject())
                 d.rival = std::min(d.rival,
@@ -121,6 +129,8 @@ TEST_F(CircuitTrafficDetail, TrafficInThePlayersSightIsOnItsWheelsAndNearARivalO
         return d;
     };
     std::vector<Distances> before(detail->cars.size());
+    // The player's car turns a little in a frame: a few degrees' margin on the angles.
+    constexpr float kFrameTurn = 3;
     int seenFar = 0, nearOnlyToThePlayer = 0;
     for (int frame = 0; frame < 50 * 30; ++frame) {
         for (std::size_t i = 0; i < detail->cars.size(); ++i)
@@ -135,7 +145,10 @@ TEST_F(CircuitTrafficDetail, TrafficInThePlayersSightIsOnItsWheelsAndNearARivalO
             if (detail->isFar(*car)) {
                 ++seenFar;
                 SCOPED_TRACE(car->name() + " at " + std::to_string(frame * 0.02f) + " s");
-                EXPECT_GT(d.player, detail->nearDistance - kFrameMove);
+                EXPECT_GT(d.player, detail->behindNearDistance - kFrameMove);
+                if (d.bearing < detail->aheadAngle - kFrameTurn) {
+                    EXPECT_GT(d.player, detail->nearDistance - kFrameMove);
+                }
                 EXPECT_GT(d.rival, detail->rivalNearDistance - kFrameMove);
             } else if (d.player < detail->nearDistance && d.rival > detail->rivalFarDistance) {
                 ++nearOnlyToThePlayer;

@@ -1,7 +1,9 @@
 #include "traffic/traffic_detail.hpp"
 
+#include <cmath>
 #include <vector>
 
+#include "platform/core/random.hpp"
 #include "traffic/AICarScript.hpp"
 #include "traffic/wheel_drive.hpp"
 #include "traffic_fixture.hpp"
@@ -23,6 +25,8 @@ class TrafficDetailTest : public TrafficTest {
         detail_->player = racer_;
         detail_->nearDistance = 60;
         detail_->farDistance = 80;
+        detail_->behindNearDistance = 20;
+        detail_->behindFarDistance = 30;
         detail_->rivalNearDistance = 25;
         detail_->rivalFarDistance = 35;
         detail_->settleTime = 1;
@@ -48,6 +52,14 @@ class TrafficDetailTest : public TrafficTest {
     /// Keeps the racer `distance` units beside `c` (across the road, so the distance is exact).
     void racerBeside(const AICarScript& c, float distance) {
         racer_->transform().setPosition(c.transform().position() + glm::vec3(distance, 0, 0));
+    }
+    /// Keeps the racer, heading along +z, `distance` units from `c`, which it sees `bearing`
+    /// degrees off its heading (to its right for a positive bearing).
+    void racerSeeing(const AICarScript& c, float bearing, float distance) {
+        const float a = glm::radians(bearing);
+        racer_->transform().setPosition(c.transform().position() -
+                                        distance * glm::vec3(std::sin(a), 0, std::cos(a)));
+        racer_->transform().setRotation(glm::quat(1, 0, 0, 0));
     }
     bool far(const AICarScript& c) const { return detail_->isFar(c.gameObject()); }
     static float topSpeedUnits(float measured = kTopSpeed) { return wheeldrive::unitsPerSecondAt(measured); }
@@ -165,13 +177,18 @@ TEST_F(TrafficDetailTest, ACarChangesItsDetailOnlyAcrossTheWholeBandBetweenTheDi
 struct Approach {
     const char* what;
     glm::vec3 (*racerAt)(const glm::vec3& car, int frame);  ///< before the frame
+    bool fromBehind = false;  ///< the car comes up behind the racer (which heads along +z)
 };
 const Approach kApproaches[] = {
     {"ClosingAt150UnitsASecond",
      [](const glm::vec3& car, int frame) { return car + glm::vec3(400 - 2.5f * frame, 0, 0); }},
     {"PutBackBesideItFromFarOff",
      [](const glm::vec3& car, int frame) { return car + glm::vec3(frame < 90 ? 3000 : 20, 0, 0); }},
-    {"StandingOnItsRouteAhead", [](const glm::vec3&, int) { return glm::vec3(0, 0.5f, -20); }},
+    {"StandingOnItsRouteAhead", [](const glm::vec3&, int) { return glm::vec3(0, 0.5f, -20); }, true},
+    {"ClosingFromBehindAt150UnitsASecond",
+     [](const glm::vec3& car, int frame) { return car + glm::vec3(0, 0, 400 - 2.5f * frame); }, true},
+    {"PutBackAheadOfItFromFarOff",
+     [](const glm::vec3& car, int frame) { return car - glm::vec3(0, 0, frame < 90 ? 3000 : 40); }},
 };
 
 class TrafficDetailApproach : public TrafficDetailTest, public ::testing::WithParamInterface<Approach> {};
@@ -188,13 +205,128 @@ TEST_P(TrafficDetailApproach, AFarCarComesNearOnTheFrameARacerFirstComesWithinTh
         frames(1);
         SCOPED_TRACE("frame " + std::to_string(frame) + ", " + std::to_string(distance) + " units off");
         cameNear = !far(c);
-        ASSERT_EQ(cameNear, distance < detail_->nearDistance);
+        ASSERT_EQ(cameNear,
+                  distance < (GetParam().fromBehind ? detail_->behindNearDistance : detail_->nearDistance));
     }
     EXPECT_TRUE(cameNear);
 }
 
 INSTANTIATE_TEST_SUITE_P(Approaches, TrafficDetailApproach, ::testing::ValuesIn(kApproaches),
                          [](const ::testing::TestParamInfo<Approach>& info) { return info.param.what; });
+
+// The player's distances by where the car is: ahead (within 105° of the racer's heading) 60 near
+// and 80 far; behind (beyond 120°) 20 and 30; in between a car keeps its detail.
+struct Bearing {
+    const char* what;
+    bool startsFar;
+    float bearing;   ///< degrees off the racer's heading
+    float distance;  ///< units from the racer
+    bool far;        ///< after a second there
+};
+const Bearing kBearings[] = {
+    {"FarDeadAheadWithinTheNearDistance", true, 0, 55, false},
+    {"FarDeadAheadBeyondIt", true, 0, 65, true},
+    {"FarAbreastWithinTheNearDistance", true, 90, 55, false},
+    {"FarJustWithinTheAheadAngle", true, -100, 55, false},
+    {"FarBetweenTheAngles", true, 110, 55, true},
+    {"FarBetweenTheAnglesWithinTheBehindDistance", true, 110, 15, false},
+    {"FarDeadBehindWithinTheNearDistance", true, 180, 55, true},
+    {"FarDeadBehindWithinTheBehindDistance", true, 180, 15, false},
+    {"NearDeadAheadInTheBand", false, 0, 70, false},
+    {"NearDeadAheadBeyondTheFarDistance", false, 0, 85, true},
+    {"NearDeadBehindInTheBand", false, 180, 25, false},
+    {"NearDeadBehindBeyondTheBehindFarDistance", false, 180, 35, true},
+    {"NearBetweenTheAnglesBeyondTheBehindFarDistance", false, -110, 35, false},
+    {"NearBehindBeyondTheBehindAngle", false, 130, 35, true},
+};
+
+class TrafficDetailBearing : public TrafficDetailTest, public ::testing::WithParamInterface<Bearing> {};
+
+TEST_P(TrafficDetailBearing, ThePlayersDistancesAreShorterBehindItsCar) {
+    const Bearing& b = GetParam();
+    AICarScript& c = car(straightRoute(), -170, 1);
+    for (float t = 0; t < 2.0f; t += kFrame) {
+        if (!b.startsFar)
+            racerBeside(c, 10);
+        frames(1);
+    }
+    ASSERT_EQ(far(c), b.startsFar);
+    for (float t = 0; t < 1.0f; t += kFrame) {
+        racerSeeing(c, b.bearing, b.distance);
+        frames(1);
+    }
+    EXPECT_EQ(far(c), b.far);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bearings, TrafficDetailBearing, ::testing::ValuesIn(kBearings),
+                         [](const ::testing::TestParamInfo<Bearing>& info) { return info.param.what; });
+
+TEST_F(TrafficDetailTest, ACarBehindThePlayersCarComesNearTheFrameItTurnsRound) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    // Coming up behind the racer, out of its sight, the car stays far well within 60 units.
+    for (int i = 0; i < 60; ++i) {
+        racerSeeing(c, 180, 45);
+        frames(1);
+    }
+    ASSERT_TRUE(far(c));
+    // The racer turns round where it stands: the car is now dead ahead of it, 45 units off.
+    racer_->transform().setRotation(eulerToQuat({0, 180, 0}));
+    frames(1);
+    EXPECT_FALSE(far(c));
+    // And, near, it stays near while the racer faces it within the far distance.
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        ASSERT_FALSE(far(c)) << "frame " << i;
+    }
+}
+
+// However the racer moves, jumps and turns, each frame's detail follows the rule: a far car
+// comes near on the frame the racer is within reach of it, a near car goes far only beyond.
+TEST_F(TrafficDetailTest, TheDetailFollowsTheRuleHoweverTheRacerMovesAndTurns) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    step(2.0f);
+    Random random(7);
+    const float aheadCos = std::cos(glm::radians(detail_->aheadAngle));
+    const float behindCos = std::cos(glm::radians(detail_->behindAngle));
+    glm::vec3 offset(200, 0, 0);
+    float heading = 0;
+    int cameNear = 0, wentFar = 0;
+    for (int frame = 0; frame < 2400; ++frame) {
+        if (random.range(0, 20) == 0)  // put back somewhere else, facing anywhere
+            offset = glm::vec3(random.range(-100.0f, 100.0f), 0, random.range(-100.0f, 100.0f));
+        else
+            offset += glm::vec3(random.range(-2.0f, 2.0f), 0, random.range(-2.0f, 2.0f));
+        heading += random.range(0, 30) == 0 ? random.range(-180.0f, 180.0f) : random.range(-3.0f, 3.0f);
+        const glm::vec3 at = c.transform().position();
+        racer_->transform().setPosition(at + offset);
+        racer_->transform().setRotation(eulerToQuat({0, heading, 0}));
+        const bool wasFar = far(c);
+        frames(1);
+        const glm::vec3 way = at - racer_->transform().position();
+        const float distance = glm::length(way);
+        const glm::vec3 forward = racer_->transform().forward();
+        const float bearing =
+            glm::dot(glm::vec2(way.x, way.z), glm::normalize(glm::vec2(forward.x, forward.z))) /
+            glm::length(glm::vec2(way.x, way.z));
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", " + std::to_string(distance) + " units off");
+        const bool reaches = distance < detail_->behindNearDistance ||
+                             (distance < detail_->nearDistance && bearing > aheadCos);
+        if (wasFar) {
+            ASSERT_EQ(far(c), !reaches);
+            cameNear += !far(c);
+        } else if (far(c)) {
+            // A car on its wheels moved by up to a frame's worth since: a unit's margin.
+            ASSERT_TRUE(distance > detail_->farDistance - 1 ||
+                        (distance > detail_->behindFarDistance - 1 && bearing < behindCos + 0.05f));
+            ++wentFar;
+        }
+    }
+    // Both ways, many times over.
+    EXPECT_GT(cameNear, 10);
+    EXPECT_GT(wentFar, 10);
+}
 
 TEST_F(TrafficDetailTest, ACarGoesFarOnceTheOnlyRacerNearItIsGone) {
     AICarScript& c = car(straightRoute(), -170, 1);
