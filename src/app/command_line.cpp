@@ -141,8 +141,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (o.help)
         return result;
     const bool auditing = o.auditLevels;
-    if ((o.jobs != 1 || o.carSpeedShare != 1 || o.auditCar != 0 || o.frameStep != 0.02f) && !auditing)
-        return fail("--jobs, --car, --car-speed and --frame-step go with --audit-levels");
+    if (o.jobs != 1 && !auditing && !o.auditRaces)
+        return fail("--jobs goes with --audit-levels or --audit-races");
+    if ((o.carSpeedShare != 1 || o.auditCar != 0 || o.frameStep != 0.02f) && !auditing)
+        return fail("--car, --car-speed and --frame-step go with --audit-levels");
     if (o.auditOnly && !auditing && !o.auditRaces)
         return fail("--only goes with --audit-levels or --audit-races");
     if (auditing && (o.scenario || o.autopilot || o.auditEconomy))
@@ -152,7 +154,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (o.auditEconomy && (!o.headless || o.scenario))
         return fail("--audit-economy goes with --headless alone");
     if (o.auditRaces && (!o.headless || o.scenario || o.autopilot || auditing || o.auditEconomy))
-        return fail("--audit-races goes with --headless alone (and --seed)");
+        return fail("--audit-races goes with --headless alone (and --only, --jobs, --seed)");
     if (o.headless && !o.scenario && !o.autopilot && !auditing && !o.auditEconomy && !o.auditRaces)
         return fail(
             "--headless needs --scenario FILE (or --autopilot, --audit-levels, --audit-economy, "
@@ -182,7 +184,7 @@ std::string usageText() {
            "                                     [--frame-step SECONDS]\n"
            "      the autopilot plays every level of every mode and a table says how each went; exit\n"
            "      code 1 when one was not won (--car-speed 0.33: its car held to a third of its top speed)\n"
-           "  torvanta --headless --audit-races [--only LEVEL,FIRST-LAST,...] [--seed N]\n"
+           "  torvanta --headless --audit-races [--jobs N] [--only LEVEL,FIRST-LAST,...] [--seed N]\n"
            "      the autopilot races every level of the circuit race and a table says how each went\n"
            "      (track, direction, opponents, outcome, finishing place, race time); exit code 1 when a\n"
            "      race came to no result (--only 25-48: just the easy rally list)\n"

@@ -1,9 +1,6 @@
 #include "app/level_audit.hpp"
 
-#include <poll.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot_switch.hpp"
+#include "app/child_jobs.hpp"
 #include "app/command_line.hpp"
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
@@ -119,99 +117,18 @@ AuditRow fromJson(const json& j) {
     return r;
 }
 
-// Runs the targets whose index is `k` modulo `jobs` in a child process, one JSON line per level
-// down `out`.
-[[noreturn]] void auditInChild(const std::vector<AuditTarget>& targets, const AuditOptions& options, int jobs,
-                               int k, int out) {
-    for (std::size_t i = static_cast<std::size_t>(k); i < targets.size();
-         i += static_cast<std::size_t>(jobs)) {
-        json line = toJson(auditLevel(targets[i], options));
-        line["index"] = i;
-        const std::string text = line.dump() + "\n";
-        for (std::size_t written = 0; written < text.size();) {
-            const ssize_t n = ::write(out, text.data() + written, text.size() - written);
-            if (n <= 0)
-                _exit(3);
-            written += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(out);
-    _exit(0);
-}
-
+// Plays the targets over `jobs` processes, each row sent back as JSON.
 std::vector<AuditRow> runInChildren(const std::vector<AuditTarget>& targets, const AuditOptions& options,
                                     int jobs,
                                     const std::function<void(const AuditRow&, std::size_t)>& progress) {
     std::vector<AuditRow> rows(targets.size());
-    std::vector<bool> arrived(targets.size(), false);
-    struct Child {
-        pid_t pid;
-        int fd;
-        std::string pending;
-    };
-    std::vector<Child> children;
-    std::fflush(nullptr);  // nothing buffered is written twice by the children
-    for (int k = 0; k < jobs; ++k) {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            break;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            for (const Child& c : children)
-                ::close(c.fd);
-            auditInChild(targets, options, jobs, k, fds[1]);
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            break;
-        }
-        children.push_back({pid, fds[0], {}});
-    }
     std::size_t done = 0;
-    while (true) {
-        std::vector<pollfd> polls;
-        for (const Child& c : children)
-            if (c.fd >= 0)
-                polls.push_back({c.fd, POLLIN, 0});
-        if (polls.empty())
-            break;
-        if (::poll(polls.data(), polls.size(), -1) < 0)
-            break;
-        for (Child& c : children) {
-            if (c.fd < 0)
-                continue;
-            const auto ready =
-                std::find_if(polls.begin(), polls.end(), [&](const pollfd& p) { return p.fd == c.fd; });
-            if (ready == polls.end() || ready->revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t n = ::read(c.fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                ::close(c.fd);
-                c.fd = -1;
-                continue;
-            }
-            c.pending.append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t end; (end = c.pending.find('\n')) != std::string::npos;) {
-                const json line = json::parse(c.pending.substr(0, end), nullptr, false);
-                c.pending.erase(0, end + 1);
-                if (!line.is_object() || !line.contains("index"))
-                    continue;
-                const std::size_t index = line["index"].get<std::size_t>();
-                if (index >= rows.size() || arrived[index])
-                    continue;
-                rows[index] = fromJson(line);
-                arrived[index] = true;
-                progress(rows[index], ++done);
-            }
-        }
-    }
-    for (const Child& c : children) {
-        int status = 0;
-        ::waitpid(c.pid, &status, 0);
-    }
+    const std::vector<bool> arrived = runForkedJobs(
+        targets.size(), jobs, [&](std::size_t i) { return toJson(auditLevel(targets[i], options)); },
+        [&](std::size_t i, const json& answer) {
+            rows[i] = fromJson(answer);
+            progress(rows[i], ++done);
+        });
     // A level whose process died before it reported it is an error, not a pass.
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (!arrived[i]) {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (line.options.auditRaces) {
         tv::RaceAuditOptions races;
         races.seed = line.options.seed.value_or(1);
-        return tv::runRaceAudit(races, line.options.auditOnly.value_or(""));
+        return tv::runRaceAudit(races, line.options.auditOnly.value_or(""), line.options.jobs);
     }
     if (line.options.auditEconomy)
         return tv::runEconomyAudit();

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/autopilot_switch.hpp"
+#include "app/child_jobs.hpp"
 #include "app/data_dir.hpp"
 #include "app/game_setup.hpp"
 #include "circuit/CarPositioning.hpp"
@@ -28,6 +31,7 @@ namespace tv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using json = nlohmann::json;
 
 bool shown(const Ref<GameObject>& o) {
     return o && o->activeInHierarchy();
@@ -198,7 +202,85 @@ std::optional<std::vector<int>> parseRaceLevels(const std::string& text, std::st
     return levels;
 }
 
-int runRaceAudit(const RaceAuditOptions& options, const std::string& only) {
+RaceAuditRow raceAlone(int level, const RaceAuditOptions& options) {
+    TemporaryDataDir scratch;
+    GameSetup setup;
+    setup.dataDir = scratch.path();
+    setup.seed = options.seed;
+    setup.adsAvailable = false;
+    std::unique_ptr<Engine> engine = createGameEngine(setup);
+    RaceAuditRow row = auditRace(*engine, level, options);
+    row.trackName = std::to_string(row.track) + " " + circuitTrackTable(*engine).track(row.track).name;
+    return row;
+}
+
+namespace {
+
+json toJson(const RaceAuditRow& r) {
+    return {{"level", r.level},
+            {"track", r.track},
+            {"trackName", r.trackName},
+            {"reverse", r.reverse},
+            {"opponents", r.opponents},
+            {"opponentSpeed", r.opponentSpeed},
+            {"opponentTorque", r.opponentTorque},
+            {"car", r.car},
+            {"outcome", r.outcome},
+            {"position", r.position},
+            {"raceTime", r.raceTime},
+            {"recoveries", r.recoveries},
+            {"rate", r.simulatedPerReal}};
+}
+
+RaceAuditRow fromJson(const json& j) {
+    RaceAuditRow r;
+    r.level = j.value("level", 0);
+    r.track = j.value("track", 0);
+    r.trackName = j.value("trackName", "");
+    r.reverse = j.value("reverse", false);
+    r.opponents = j.value("opponents", 0);
+    r.opponentSpeed = j.value("opponentSpeed", 0);
+    r.opponentTorque = j.value("opponentTorque", 0);
+    r.car = j.value("car", 0);
+    r.outcome = j.value("outcome", "error");
+    r.position = j.value("position", 0);
+    r.raceTime = j.value("raceTime", 0.0f);
+    r.recoveries = j.value("recoveries", 0);
+    r.simulatedPerReal = j.value("rate", 0.0);
+    return r;
+}
+
+}  // namespace
+
+std::vector<RaceAuditRow> raceLevels(const std::vector<int>& levels, const RaceAuditOptions& options,
+                                     int jobs,
+                                     const std::function<void(const RaceAuditRow&, std::size_t)>& progress) {
+    std::vector<RaceAuditRow> rows(levels.size());
+    std::size_t done = 0;
+    const auto arrive = [&](std::size_t i, RaceAuditRow row) {
+        rows[i] = std::move(row);
+        progress(rows[i], ++done);
+    };
+    if (jobs <= 1) {
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            arrive(i, raceAlone(levels[i], options));
+        return rows;
+    }
+    const std::vector<bool> arrived = runForkedJobs(
+        levels.size(), jobs, [&](std::size_t i) { return toJson(raceAlone(levels[i], options)); },
+        [&](std::size_t i, const json& answer) { arrive(i, fromJson(answer)); });
+    // A race whose process died before it reported is an error, not a result.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!arrived[i]) {
+            RaceAuditRow lost;
+            lost.level = levels[i];
+            lost.outcome = "error";
+            arrive(i, std::move(lost));
+        }
+    return rows;
+}
+
+int runRaceAudit(const RaceAuditOptions& options, const std::string& only, int jobs) {
     std::vector<int> levels;
     if (only.empty()) {
         for (int level = 1; level <= kCircuitLevels; ++level)
@@ -212,22 +294,12 @@ int runRaceAudit(const RaceAuditOptions& options, const std::string& only) {
         }
         levels = *chosen;
     }
-    TemporaryDataDir scratch;
-    GameSetup setup;
-    setup.dataDir = scratch.path();
-    setup.seed = options.seed;
-    setup.adsAvailable = false;
-    std::unique_ptr<Engine> engine = createGameEngine(setup);
-    const TrackTable& tracks = circuitTrackTable(*engine);
-    std::vector<RaceAuditRow> rows;
-    for (const int level : levels) {
-        RaceAuditRow row = auditRace(*engine, level, options);
-        row.trackName = std::to_string(row.track) + " " + tracks.track(row.track).name;
-        std::fprintf(stderr, "race %zu/%zu: level %d, track %d%s, %s (%.0f s)\n", rows.size() + 1,
-                     levels.size(), level, row.track, row.reverse ? " reversed" : "", row.outcome.c_str(),
-                     static_cast<double>(row.raceTime));
-        rows.push_back(std::move(row));
-    }
+    const std::vector<RaceAuditRow> rows =
+        raceLevels(levels, options, jobs, [&levels](const RaceAuditRow& row, std::size_t done) {
+            std::fprintf(stderr, "race %zu/%zu: level %d, track %d%s, %s (%.0f s)\n", done, levels.size(),
+                         row.level, row.track, row.reverse ? " reversed" : "", row.outcome.c_str(),
+                         static_cast<double>(row.raceTime));
+        });
     std::fputs(formatRaceAudit(rows, options).c_str(), stdout);
     return std::all_of(rows.begin(), rows.end(), [](const RaceAuditRow& r) { return r.decided(); }) ? 0 : 1;
 }

@@ -53,9 +53,20 @@ std::string formatRaceAudit(const std::vector<RaceAuditRow>& rows, const RaceAud
 /// 1..144, a range the wrong way round).
 std::optional<std::vector<int>> parseRaceLevels(const std::string& text, std::string& problem);
 
-/// `--audit-races`: races the 144 levels (or those of `only`, as parseRaceLevels reads it), shows
-/// progress on stderr, prints the table; exit code 0 when every race came to a result, 1 when one
-/// did not, 2 for a bad `only`.
-int runRaceAudit(const RaceAuditOptions& options, const std::string& only = "");
+/// Races level `level` as auditRace does, on a fresh engine and store of its own, so that its row
+/// does not depend on what was raced before it; the row's track name is filled in.
+RaceAuditRow raceAlone(int level, const RaceAuditOptions& options);
+
+/// Races `levels` with raceAlone over `jobs` processes (1: here, one after another), calling
+/// `progress` with each row as it comes in; returns the rows in the order of `levels`, the same
+/// whatever `jobs` is. A race whose process died comes back as an "error" row.
+std::vector<RaceAuditRow> raceLevels(
+    const std::vector<int>& levels, const RaceAuditOptions& options, int jobs,
+    const std::function<void(const RaceAuditRow&, std::size_t done)>& progress);
+
+/// `--audit-races`: races the 144 levels (or those of `only`, as parseRaceLevels reads it) over
+/// `jobs` processes, shows progress on stderr, prints the table; exit code 0 when every race came
+/// to a result, 1 when one did not, 2 for a bad `only`.
+int runRaceAudit(const RaceAuditOptions& options, const std::string& only = "", int jobs = 1);
 
 }  // namespace tv

@@ -33,6 +33,10 @@ TEST(CommandLine, AcceptsTheDocumentedForms) {
     CommandLine audit = parse({"--headless", "--audit-economy"});
     ASSERT_TRUE(audit.ok()) << audit.error;
     EXPECT_TRUE(audit.options.auditEconomy);
+    CommandLine races = parse({"--headless", "--audit-races", "--jobs", "4", "--only", "1-24"});
+    ASSERT_TRUE(races.ok()) << races.error;
+    EXPECT_TRUE(races.options.auditRaces);
+    EXPECT_EQ(races.options.jobs, 4);
     EXPECT_FALSE(window.options.fps) << "the display's rate unless asked";
     CommandLine anchors = parse({"--ui-anchor", "MainMenuScene:MenuCanvas/Garage", "--size", "1600x900"});
     ASSERT_TRUE(anchors.ok()) << anchors.error;
@@ -66,6 +70,9 @@ TEST(CommandLine, NamesTheProblemWithABadLine) {
         {{"--fps", "-5"}, "--fps"},
         {{"--fps", "1001"}, "--fps"},
         {{"--fps", "fast"}, "--fps"},
+        {{"--headless", "--audit-races", "--jobs", "0"}, "--jobs"},
+        {{"--headless", "--audit-races", "--car", "2"}, "--car"},
+        {{"--headless", "--autopilot", "--jobs", "2"}, "--jobs"},
     };
     for (const Case& c : cases) {
         CommandLine line = parse(c.args);

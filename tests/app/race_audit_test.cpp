@@ -1,8 +1,12 @@
-// The race audit's own parts: which levels --only picks, which car each level is raced in, and
-// the table it prints. The races themselves are the circuit race scene's tests.
+// The race audit's own parts: which levels --only picks, which car each level is raced in, the
+// table it prints, and that a level's row is the same however the audit is run. The races
+// themselves are the circuit race scene's tests.
 #include <gtest/gtest.h>
 
 #include "app/race_audit.hpp"
+
+#include <string>
+#include <vector>
 
 namespace tv::testing {
 namespace {
@@ -71,6 +75,45 @@ TEST(RaceAudit, TheTableHasALinePerRaceAndSaysWhenOneCameToNoResult) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("Stuck cars put back on the track: 3."), std::string::npos) << out;
+}
+
+// What a row says of its race, without the speed it was run at.
+std::string resultOf(const RaceAuditRow& r) {
+    return std::to_string(r.level) + " " + r.trackName + (r.reverse ? " rev " : " fwd ") +
+           std::to_string(r.opponents) + " " + std::to_string(r.car) + " " + r.outcome + " " +
+           std::to_string(r.position) + " " + std::to_string(r.raceTime) + " " + std::to_string(r.recoveries);
+}
+
+std::vector<std::string> resultsOf(const std::vector<RaceAuditRow>& rows) {
+    std::vector<std::string> out;
+    for (const RaceAuditRow& r : rows)
+        out.push_back(resultOf(r));
+    return out;
+}
+
+// Two short races (about 55 and 75 s) on different tracks. Raced one after the other on one engine,
+// the second came out 1.3 s slower than on its own: something the first race left in the engine
+// changed it.
+const std::vector<int> kShortLevels = {1, 5};
+
+TEST(RaceAudit, ALevelsRowIsTheSameAloneAfterOtherRacesAndOverSeveralProcesses) {
+    const RaceAuditOptions options;
+    std::size_t calls = 0;
+    const auto count = [&calls](const RaceAuditRow&, std::size_t) { ++calls; };
+    const std::vector<RaceAuditRow> inTurn = raceLevels(kShortLevels, options, 1, count);
+    ASSERT_EQ(inTurn.size(), 2u);
+    EXPECT_EQ(calls, 2u);
+    for (const RaceAuditRow& r : inTurn)
+        EXPECT_TRUE(r.decided()) << resultOf(r);
+    // Level 5 raced on its own, as `--only 5` races it, is the row it had after level 1.
+    const std::vector<RaceAuditRow> alone = raceLevels({5}, options, 1, count);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(resultOf(alone[0]), resultOf(inTurn[1]));
+    // Each race in a process of its own: the same rows, in the order asked.
+    calls = 0;
+    const std::vector<RaceAuditRow> forked = raceLevels(kShortLevels, options, 2, count);
+    EXPECT_EQ(calls, 2u);
+    EXPECT_EQ(resultsOf(forked), resultsOf(inTurn));
 }
 
 }  // namespace
