@@ -7,7 +7,33 @@
 namespace tv::testing {
 namespace {
 
-class RaycastTest : public PhysicsTest {};
+class RaycastTest : public PhysicsTest {
+  protected:
+    /// Casts three rays as one batch and one by one: each must get exactly what a lone ray gets.
+    /// Returns how many met something; when `skip` is given (a car), none may meet it.
+    int expectBatchAsLoneRays(const glm::vec3 (&origins)[3], const glm::vec3 (&directions)[3], float length,
+                              const GameObject* skip = nullptr) {
+        RaycastHit batch[3];
+        const unsigned hitMask = world->raycastBatch(origins, directions, batch, 3, length);
+        int hits = 0;
+        for (int r = 0; r < 3; ++r) {
+            RaycastHit single;
+            const bool hit = world->raycast(origins[r], directions[r], single, length);
+            EXPECT_EQ((hitMask >> r & 1u) != 0, hit) << "ray " << r;
+            if (!hit)
+                continue;
+            ++hits;
+            EXPECT_EQ(batch[r].collider, single.collider);
+            EXPECT_EQ(batch[r].distance, single.distance);
+            EXPECT_EQ(batch[r].point, single.point);
+            EXPECT_EQ(batch[r].normal, single.normal);
+            if (skip) {
+                EXPECT_NE(batch[r].gameObject, skip) << "a car's own box is never its sensors' hit";
+            }
+        }
+        return hits;
+    }
+};
 
 TEST_F(RaycastTest, ReportsTheClosestHitWithItsColliderObjectAndBodyObject) {
     GameObject& car = scene().createObject("Car");
@@ -294,21 +320,10 @@ TEST_F(RaycastTest, ABatchAmongTrafficMovedByItsTransformsAnswersBitForBitAsSing
             const glm::vec3 f = car->transform().forward();
             const glm::vec3 origins[3] = {eye, eye, eye};
             const glm::vec3 directions[3] = {f, f + glm::vec3(0.15f, 0, 0), f - glm::vec3(0.15f, 0, 0)};
-            RaycastHit batch[3];
-            const unsigned hitMask = world->raycastBatch(origins, directions, batch, 3, 8.0f);
-            for (int r = 0; r < 3; ++r) {
-                RaycastHit single;
-                const bool hit = world->raycast(origins[r], directions[r], single, 8.0f);
-                ASSERT_EQ((hitMask >> r & 1u) != 0, hit) << "frame " << frame << " ray " << r;
-                hit ? ++hits : ++misses;
-                if (!hit)
-                    continue;
-                EXPECT_EQ(batch[r].collider, single.collider);
-                EXPECT_EQ(batch[r].distance, single.distance);
-                EXPECT_EQ(batch[r].point, single.point);
-                EXPECT_EQ(batch[r].normal, single.normal);
-                EXPECT_NE(batch[r].gameObject, car) << "a car's own box is never its sensors' hit";
-            }
+            SCOPED_TRACE(frame);
+            const int met = expectBatchAsLoneRays(origins, directions, 8.0f, car);
+            hits += met;
+            misses += 3 - met;
         }
     }
     EXPECT_GT(hits, 0);
@@ -345,20 +360,9 @@ TEST_F(RaycastTest, ABatchBesideTurnedBarriersAnswersBitForBitAsSingleRays) {
     int hits = 0, misses = 0;
     auto compare = [&](const glm::vec3(&origins)[3], const glm::vec3& direction, float length) {
         const glm::vec3 directions[3] = {direction, direction, direction};
-        RaycastHit batch[3];
-        const unsigned hitMask = world->raycastBatch(origins, directions, batch, 3, length);
-        for (int r = 0; r < 3; ++r) {
-            RaycastHit single;
-            const bool hit = world->raycast(origins[r], direction, single, length);
-            ASSERT_EQ((hitMask >> r & 1u) != 0, hit) << "ray " << r;
-            hit ? ++hits : ++misses;
-            if (!hit)
-                continue;
-            EXPECT_EQ(batch[r].collider, single.collider);
-            EXPECT_EQ(batch[r].distance, single.distance);
-            EXPECT_EQ(batch[r].point, single.point);
-            EXPECT_EQ(batch[r].normal, single.normal);
-        }
+        const int met = expectBatchAsLoneRays(origins, directions, length);
+        hits += met;
+        misses += 3 - met;
     };
     for (int n = 0; n < 1500; ++n) {
         SCOPED_TRACE(n);
