@@ -162,13 +162,13 @@ constexpr const char* kRoadLabel = "road track, 6 opponents, traffic";
 // slowed by other work, never sped up. The short road race (about a minute) gets the most runs.
 BENCHMARK_CAPTURE(BM_RaceToResult, LapCircuit8Opponents, Race{}, kStep, kLapLabel)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_RaceToResult, LapCircuitAt60fps, Race{}, 1.0f / 60, kLap60Label)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(4);
 BENCHMARK_CAPTURE(BM_RaceToResult, RoadTrackWithTraffic, kRoadRace, kStep, kRoadLabel)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+    ->Iterations(10);
 
 // ---- cost per car: the race with eight opponents and with none, side by side --------------------
 
