@@ -141,6 +141,7 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     std::array<KeptShare, 8> keptShares_{};
     std::size_t nextKept_ = 0;  ///< the entry a new damping takes, in turn
 
+    btDbvtBroadphase* treeBroadphase_;         ///< the broadphase, when it is Bullet's tree one
     std::vector<btCollisionObject*> dynamic_;  ///< objects Bullet moves, in the object array's order
     std::vector<btRigidBody*> kinematic_;      ///< kinematic bodies, in the same order
     bool listsStale_ = true;

@@ -67,7 +67,8 @@ bool recordLess(const PairRecord& x, const PairRecord& y) {
 
 SteppingWorld::SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                              btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      treeBroadphase_(dynamic_cast<btDbvtBroadphase*>(broadphase)) {
     // Our island manager in place of Bullet's, made and freed as Bullet makes and frees its own.
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
@@ -159,7 +160,7 @@ void SteppingWorld::updateAabbs() {
         listBodies();
     for (btCollisionObject* object : dynamic_)
         if (object->isActive())
-            updateBodyBox(*this, *object);
+            updateBodyBox(*this, *object, treeBroadphase_);
 }
 
 void SteppingWorld::saveKinematicState(btScalar dt) {
@@ -260,7 +261,7 @@ void WorldImpl::syncBody(BodyProxy& b) {
         b.body->setWorldTransform(bodyTransformOf(b));
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         b.body->activate(true);
-        updateBodyBox(world, *b.body);
+        updateBodyBox(world, *b.body, &broadphase);
         b.seenChange = t.changeCount();
     }
     for (ColliderProxy* trigger : b.triggers) {
