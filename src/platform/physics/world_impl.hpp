@@ -207,6 +207,15 @@ struct WorldImpl {
     /// object of watched[i], the bits after it are the groups.
     MoveMarks* marks = nullptr;
     std::vector<MarkedGroup> markedGroups;
+    /// The bodies' marks come after the groups': bit bodyMarks + i is the mark of bodies[i]'s
+    /// object. A sync looks at the marked bodies alone, in list order, and at those a move of
+    /// theirs does not mark (a body below another object, one carrying triggers), whose bits
+    /// stand in `followedBodies`, word for word with the marks.
+    std::size_t bodyMarks = 0;
+    std::vector<uint64_t> followedBodies;
+    /// Bodies came or went, or one needs its rig made again: the next sync looks at every body
+    /// and hands out their marks anew.
+    bool bodiesStale = true;
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
@@ -297,6 +306,19 @@ struct WorldImpl {
     // Stepping.
     void sync();
     void syncBody(BodyProxy& body);
+    /// What a sync does for one body: its layer, its rig, its place.
+    void followBody(BodyProxy& body);
+    /// Gives each body's object its mark (see bodyMarks), after the watched colliders' and groups'.
+    void markBodies();
+    /// Follows the bodies whose marks are set and those followed every sync, in list order.
+    void syncMarkedBodies();
+    /// Clears the mark of a body whose move the world made itself and has already followed.
+    void unmarkBody(const BodyProxy& body, const Transform& t);
+    /// The body's wheels changed: its rig is made again at the next sync.
+    void rigChanged(BodyProxy& body) {
+        body.rigDirty = true;
+        bodiesStale = true;
+    }
     /// Follows a collider without a body after its object (the collider's own) moved or changed layer.
     void syncCollider(ColliderProxy& proxy, const GameObject& object);
     void rebuildWatched();

@@ -324,7 +324,10 @@ void WorldImpl::rebuildCompound(BodyProxy& body) {
         body.body->setWorldTransform(bodyTransformOf(body));
         world.updateSingleAabb(body.body.get());
     }
-    body.rigDirty = !body.wheels.empty();
+    if (!body.wheels.empty())
+        rigChanged(body);
+    else
+        body.rigDirty = false;
 }
 
 void WorldImpl::updateMassProperties(BodyProxy& body) {

@@ -309,26 +309,86 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
     movedSinceList();
 }
 
+void WorldImpl::followBody(BodyProxy& b) {
+    if (b.info.layer != b.owner->gameObject().layer()) {
+        b.info.layer = b.owner->gameObject().layer();
+        readdObject(*b.body);
+    }
+    if (b.rigDirty)
+        rebuildRig(b);
+    syncBody(b);
+}
+
 void WorldImpl::sync() {
     needsSync = false;
     // What moves here says so itself (syncBody, syncCollider, readdObject, the rig and compound
     // rebuilds): a sync that moves nothing keeps the list of moving boxes.
-    for (auto& b : bodies) {
-        if (b->info.layer != b->owner->gameObject().layer()) {
-            b->info.layer = b->owner->gameObject().layer();
-            readdObject(*b->body);
-        }
-        if (b->rigDirty)
-            rebuildRig(*b);
-        syncBody(*b);
+    // The bodies first, in list order: the order their boxes reach the broadphase.
+    const bool marksHold = !watchedStale && marks && !marks->structureChanged;
+    const bool lookAtAll = bodiesStale || !marksHold;
+    if (lookAtAll) {
+        for (auto& b : bodies)
+            followBody(*b);
+    } else {
+        syncMarkedBodies();
     }
-    if (!watchedStale && !(marks && marks->structureChanged)) {
+    if (marksHold) {
         syncMarked();
-        return;
+    } else {
+        rebuildWatched();
+        // Every watched collider looked at.
+        syncAll();
     }
-    rebuildWatched();
-    // Every watched collider looked at.
-    syncAll();
+    if (lookAtAll)
+        markBodies();
+}
+
+void WorldImpl::markBodies() {
+    bodiesStale = false;
+    if (!marks && !bodies.empty())
+        marks = &bodies.front()->owner->gameObject().engine().moveMarks();
+    if (!marks)
+        return;
+    bodyMarks = watched.size() + markedGroups.size();
+    marks->reserve(bodyMarks + bodies.size());
+    followedBodies.assign(marks->words().size(), 0);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const BodyProxy& b = *bodies[i];
+        Transform& t = b.owner->gameObject().transform();
+        const std::size_t bit = bodyMarks + i;
+        t.setMoveMark(marks, static_cast<uint32_t>(bit));
+        // A move up the chain marks nothing here, and riding triggers follow the body's every
+        // step: such bodies are looked at every sync, as all were.
+        if (t.parent() || !b.triggers.empty())
+            followedBodies[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+}
+
+void WorldImpl::syncMarkedBodies() {
+    std::vector<uint64_t>& words = marks->words();
+    const std::size_t first = bodyMarks, end = bodyMarks + bodies.size();
+    for (std::size_t w = first / 64; w * 64 < end; ++w) {
+        // This word's bits of the bodies' range, the followed ones added.
+        uint64_t range = ~uint64_t(0);
+        if (w == first / 64)
+            range &= ~uint64_t(0) << (first % 64);
+        if ((w + 1) * 64 > end)
+            range &= ~(~uint64_t(0) << (end % 64));
+        uint64_t bits = (words[w] | followedBodies[w]) & range;
+        words[w] &= ~range;
+        while (bits != 0) {
+            const std::size_t bit = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            followBody(*bodies[bit - first]);
+        }
+    }
+}
+
+void WorldImpl::unmarkBody(const BodyProxy& b, const Transform& t) {
+    const std::size_t bit = t.moveBit();
+    if (bodiesStale || t.moveMarks() != marks || bit < bodyMarks || bit - bodyMarks != b.slot)
+        return;
+    marks->words()[bit / 64] &= ~(uint64_t(1) << (bit % 64));
 }
 
 void WorldImpl::syncMarked() {
@@ -603,6 +663,7 @@ void WorldImpl::readBack(float dt) {
             Transform& t = body.owner->gameObject().transform();
             t.setPositionAndRotation(toGlm(w.getOrigin()) - r * body.com, r);
             body.seenChange = t.changeCount();
+            unmarkBody(body, t);  // the body is where its object now stands
         }
         readWheels(body, dt);
     }
