@@ -350,7 +350,14 @@ struct WorldImpl {
     bool testTriggerPair(const btBroadphasePair& pair);
     /// True for a pair whose boxes are apart and whose algorithm holds no manifold: Bullet's
     /// pass over it would change nothing.
-    bool idlePair(const btBroadphasePair& pair);
+    bool idlePair(btBroadphasePair& pair);
+    /// True when the algorithm of `pair` (which must have one) holds no contact manifold; noted on
+    /// the pair, so that a pair left idle step after step is not asked again (see nearCallback).
+    bool manifoldFree(btBroadphasePair& pair);
+    /// The note on a pair (its m_internalTmpValue) that its algorithm holds no manifold.
+    static constexpr int kNoManifold = 0x6e6f6d;
+    /// False only for tests: every pair's manifolds are asked for every step, as before the note.
+    bool rememberManifoldFree = true;
     void collectTouches();
     void queueCollision(const Touch& touch, std::size_t firstRecord, std::size_t endRecord);
     void dispatch();

@@ -685,11 +685,30 @@ Collider* WorldImpl::colliderOf(const ObjectInfo& info, int child) const {
 void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
     WorldImpl& self = *static_cast<WorldDispatcher&>(dispatcher).owner;
-    if (!self.testTriggerPair(pair) && !self.idlePair(pair))
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (self.testTriggerPair(pair) || self.idlePair(pair))
+        return;
+    // Bullet's pass may make or keep manifolds: what was known of the pair no longer holds.
+    pair.m_internalTmpValue = 0;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-bool WorldImpl::idlePair(const btBroadphasePair& pair) {
+bool WorldImpl::manifoldFree(btBroadphasePair& pair) {
+    // Only Bullet's pass over a pair makes manifolds for it (its algorithm is made there too), and
+    // every pass goes through nearCallback, which forgets the note: a pair found without one and
+    // left alone since has none still. Bullet makes a new pair with the note at zero and leaves it
+    // alone (it is a field Bullet's tree broadphase and pair cache do not use); a pair moved in
+    // the cache's array takes it along.
+    if (rememberManifoldFree && pair.m_internalTmpValue == kNoManifold)
+        return true;
+    pairManifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(pairManifolds);
+    if (pairManifolds.size() != 0)
+        return false;
+    pair.m_internalTmpValue = kNoManifold;
+    return true;
+}
+
+bool WorldImpl::idlePair(btBroadphasePair& pair) {
     // Most pairs the stretched tree boxes make are a car and a piece of track it is not on. Once
     // their algorithm has been made and holds no contact manifold, Bullet's own pass over such a
     // pair whose boxes are apart finds nothing, makes nothing and frees nothing: skipping it
@@ -705,9 +724,7 @@ bool WorldImpl::idlePair(const btBroadphasePair& pair) {
     const btCollisionObject* compound = boxesMeet ? compoundOf(o0, o1) : nullptr;
     if (boxesMeet && !compound)
         return false;
-    pairManifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(pairManifolds);
-    if (pairManifolds.size() != 0)
+    if (!manifoldFree(pair))
         return false;
     if (!boxesMeet)
         return true;
