@@ -318,6 +318,8 @@ void WorldImpl::rebuildCompound(BodyProxy& body) {
         compound.addChildShape(toBt(p->localPosition - body.com, p->localRotation), p->shape.get());
     }
     updateMassProperties(body);
+    // (A part that is a triangle mesh leaves the body's trigger overlaps to Bullet's own tests.)
+    body.info.testable = overlapTestable(*body.compound);
     if (body.body && body.body->getBroadphaseHandle()) {
         // Old contact caches refer to the children as they were.
         world.getPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), &dispatcher);

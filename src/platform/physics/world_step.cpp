@@ -751,7 +751,7 @@ bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
     auto* i1 = static_cast<ObjectInfo*>(o1.getUserPointer());
     if (!i0 || !i1 || !(i0->trigger || i1->trigger))
         return false;
-    if (!overlapTestable(*o0.getCollisionShape()) || !overlapTestable(*o1.getCollisionShape()))
+    if (!i0->testable || !i1->testable)
         return false;  // triangle meshes keep Bullet's own tests
     // The proxies keep the objects' own boxes; the tree's are stretched ahead of movers.
     if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))
