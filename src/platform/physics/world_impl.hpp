@@ -353,7 +353,19 @@ struct WorldImpl {
     bool idlePair(btBroadphasePair& pair);
     /// True when the algorithm of `pair` (which must have one) holds no contact manifold; noted on
     /// the pair, so that a pair left idle step after step is not asked again (see nearCallback).
-    bool manifoldFree(btBroadphasePair& pair);
+    /// Inline: most pairs of a step are asked, and most have the note.
+    bool manifoldFree(btBroadphasePair& pair) {
+        // Only Bullet's pass over a pair makes manifolds for it (its algorithm is made there too),
+        // and every pass goes through nearCallback, which forgets the note: a pair found without
+        // one and left alone since has none still. Bullet makes a new pair with the note at zero
+        // and leaves it alone (a field Bullet's tree broadphase and pair cache do not use); a pair
+        // moved in the cache's array takes it along.
+        if (rememberManifoldFree && pair.m_internalTmpValue == kNoManifold)
+            return true;
+        return askManifoldFree(pair);
+    }
+    /// manifoldFree asking the pair's algorithm, and noting the answer when it has none.
+    bool askManifoldFree(btBroadphasePair& pair);
     /// The note on a pair (its m_internalTmpValue) that its algorithm holds no manifold.
     static constexpr int kNoManifold = 0x6e6f6d;
     /// False only for tests: every pair's manifolds are asked for every step, as before the note.

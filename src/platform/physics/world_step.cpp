@@ -692,14 +692,7 @@ void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-bool WorldImpl::manifoldFree(btBroadphasePair& pair) {
-    // Only Bullet's pass over a pair makes manifolds for it (its algorithm is made there too), and
-    // every pass goes through nearCallback, which forgets the note: a pair found without one and
-    // left alone since has none still. Bullet makes a new pair with the note at zero and leaves it
-    // alone (it is a field Bullet's tree broadphase and pair cache do not use); a pair moved in
-    // the cache's array takes it along.
-    if (rememberManifoldFree && pair.m_internalTmpValue == kNoManifold)
-        return true;
+bool WorldImpl::askManifoldFree(btBroadphasePair& pair) {
     pairManifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(pairManifolds);
     if (pairManifolds.size() != 0)
