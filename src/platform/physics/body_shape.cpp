@@ -1,8 +1,10 @@
 #include "platform/physics/body_shape.hpp"
 
+#include "platform/physics/broadphase_box.hpp"
+
 namespace tv::physics_detail {
 
-void updateBodyBox(btCollisionWorld& world, btCollisionObject& object) {
+void updateBodyBox(btCollisionWorld& world, btCollisionObject& object, btDbvtBroadphase* treeBroadphase) {
     const btCollisionShape& shape = *object.getCollisionShape();
     if (shape.getUserIndex() != BodyShape::kUserIndex || shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
         world.updateSingleAabb(&object);
@@ -29,7 +31,10 @@ void updateBodyBox(btCollisionWorld& world, btCollisionObject& object) {
         world.updateSingleAabb(&object);
         return;
     }
-    world.getBroadphase()->setAabb(object.getBroadphaseHandle(), low, high, world.getDispatcher());
+    if (treeBroadphase)
+        moveBroadphaseBox(*treeBroadphase, *object.getBroadphaseHandle(), low, high, world.getDispatcher());
+    else
+        world.getBroadphase()->setAabb(object.getBroadphaseHandle(), low, high, world.getDispatcher());
 }
 
 }  // namespace tv::physics_detail

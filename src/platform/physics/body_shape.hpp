@@ -35,6 +35,9 @@ class BodyShape : public btCompoundShape {
 /// Brings the broadphase box of `object` up to date as `world.updateSingleAabb` does (the shape's
 /// box grown by the contact threshold and, for a simulated body, stretched over where it is
 /// headed), to the bit; inline for a body's BodyShape, through Bullet for any other shape.
-void updateBodyBox(btCollisionWorld& world, btCollisionObject& object);
+/// `treeBroadphase`, when given, is the world's broadphase: a box that stays inside its tree
+/// leaf is then kept without a call into Bullet (see moveBroadphaseBox).
+void updateBodyBox(btCollisionWorld& world, btCollisionObject& object,
+                   btDbvtBroadphase* treeBroadphase = nullptr);
 
 }  // namespace tv::physics_detail

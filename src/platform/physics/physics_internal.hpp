@@ -51,7 +51,8 @@ struct ObjectInfo {
     /// A moving collider kept in the world's mover list, and in Bullet's world only while a
     /// simulated body is near (see MoverSet).
     bool tracked = false;
-    /// The shape can be tested for overlaps by our own tests (see overlapTestable).
+    /// The shape can be tested for overlaps by our own tests (see overlapTestable): set with
+    /// the shape, and for a body with each new compound of its parts.
     bool testable = true;
     Motion motion = Motion::Static;
     /// The collider's or body's place in the order they were registered: pairs and their events

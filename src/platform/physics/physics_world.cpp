@@ -412,6 +412,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     b.seenChange = rb.gameObject().transform().changeCount();
     w.addObject(*b.body, b.info);
+    w.bodiesStale = true;
     rb.pushSettings();
     if (!rb.isKinematic()) {
         b.body->setLinearVelocity(toBt(rb.storedVelocity_));
@@ -435,6 +436,10 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     w.removeObject(*b.body);
     rb.proxy_ = nullptr;
     rb.world_ = nullptr;
+    // Its object need not mark its moves any more (the bodies get their marks anew).
+    w.bodiesStale = true;
+    if (rb.gameObject().transform().moveMarks() == w.marks)
+        rb.gameObject().transform().setMoveMark(nullptr, 0);
     // What rode on the body goes back on its own (or onto a body further up).
     std::vector<ColliderProxy*> riders = b.solids;
     riders.insert(riders.end(), b.triggers.begin(), b.triggers.end());
@@ -481,7 +486,7 @@ void PhysicsWorld::addWheel(WheelCollider& wheel) {
     if (b) {
         if (std::find(b->wheels.begin(), b->wheels.end(), &wheel) == b->wheels.end())
             b->wheels.push_back(&wheel);
-        b->rigDirty = true;
+        w.rigChanged(*b);
     }
     w.needsSync = true;
 }
@@ -490,7 +495,7 @@ void PhysicsWorld::removeWheel(WheelCollider& wheel) {
     if (Rigidbody* rb = wheel.body_)
         if (BodyProxy* b = rb->proxy_) {
             b->wheels.erase(std::remove(b->wheels.begin(), b->wheels.end(), &wheel), b->wheels.end());
-            b->rigDirty = true;
+            impl_->rigChanged(*b);
         }
     wheel.body_ = nullptr;
     wheel.index_ = -1;

@@ -141,6 +141,7 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     std::array<KeptShare, 8> keptShares_{};
     std::size_t nextKept_ = 0;  ///< the entry a new damping takes, in turn
 
+    btDbvtBroadphase* treeBroadphase_;         ///< the broadphase, when it is Bullet's tree one
     std::vector<btCollisionObject*> dynamic_;  ///< objects Bullet moves, in the object array's order
     std::vector<btRigidBody*> kinematic_;      ///< kinematic bodies, in the same order
     bool listsStale_ = true;
@@ -206,6 +207,15 @@ struct WorldImpl {
     /// object of watched[i], the bits after it are the groups.
     MoveMarks* marks = nullptr;
     std::vector<MarkedGroup> markedGroups;
+    /// The bodies' marks come after the groups': bit bodyMarks + i is the mark of bodies[i]'s
+    /// object. A sync looks at the marked bodies alone, in list order, and at those a move of
+    /// theirs does not mark (a body below another object, one carrying triggers), whose bits
+    /// stand in `followedBodies`, word for word with the marks.
+    std::size_t bodyMarks = 0;
+    std::vector<uint64_t> followedBodies;
+    /// Bodies came or went, or one needs its rig made again: the next sync looks at every body
+    /// and hands out their marks anew.
+    bool bodiesStale = true;
     std::array<uint32_t, layers::Count> layerMatrix{};  ///< bit j of entry i: layers i and j collide
     bool needsSync = true;
     uint64_t steps = 0;
@@ -296,6 +306,19 @@ struct WorldImpl {
     // Stepping.
     void sync();
     void syncBody(BodyProxy& body);
+    /// What a sync does for one body: its layer, its rig, its place.
+    void followBody(BodyProxy& body);
+    /// Gives each body's object its mark (see bodyMarks), after the watched colliders' and groups'.
+    void markBodies();
+    /// Follows the bodies whose marks are set and those followed every sync, in list order.
+    void syncMarkedBodies();
+    /// Clears the mark of a body whose move the world made itself and has already followed.
+    void unmarkBody(const BodyProxy& body, const Transform& t);
+    /// The body's wheels changed: its rig is made again at the next sync.
+    void rigChanged(BodyProxy& body) {
+        body.rigDirty = true;
+        bodiesStale = true;
+    }
     /// Follows a collider without a body after its object (the collider's own) moved or changed layer.
     void syncCollider(ColliderProxy& proxy, const GameObject& object);
     void rebuildWatched();
@@ -327,7 +350,26 @@ struct WorldImpl {
     bool testTriggerPair(const btBroadphasePair& pair);
     /// True for a pair whose boxes are apart and whose algorithm holds no manifold: Bullet's
     /// pass over it would change nothing.
-    bool idlePair(const btBroadphasePair& pair);
+    bool idlePair(btBroadphasePair& pair);
+    /// True when the algorithm of `pair` (which must have one) holds no contact manifold; noted on
+    /// the pair, so that a pair left idle step after step is not asked again (see nearCallback).
+    /// Inline: most pairs of a step are asked, and most have the note.
+    bool manifoldFree(btBroadphasePair& pair) {
+        // Only Bullet's pass over a pair makes manifolds for it (its algorithm is made there too),
+        // and every pass goes through nearCallback, which forgets the note: a pair found without
+        // one and left alone since has none still. Bullet makes a new pair with the note at zero
+        // and leaves it alone (a field Bullet's tree broadphase and pair cache do not use); a pair
+        // moved in the cache's array takes it along.
+        if (rememberManifoldFree && pair.m_internalTmpValue == kNoManifold)
+            return true;
+        return askManifoldFree(pair);
+    }
+    /// manifoldFree asking the pair's algorithm, and noting the answer when it has none.
+    bool askManifoldFree(btBroadphasePair& pair);
+    /// The note on a pair (its m_internalTmpValue) that its algorithm holds no manifold.
+    static constexpr int kNoManifold = 0x6e6f6d;
+    /// False only for tests: every pair's manifolds are asked for every step, as before the note.
+    bool rememberManifoldFree = true;
     void collectTouches();
     void queueCollision(const Touch& touch, std::size_t firstRecord, std::size_t endRecord);
     void dispatch();

@@ -318,13 +318,18 @@ void WorldImpl::rebuildCompound(BodyProxy& body) {
         compound.addChildShape(toBt(p->localPosition - body.com, p->localRotation), p->shape.get());
     }
     updateMassProperties(body);
+    // (A part that is a triangle mesh leaves the body's trigger overlaps to Bullet's own tests.)
+    body.info.testable = overlapTestable(*body.compound);
     if (body.body && body.body->getBroadphaseHandle()) {
         // Old contact caches refer to the children as they were.
         world.getPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), &dispatcher);
         body.body->setWorldTransform(bodyTransformOf(body));
         world.updateSingleAabb(body.body.get());
     }
-    body.rigDirty = !body.wheels.empty();
+    if (!body.wheels.empty())
+        rigChanged(body);
+    else
+        body.rigDirty = false;
 }
 
 void WorldImpl::updateMassProperties(BodyProxy& body) {

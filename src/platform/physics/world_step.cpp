@@ -67,7 +67,8 @@ bool recordLess(const PairRecord& x, const PairRecord& y) {
 
 SteppingWorld::SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                              btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      treeBroadphase_(dynamic_cast<btDbvtBroadphase*>(broadphase)) {
     // Our island manager in place of Bullet's, made and freed as Bullet makes and frees its own.
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
@@ -159,7 +160,7 @@ void SteppingWorld::updateAabbs() {
         listBodies();
     for (btCollisionObject* object : dynamic_)
         if (object->isActive())
-            updateBodyBox(*this, *object);
+            updateBodyBox(*this, *object, treeBroadphase_);
 }
 
 void SteppingWorld::saveKinematicState(btScalar dt) {
@@ -260,7 +261,7 @@ void WorldImpl::syncBody(BodyProxy& b) {
         b.body->setWorldTransform(bodyTransformOf(b));
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         b.body->activate(true);
-        updateBodyBox(world, *b.body);
+        updateBodyBox(world, *b.body, &broadphase);
         b.seenChange = t.changeCount();
     }
     for (ColliderProxy* trigger : b.triggers) {
@@ -308,26 +309,86 @@ void WorldImpl::syncCollider(ColliderProxy& p, const GameObject& o) {
     movedSinceList();
 }
 
+void WorldImpl::followBody(BodyProxy& b) {
+    if (b.info.layer != b.owner->gameObject().layer()) {
+        b.info.layer = b.owner->gameObject().layer();
+        readdObject(*b.body);
+    }
+    if (b.rigDirty)
+        rebuildRig(b);
+    syncBody(b);
+}
+
 void WorldImpl::sync() {
     needsSync = false;
     // What moves here says so itself (syncBody, syncCollider, readdObject, the rig and compound
     // rebuilds): a sync that moves nothing keeps the list of moving boxes.
-    for (auto& b : bodies) {
-        if (b->info.layer != b->owner->gameObject().layer()) {
-            b->info.layer = b->owner->gameObject().layer();
-            readdObject(*b->body);
-        }
-        if (b->rigDirty)
-            rebuildRig(*b);
-        syncBody(*b);
+    // The bodies first, in list order: the order their boxes reach the broadphase.
+    const bool marksHold = !watchedStale && marks && !marks->structureChanged;
+    const bool lookAtAll = bodiesStale || !marksHold;
+    if (lookAtAll) {
+        for (auto& b : bodies)
+            followBody(*b);
+    } else {
+        syncMarkedBodies();
     }
-    if (!watchedStale && !(marks && marks->structureChanged)) {
+    if (marksHold) {
         syncMarked();
-        return;
+    } else {
+        rebuildWatched();
+        // Every watched collider looked at.
+        syncAll();
     }
-    rebuildWatched();
-    // Every watched collider looked at.
-    syncAll();
+    if (lookAtAll)
+        markBodies();
+}
+
+void WorldImpl::markBodies() {
+    bodiesStale = false;
+    if (!marks && !bodies.empty())
+        marks = &bodies.front()->owner->gameObject().engine().moveMarks();
+    if (!marks)
+        return;
+    bodyMarks = watched.size() + markedGroups.size();
+    marks->reserve(bodyMarks + bodies.size());
+    followedBodies.assign(marks->words().size(), 0);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const BodyProxy& b = *bodies[i];
+        Transform& t = b.owner->gameObject().transform();
+        const std::size_t bit = bodyMarks + i;
+        t.setMoveMark(marks, static_cast<uint32_t>(bit));
+        // A move up the chain marks nothing here, and riding triggers follow the body's every
+        // step: such bodies are looked at every sync, as all were.
+        if (t.parent() || !b.triggers.empty())
+            followedBodies[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+}
+
+void WorldImpl::syncMarkedBodies() {
+    std::vector<uint64_t>& words = marks->words();
+    const std::size_t first = bodyMarks, end = bodyMarks + bodies.size();
+    for (std::size_t w = first / 64; w * 64 < end; ++w) {
+        // This word's bits of the bodies' range, the followed ones added.
+        uint64_t range = ~uint64_t(0);
+        if (w == first / 64)
+            range &= ~uint64_t(0) << (first % 64);
+        if ((w + 1) * 64 > end)
+            range &= ~(~uint64_t(0) << (end % 64));
+        uint64_t bits = (words[w] | followedBodies[w]) & range;
+        words[w] &= ~range;
+        while (bits != 0) {
+            const std::size_t bit = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            followBody(*bodies[bit - first]);
+        }
+    }
+}
+
+void WorldImpl::unmarkBody(const BodyProxy& b, const Transform& t) {
+    const std::size_t bit = t.moveBit();
+    if (bodiesStale || t.moveMarks() != marks || bit < bodyMarks || bit - bodyMarks != b.slot)
+        return;
+    marks->words()[bit / 64] &= ~(uint64_t(1) << (bit % 64));
 }
 
 void WorldImpl::syncMarked() {
@@ -602,6 +663,7 @@ void WorldImpl::readBack(float dt) {
             Transform& t = body.owner->gameObject().transform();
             t.setPositionAndRotation(toGlm(w.getOrigin()) - r * body.com, r);
             body.seenChange = t.changeCount();
+            unmarkBody(body, t);  // the body is where its object now stands
         }
         readWheels(body, dt);
     }
@@ -623,11 +685,23 @@ Collider* WorldImpl::colliderOf(const ObjectInfo& info, int child) const {
 void WorldImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
     WorldImpl& self = *static_cast<WorldDispatcher&>(dispatcher).owner;
-    if (!self.testTriggerPair(pair) && !self.idlePair(pair))
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (self.testTriggerPair(pair) || self.idlePair(pair))
+        return;
+    // Bullet's pass may make or keep manifolds: what was known of the pair no longer holds.
+    pair.m_internalTmpValue = 0;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-bool WorldImpl::idlePair(const btBroadphasePair& pair) {
+bool WorldImpl::askManifoldFree(btBroadphasePair& pair) {
+    pairManifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(pairManifolds);
+    if (pairManifolds.size() != 0)
+        return false;
+    pair.m_internalTmpValue = kNoManifold;
+    return true;
+}
+
+bool WorldImpl::idlePair(btBroadphasePair& pair) {
     // Most pairs the stretched tree boxes make are a car and a piece of track it is not on. Once
     // their algorithm has been made and holds no contact manifold, Bullet's own pass over such a
     // pair whose boxes are apart finds nothing, makes nothing and frees nothing: skipping it
@@ -643,9 +717,7 @@ bool WorldImpl::idlePair(const btBroadphasePair& pair) {
     const btCollisionObject* compound = boxesMeet ? compoundOf(o0, o1) : nullptr;
     if (boxesMeet && !compound)
         return false;
-    pairManifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(pairManifolds);
-    if (pairManifolds.size() != 0)
+    if (!manifoldFree(pair))
         return false;
     if (!boxesMeet)
         return true;
@@ -672,7 +744,7 @@ bool WorldImpl::testTriggerPair(const btBroadphasePair& pair) {
     auto* i1 = static_cast<ObjectInfo*>(o1.getUserPointer());
     if (!i0 || !i1 || !(i0->trigger || i1->trigger))
         return false;
-    if (!overlapTestable(*o0.getCollisionShape()) || !overlapTestable(*o1.getCollisionShape()))
+    if (!i0->testable || !i1->testable)
         return false;  // triangle meshes keep Bullet's own tests
     // The proxies keep the objects' own boxes; the tree's are stretched ahead of movers.
     if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax))

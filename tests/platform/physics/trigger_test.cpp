@@ -266,6 +266,32 @@ TEST_F(TriggerTest, BodyReportsThePartOfItThatEntered) {
     EXPECT_EQ(zoneLog.entries, std::vector<std::string>{"enter:Rear"});
 }
 
+// A part that is no convex shape (here a mesh without triangles) leaves the body's trigger
+// overlaps to Bullet's own tests; once it is gone, ours take over. Either way the zone sees the
+// body's box come and go.
+TEST_F(TriggerTest, ABodyWithAPartOurTestsCannotTakeStillEntersAndLeaves) {
+    GameObject& zone = box("Zone", {0, 0, 10}, {4, 4, 1}, true);
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    GameObject& car = scene().createObject("Car");
+    GameObject& solid = scene().createObject("Solid", &car);
+    solid.addComponent<BoxCollider>(glm::vec3(1));
+    GameObject& hollow = scene().createObject("Hollow", &car);
+    hollow.transform().setLocalPosition({0, 0, -1});
+    auto& empty = hollow.addComponent<MeshCollider>(std::make_shared<TriangleMesh>());
+    Rigidbody& rb = body(car);
+    rb.setUseGravity(false);
+    rb.setVelocity({0, 0, 10});
+    seconds(2.0f);
+    EXPECT_EQ(zoneLog.entries, (std::vector<std::string>{"enter:Solid", "exit:Solid"}));
+
+    empty.setEnabled(false);
+    rb.setVelocity({0, 0, -10});
+    seconds(2.0f);
+    EXPECT_EQ(zoneLog.entries,
+              (std::vector<std::string>{"enter:Solid", "exit:Solid", "enter:Solid", "exit:Solid"}));
+    EXPECT_LT(car.transform().position().z, 6.0f);
+}
+
 TEST_F(TriggerTest, TriangleMeshMovedByItsTransformTriggersToo) {
     GameObject& zone = box("Zone", {0, 0, 10}, {4, 4, 1}, true);
     auto& zoneLog = zone.addComponent<ContactLog>();
