@@ -221,6 +221,19 @@ void SteppingWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void SteppingWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (getNumConstraints() != 0) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    btDispatcher* dispatcher = getDispatcher();
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+    islandBatch_.begin(*m_constraintSolver, solverInfo, getDebugDrawer(), dispatcher);
+    m_islandManager->buildAndProcessIslands(dispatcher, this, &islandBatch_);
+    islandBatch_.finish();
+    m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
+}
+
 btTransform colliderPlacement(const Transform& t, const glm::vec3& centre) {
     if (!t.parent()) {
         // At the top of the hierarchy (as traffic is) the local values are the world's: no need

@@ -3,6 +3,7 @@
 // works out again and again (a damping's share kept per step): side by side with Bullet's own
 // world, the same scene must move to the same bits, and a fast body that did ask for contacts
 // ahead must still be stopped by them.
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr int kSteps = 60;
 constexpr btScalar kWallX = 5;
 
 /// A thin wall across +x, a floor, a fast small ball shot at the wall and a box dropped on the
-/// floor, in a world of type World.
+/// floor, and three bodies falling high above it, in a world of type World.
 template <class World>
 struct Scene {
     btDefaultCollisionConfiguration configuration;
@@ -32,10 +33,13 @@ struct Scene {
     btBoxShape floorShape{btVector3(50, 0.5f, 50)};
     btSphereShape ballShape{0.1f};
     btBoxShape crateShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btBoxShape plankShape{btVector3(2, 0.1f, 0.4f)};
     btCollisionObject wall, floor;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::size_t firstFree = 0;  ///< the first of the bodies high above the floor
 
-    explicit Scene(bool ballAsksForContactsAhead) {
+    /// Without `grounded`, the bodies high above the floor alone.
+    explicit Scene(bool ballAsksForContactsAhead, bool grounded = true) {
         world.setGravity(btVector3(0, -9.81f, 0));
         wall.setCollisionShape(&wallShape);
         wall.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kWallX, 1, 0)));
@@ -45,20 +49,45 @@ struct Scene {
         floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world.addCollisionObject(&floor, btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        btRigidBody& ball = add(ballShape, 0.2f, btVector3(0, 1, 0.3f));
-        ball.setLinearVelocity(btVector3(150, 0, 0));
-        if (ballAsksForContactsAhead) {
-            ball.setCcdMotionThreshold(0.05f);
-            ball.setCcdSweptSphereRadius(0.1f);
+        if (grounded) {
+            btRigidBody& ball = add(ballShape, 0.2f, btVector3(0, 1, 0.3f));
+            ball.setLinearVelocity(btVector3(150, 0, 0));
+            if (ballAsksForContactsAhead) {
+                ball.setCcdMotionThreshold(0.05f);
+                ball.setCcdSweptSphereRadius(0.1f);
+            }
+            btRigidBody& crate = add(crateShape, 40, btVector3(-3, 2, 0));
+            crate.setAngularVelocity(btVector3(0.5f, 1, 0));
+            // Damped as a car is, and a second one damped otherwise: each keeps its own share.
+            crate.setDamping(0.02f, 0.05f);
+            btRigidBody& slider = add(crateShape, 10, btVector3(3, 0.5f, -4));
+            slider.setLinearVelocity(btVector3(-2, 0, 1));
+            slider.setAngularVelocity(btVector3(0, 3, 0));
+            slider.setDamping(0.3f, 0.6f);
         }
-        btRigidBody& crate = add(crateShape, 40, btVector3(-3, 2, 0));
-        crate.setAngularVelocity(btVector3(0.5f, 1, 0));
-        // Damped as a car is, and a second one damped otherwise: each keeps its own share.
-        crate.setDamping(0.02f, 0.05f);
-        btRigidBody& slider = add(crateShape, 10, btVector3(3, 0.5f, -4));
-        slider.setLinearVelocity(btVector3(-2, 0, 1));
-        slider.setAngularVelocity(btVector3(0, 3, 0));
-        slider.setDamping(0.3f, 0.6f);
+        firstFree = bodies.size();
+        // High above the floor, touching nothing for the whole run: pushed and turned by forces
+        // and torques every step (see push), one of them held to some axes, one spinning about
+        // a lopsided shape's axes so that the gyroscopic term matters.
+        btRigidBody& drifter = add(crateShape, 5, btVector3(0, 30, 0));
+        drifter.setAngularVelocity(btVector3(1.5f, -0.25f, 2));
+        btRigidBody& held = add(crateShape, 8, btVector3(10, 40, 5));
+        held.setLinearFactor(btVector3(1, 0, 1));
+        held.setAngularFactor(btVector3(0, 1, 0));
+        held.setLinearVelocity(btVector3(0.5f, 0, -1));
+        btRigidBody& spinner = add(plankShape, 12, btVector3(-10, 50, -5));
+        spinner.setAngularVelocity(btVector3(4, 7, -3));
+        spinner.setDamping(0.02f, 0.05f);
+    }
+
+    /// The forces and torques of a step, different each step.
+    void push(int step) {
+        const auto k = static_cast<btScalar>(step);
+        for (std::size_t i = firstFree; i < bodies.size(); ++i) {
+            const auto f = static_cast<btScalar>(i);
+            bodies[i]->applyForce(btVector3(3 * f - k, 2 + k * 0.5f, -f), btVector3(0.1f * k, 0.3f, -0.2f));
+            bodies[i]->applyTorque(btVector3(0.7f * k - f, f, 0.25f * k));
+        }
     }
 
     btRigidBody& add(btCollisionShape& shape, btScalar mass, const btVector3& at) {
@@ -79,13 +108,24 @@ struct Scene {
     }
 };
 
+/// True when the two vectors are the same to the last bit (a zero's sign included).
+bool sameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
 /// True when the two transforms are the same to the last bit.
 bool sameBits(const btTransform& a, const btTransform& b) {
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (a.getBasis()[i][j] != b.getBasis()[i][j])
-                return false;
-    return a.getOrigin() == b.getOrigin();
+        if (!sameBits(a.getBasis()[i], b.getBasis()[i]))
+            return false;
+    return sameBits(a.getOrigin(), b.getOrigin());
+}
+
+/// True when the two bodies stand and move the same to the last bit.
+bool sameBits(const btRigidBody& a, const btRigidBody& b) {
+    return sameBits(a.getWorldTransform(), b.getWorldTransform()) &&
+           sameBits(a.getLinearVelocity(), b.getLinearVelocity()) &&
+           sameBits(a.getAngularVelocity(), b.getAngularVelocity());
 }
 
 class SteppingWorldTest : public ::testing::TestWithParam<bool> {};
@@ -94,10 +134,12 @@ TEST_P(SteppingWorldTest, MovesEveryBodyAsBulletsOwnStepDoes) {
     Scene<btDiscreteDynamicsWorld> bullets(GetParam());
     Scene<SteppingWorld> ours(GetParam());
     for (int step = 0; step < kSteps; ++step) {
+        bullets.push(step);
+        ours.push(step);
         bullets.world.stepSimulation(kStep, 0);
         ours.world.stepSimulation(kStep, 0);
         for (std::size_t i = 0; i < ours.bodies.size(); ++i)
-            ASSERT_TRUE(sameBits(ours.bodies[i]->getWorldTransform(), bullets.bodies[i]->getWorldTransform()))
+            ASSERT_TRUE(sameBits(*ours.bodies[i], *bullets.bodies[i]))
                 << "body " << i << " after step " << step;
     }
     const btScalar ballX = ours.bodies[0]->getWorldTransform().getOrigin().x();
@@ -105,6 +147,24 @@ TEST_P(SteppingWorldTest, MovesEveryBodyAsBulletsOwnStepDoes) {
         EXPECT_LT(ballX, kWallX) << "the contacts ahead stop the ball at the wall";
     else
         EXPECT_GT(ballX, kWallX) << "without them the ball passes through (the scene shows the difference)";
+}
+
+TEST(SteppingWorldFreeBodies, MoveAsBulletsOwnStepMovesThem) {
+    // A step in which nothing touches anything: the solver's whole work is the bodies' own.
+    Scene<btDiscreteDynamicsWorld> bullets(false, false);
+    Scene<SteppingWorld> ours(false, false);
+    ASSERT_EQ(ours.bodies.size(), 3u);
+    for (int step = 0; step < kSteps; ++step) {
+        bullets.push(step);
+        ours.push(step);
+        bullets.world.stepSimulation(kStep, 0);
+        ours.world.stepSimulation(kStep, 0);
+        for (std::size_t i = 0; i < ours.bodies.size(); ++i)
+            ASSERT_TRUE(sameBits(*ours.bodies[i], *bullets.bodies[i]))
+                << "body " << i << " after step " << step;
+    }
+    EXPECT_NE(ours.bodies[2]->getAngularVelocity(), btVector3(4, 7, -3)) << "the spinner's spin changed";
+    EXPECT_EQ(ours.bodies[1]->getLinearVelocity().y(), 0) << "the held body moves along its free axes alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(BallWithAndWithoutContactsAhead, SteppingWorldTest, ::testing::Bool());
