@@ -2,6 +2,29 @@
 
 namespace tv::physics_detail {
 
+btVector3 gyroscopicImpulse(const btRigidBody& body, btScalar dt) {
+    // One Newton step of the spin's change in the body's own axes, as Bullet takes it.
+    const btVector3& inverse = body.getInvInertiaDiagLocal();
+    const btVector3 inertia(inverse.x() != btScalar(0) ? btScalar(1) / inverse.x() : btScalar(0),
+                            inverse.y() != btScalar(0) ? btScalar(1) / inverse.y() : btScalar(0),
+                            inverse.z() != btScalar(0) ? btScalar(1) / inverse.z() : btScalar(0));
+    const btVector3 spin = body.getAngularVelocity();
+    const btQuaternion turn = body.getWorldTransform().getRotation();
+    btVector3 ownSpin = quatRotate(turn.inverse(), spin);
+    btMatrix3x3 inertiaMatrix;
+    inertiaMatrix.setValue(inertia.x(), 0, 0, 0, inertia.y(), 0, 0, 0, inertia.z());
+    const btVector3 momentum = inertiaMatrix * ownSpin;
+    const btVector3 residual = dt * ownSpin.cross(momentum);
+    btMatrix3x3 spinSkew;
+    ownSpin.getSkewSymmetricMatrix(&spinSkew[0], &spinSkew[1], &spinSkew[2]);
+    const btVector3 momentumAgain = inertiaMatrix * ownSpin;
+    btMatrix3x3 momentumSkew;
+    momentumAgain.getSkewSymmetricMatrix(&momentumSkew[0], &momentumSkew[1], &momentumSkew[2]);
+    const btMatrix3x3 jacobian = inertiaMatrix + (spinSkew * inertiaMatrix - momentumSkew) * dt;
+    ownSpin = ownSpin - jacobian.solve33(residual);
+    return quatRotate(turn, ownSpin) - spin;
+}
+
 void advanceFreeBody(btRigidBody& body, const btContactSolverInfo& info) {
     const btScalar dt = info.m_timeStep;
     // The solver body starts from the body's velocities and the pushes of its forces over the
@@ -18,7 +41,7 @@ void advanceFreeBody(btRigidBody& body, const btContactSolverInfo& info) {
         if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
             torquePush += body.computeGyroscopicImpulseImplicit_World(dt);
         if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
-            torquePush += body.computeGyroscopicImpulseImplicit_Body(dt);
+            torquePush += gyroscopicImpulse(body, dt);
     }
     // Nothing changed them in the iterations; the solver still adds its zero changes, which
     // turns a velocity of -0 into +0.

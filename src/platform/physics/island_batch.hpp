@@ -13,6 +13,11 @@ namespace tv::physics_detail {
 /// seconds.
 void advanceFreeBody(btRigidBody& body, const btContactSolverInfo& info);
 
+/// The gyroscopic term of a step of `dt` seconds for `body`: what Bullet's
+/// computeGyroscopicImpulseImplicit_Body gives (radians per second to add to its spin), to the
+/// last bit, worked out here where the compiler can inline the vector maths it calls.
+btVector3 gyroscopicImpulse(const btRigidBody& body, btScalar dt);
+
 /// The awake islands gathered for the solver as Bullet's own solver callback gathers them, in
 /// batches that close once they hold more than the solver info's minimum batch size of
 /// manifolds. A batch with a contact manifold goes to the solver; a batch of bodies alone (most

@@ -5,10 +5,12 @@
 // ahead must still be stopped by them.
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/island_batch.hpp"
 #include "platform/physics/world_impl.hpp"
 
 namespace tv::testing {
@@ -165,6 +167,31 @@ TEST(SteppingWorldFreeBodies, MoveAsBulletsOwnStepMovesThem) {
     }
     EXPECT_NE(ours.bodies[2]->getAngularVelocity(), btVector3(4, 7, -3)) << "the spinner's spin changed";
     EXPECT_EQ(ours.bodies[1]->getLinearVelocity().y(), 0) << "the held body moves along its free axes alone";
+}
+
+TEST(SteppingWorldFreeBodies, GyroscopicTermIsBulletsToTheBit) {
+    // Lopsided bodies turned and spun every way, some with an axis the solver treats as rigid
+    // (no inverse inertia about it), each step length the game may use.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<btScalar> unit(-1, 1);
+    btBoxShape shape(btVector3(2, 0.3f, 0.9f));
+    for (int trial = 0; trial < 2000; ++trial) {
+        btVector3 inertia;
+        shape.calculateLocalInertia(50 + 40 * unit(random), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(10, nullptr, &shape, inertia);
+        const btVector3 axis = btVector3(unit(random), unit(random), unit(random)) + btVector3(0, 0.01f, 0);
+        info.m_startWorldTransform.setRotation(btQuaternion(axis.normalized(), 3.2f * unit(random)));
+        btRigidBody body(info);
+        body.setAngularVelocity(btVector3(unit(random), unit(random), unit(random)) *
+                                (trial % 3 == 0 ? 0.1f : 9));
+        if (trial % 7 == 0)
+            body.setInvInertiaDiagLocal(
+                btVector3(body.getInvInertiaDiagLocal().x(), 0, body.getInvInertiaDiagLocal().z()));
+        const btScalar dt = trial % 2 ? kStep : kStep / 3;
+        ASSERT_TRUE(sameBits(physics_detail::gyroscopicImpulse(body, dt),
+                             body.computeGyroscopicImpulseImplicit_Body(dt)))
+            << "trial " << trial;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BallWithAndWithoutContactsAhead, SteppingWorldTest, ::testing::Bool());
