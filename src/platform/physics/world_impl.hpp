@@ -129,6 +129,10 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     /// writes back a solver body even for a body that touches nothing: in a step without joints
     /// such bodies are moved on their own (see IslandBatch), to the same bits.
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+    /// Each simulated body moved on by its velocities, as Bullet's own pass moves it, with the
+    /// exponential map inlined here instead of called through the body for each; a body that
+    /// asked for contacts ahead (a motion threshold set) goes through Bullet's own sweep.
+    void integrateTransforms(btScalar timeStep) override;
 
   private:
     /// Makes the lists of bodies again after objects came or went.
