@@ -130,11 +130,8 @@ bool sameBits(const btRigidBody& a, const btRigidBody& b) {
            sameBits(a.getAngularVelocity(), b.getAngularVelocity());
 }
 
-class SteppingWorldTest : public ::testing::TestWithParam<bool> {};
-
-TEST_P(SteppingWorldTest, MovesEveryBodyAsBulletsOwnStepDoes) {
-    Scene<btDiscreteDynamicsWorld> bullets(GetParam());
-    Scene<SteppingWorld> ours(GetParam());
+/// Steps both scenes kSteps times with the same pushes, every body the same to the bit after each.
+void stepSideBySide(Scene<btDiscreteDynamicsWorld>& bullets, Scene<SteppingWorld>& ours) {
     for (int step = 0; step < kSteps; ++step) {
         bullets.push(step);
         ours.push(step);
@@ -144,6 +141,14 @@ TEST_P(SteppingWorldTest, MovesEveryBodyAsBulletsOwnStepDoes) {
             ASSERT_TRUE(sameBits(*ours.bodies[i], *bullets.bodies[i]))
                 << "body " << i << " after step " << step;
     }
+}
+
+class SteppingWorldTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SteppingWorldTest, MovesEveryBodyAsBulletsOwnStepDoes) {
+    Scene<btDiscreteDynamicsWorld> bullets(GetParam());
+    Scene<SteppingWorld> ours(GetParam());
+    ASSERT_NO_FATAL_FAILURE(stepSideBySide(bullets, ours));
     const btScalar ballX = ours.bodies[0]->getWorldTransform().getOrigin().x();
     if (GetParam())
         EXPECT_LT(ballX, kWallX) << "the contacts ahead stop the ball at the wall";
@@ -156,15 +161,7 @@ TEST(SteppingWorldFreeBodies, MoveAsBulletsOwnStepMovesThem) {
     Scene<btDiscreteDynamicsWorld> bullets(false, false);
     Scene<SteppingWorld> ours(false, false);
     ASSERT_EQ(ours.bodies.size(), 3u);
-    for (int step = 0; step < kSteps; ++step) {
-        bullets.push(step);
-        ours.push(step);
-        bullets.world.stepSimulation(kStep, 0);
-        ours.world.stepSimulation(kStep, 0);
-        for (std::size_t i = 0; i < ours.bodies.size(); ++i)
-            ASSERT_TRUE(sameBits(*ours.bodies[i], *bullets.bodies[i]))
-                << "body " << i << " after step " << step;
-    }
+    ASSERT_NO_FATAL_FAILURE(stepSideBySide(bullets, ours));
     EXPECT_NE(ours.bodies[2]->getAngularVelocity(), btVector3(4, 7, -3)) << "the spinner's spin changed";
     EXPECT_EQ(ours.bodies[1]->getLinearVelocity().y(), 0) << "the held body moves along its free axes alone";
 }
