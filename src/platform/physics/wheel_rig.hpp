@@ -17,6 +17,7 @@ struct WheelGround {
 };
 
 class WheelRig;
+struct ChassisMotion;
 
 /// Casts the rays of a rig's wheels.
 class WheelProbe {
@@ -102,9 +103,7 @@ class WheelRig {
     /// of mass).
     void placeMounts(const btTransform& frame);
     void castRay(RigWheel& w, const btRigidBody& chassis, WheelProbe& probe);
-    static btScalar springForce(const RigWheel& w);
-    void tyres(btRigidBody& chassis, btScalar dt);
-    void spin(const btRigidBody& chassis, btScalar dt);
+    void spin(const ChassisMotion& motion, btScalar dt);
 };
 
 }  // namespace tv::physics_detail

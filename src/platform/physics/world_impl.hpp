@@ -9,6 +9,7 @@
 #include "platform/core/layers.hpp"
 #include "platform/core/move_marks.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/island_batch.hpp"
 #include "platform/physics/mover_set.hpp"
 #include "platform/physics/physics_internal.hpp"
 #include "platform/physics/raycast_hit.hpp"
@@ -124,6 +125,14 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
     /// Bullet's damping and next place of each simulated body, its damping's share kept per step
     /// found once for each damping instead of twice per body and step.
     void predictUnconstraintMotion(btScalar timeStep) override;
+    /// Bullet's pass of the solver over the awake islands, which sets up, iterates over and
+    /// writes back a solver body even for a body that touches nothing: in a step without joints
+    /// such bodies are moved on their own (see IslandBatch), to the same bits.
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+    /// Each simulated body moved on by its velocities, as Bullet's own pass moves it, with the
+    /// exponential map inlined here instead of called through the body for each; a body that
+    /// asked for contacts ahead (a motion threshold set) goes through Bullet's own sweep.
+    void integrateTransforms(btScalar timeStep) override;
 
   private:
     /// Makes the lists of bodies again after objects came or went.
@@ -138,6 +147,7 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
         btScalar timeStep = 0;
         btScalar kept = 1;
     };
+    IslandBatch islandBatch_;
     std::array<KeptShare, 8> keptShares_{};
     std::size_t nextKept_ = 0;  ///< the entry a new damping takes, in turn
 

@@ -218,8 +218,46 @@ void SteppingWorld::predictUnconstraintMotion(btScalar timeStep) {
         // In place, as Bullet's damping works, leaving the body's count of updates as it was.
         const_cast<btVector3&>(body.getLinearVelocity()) *= dampingKept(body.getLinearDamping(), timeStep);
         const_cast<btVector3&>(body.getAngularVelocity()) *= dampingKept(body.getAngularDamping(), timeStep);
-        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        // What predictIntegratedTransform does, inlined here.
+        btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
+                                            body.getAngularVelocity(), timeStep,
+                                            body.getInterpolationWorldTransform());
     }
+}
+
+void SteppingWorld::integrateTransforms(btScalar timeStep) {
+    if (m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    btTransform next;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.getCcdSquareMotionThreshold() != 0) {
+            // A body that asked for it is swept against what lies ahead, by Bullet, in turn.
+            integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+            continue;
+        }
+        body.setHitFraction(1);
+        if (!body.isActive() || body.isStaticOrKinematicObject())
+            continue;
+        btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
+                                            body.getAngularVelocity(), timeStep, next);
+        body.proceedToTransform(next);
+    }
+}
+
+void SteppingWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (getNumConstraints() != 0) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    btDispatcher* dispatcher = getDispatcher();
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+    islandBatch_.begin(*m_constraintSolver, solverInfo, getDebugDrawer(), dispatcher);
+    m_islandManager->buildAndProcessIslands(dispatcher, this, &islandBatch_);
+    islandBatch_.finish();
+    m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
 }
 
 btTransform colliderPlacement(const Transform& t, const glm::vec3& centre) {
