@@ -58,9 +58,16 @@ int RayLanes::laneOf(const btVector3& from, const btVector3& to) const {
 #if defined(__SSE2__)
 namespace {
 
-/// Lane i: entry `axis` of v[i].
-__m128 axisOf(const btVector3* v, int axis) {
-    return _mm_setr_ps(v[0][axis], v[1][axis], v[2][axis], v[3][axis]);
+/// x, y and z of four vectors, one lane each.
+struct Axes {
+    __m128 axis[3];
+};
+
+Axes axesOf(const btVector3* v) {
+    __m128 x = _mm_loadu_ps(&v[0].x()), y = _mm_loadu_ps(&v[1].x()), z = _mm_loadu_ps(&v[2].x()),
+           w = _mm_loadu_ps(&v[3].x());
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    return {{x, y, z}};
 }
 
 /// True when every lane is a finite number (a finite number times zero is zero; not so infinity
@@ -75,8 +82,9 @@ bool RayLanes::fill() {
     // RaySlabs::of, four rays at a time.
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), large = _mm_set1_ps(BT_LARGE_FLOAT);
     bool finiteRays = true;
+    const Axes froms = axesOf(from_), tos = axesOf(to_);
     for (int axis = 0; axis < 3; ++axis) {
-        const __m128 from = axisOf(from_, axis), to = axisOf(to_, axis);
+        const __m128 from = froms.axis[axis], to = tos.axis[axis];
         const __m128 d = _mm_sub_ps(to, from);
         const __m128 flat = _mm_cmpeq_ps(d, zero);
         const __m128 inverse = _mm_or_ps(_mm_and_ps(flat, large), _mm_andnot_ps(flat, _mm_div_ps(one, d)));
