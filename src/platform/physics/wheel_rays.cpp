@@ -55,6 +55,7 @@ WheelRays::WheelRays(WorldImpl& world, BodyProxy& body) : world_(world), body_(b
     nearby_.statics.reserve(16);
     nearby_.under.reserve(2);
     nearby_.movers.reserve(8);
+    nearby_.verdicts.reserve(32);
     found_.reserve(16);
     pieces_.reserve(16);
 }
@@ -64,8 +65,16 @@ void WheelRays::gather(const WheelRig& rig) {
     // its spring's rest length and its radius.
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
+    rays_ = 0;
     for (const RigWheel& wheel : rig.wheels) {
-        const btVector3 end = wheel.hardPoint + wheel.direction * (wheel.restLength + wheel.radius);
+        // As WheelRig::castRay casts it.
+        const btScalar reach = wheel.restLength + wheel.radius;
+        const btVector3 end = wheel.hardPoint + wheel.direction * reach;
+        if (rays_ < RayLanes::kLanes) {
+            rayFrom_[rays_] = wheel.hardPoint;
+            rayTo_[rays_] = end;
+        }
+        ++rays_;
         low.setMin(wheel.hardPoint);
         low.setMin(end);
         high.setMax(wheel.hardPoint);
@@ -105,6 +114,32 @@ void WheelRays::gather(const WheelRig& rig) {
     nearby_.staticRanks = rank - firstStatic;
     world_.collectMovers(reach_, mask, TriggerQuery::Ignore, self, nearby_.movers);
     nearbyValid_ = true;
+    judgeBoxes();
+}
+
+void WheelRays::judgeBoxes() {
+    lanes_.clear();
+    nextLane_ = 0;
+    if (rays_ > RayLanes::kLanes || !lanes_.set(rays_, rayFrom_, rayTo_))
+        return;  // each ray tests its boxes itself
+    bool judged = true;
+    const auto judge = [this, &judged](const btDbvtVolume& box) {
+        if (judged)
+            judged = lanes_.verdict(box, nearby_.verdicts.emplace_back());
+    };
+    for (const NearbyObject& nearby : nearby_.moving)
+        judge(nearby.box);
+    for (const RankedPiece& p : nearby_.statics)
+        judge(p.piece->box);
+    for (const RankedPiece& p : nearby_.under)
+        judge(p.piece->box);
+    for (const NearbyObject& nearby : nearby_.movers)
+        judge(nearby.box);
+    if (!judged) {
+        // A box without finite bounds: every ray tests its boxes itself.
+        lanes_.clear();
+        nearby_.verdicts.clear();
+    }
 }
 
 bool WheelRays::meshOutOfReach(StaticPiece& piece) {
@@ -194,17 +229,30 @@ void WheelRays::describe(const NearbyObject& found, StaticPiece& piece) const {
 }
 
 bool WheelRays::cast(const btVector3& from, const btVector3& to, WheelGround& ground) {
+    // A ray of the step's own (the rig's, bit for bit; the rig casts them in their order) reads
+    // its boxes' verdicts, and lies inside the gathered box, which was made round it.
+    int lane = -1;
+    if (nearbyValid_) {
+        lane = lanes_.holds(nextLane_, from, to) ? nextLane_ : lanes_.laneOf(from, to);
+        if (lane >= 0)
+            nextLane_ = lane + 1;
+    }
     // A ray outside the gathered box (it should not happen) searches the world like any other.
-    btVector3 low = from, high = from;
-    low.setMin(to);
-    high.setMax(to);
     // (The gathering left out mesh pieces that no ray longer than the rig's can reach.)
-    const bool gathered = nearbyValid_ && reach_.Contain(btDbvtVolume::FromMM(low, high)) &&
-                          (to - from).length2() <= longestRay2_;
+    const auto inside = [&] {
+        btVector3 low = from, high = from;
+        low.setMin(to);
+        high.setMax(to);
+        return reach_.Contain(btDbvtVolume::FromMM(low, high));
+    };
+    const bool gathered = nearbyValid_ && (lane >= 0 || inside()) && (to - from).length2() <= longestRay2_;
+    if (!gathered)
+        lane = -1;
+    judgedRays_ += lane >= 0 ? 1 : 0;
     RayResult hit;
     const unsigned mask = world_.collisionMaskOf(body_.info.layer);
     const bool met =
-        gathered ? world_.castRay(from, to, mask, TriggerQuery::Ignore, body_.body.get(), hit, nearby_)
+        gathered ? world_.castRay(from, to, mask, TriggerQuery::Ignore, body_.body.get(), hit, nearby_, lane)
                  : world_.castRay(from, to, mask, TriggerQuery::Ignore, body_.body.get(), hit);
     if (!met)
         return false;

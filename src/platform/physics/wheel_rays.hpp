@@ -5,6 +5,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include "platform/physics/ray_lanes.hpp"
 #include "platform/physics/triangle_grid.hpp"
 #include "platform/physics/wheel_rig.hpp"
 
@@ -66,12 +67,16 @@ struct Surroundings {
     /// The places in the order of ties the static pieces take, those left out as too far from
     /// every ray included.
     int staticRanks = 0;
+    /// The verdicts of the boxes of moving, statics, under and movers (in that order) for the
+    /// rays of the step, when they were worked out for all at once (see RayLanes); empty when not.
+    std::vector<RayLanes::Verdict> verdicts;
     void clear() {
         staticRanks = 0;
         moving.clear();
         statics.clear();
         under.clear();
         movers.clear();
+        verdicts.clear();
     }
 };
 
@@ -95,7 +100,10 @@ class WheelRays : public WheelProbe {
     /// Gathers, at the start of the rig's step, the objects its wheel rays could meet.
     void gather(const WheelRig& rig) override;
     /// Forgets the gathered objects; rays search the world again.
-    void forgetNearby() { nearbyValid_ = false; }
+    void forgetNearby() {
+        nearbyValid_ = false;
+        lanes_.clear();
+    }
     bool cast(const btVector3& from, const btVector3& to, WheelGround& ground) override;
 
     /// Times the static colliders were searched for since the rig was made (for tests).
@@ -104,6 +112,8 @@ class WheelRays : public WheelProbe {
     /// round the rays found clear at an earlier step (for tests).
     uint64_t meshesLeftOut() const { return meshesLeftOut_; }
     uint64_t meshesLeftOutByRoom() const { return meshesLeftOutByRoom_; }
+    /// Rays cast with their boxes' verdicts found at the gathering (for tests).
+    uint64_t judgedRays() const { return judgedRays_; }
 
   private:
     /// The static colliders of a region around `reach_` for layer mask `mask`, searched afresh
@@ -118,6 +128,9 @@ class WheelRays : public WheelProbe {
 
     /// Reads what its rays need of a static collider into `piece`.
     void describe(const NearbyObject& found, StaticPiece& piece) const;
+    /// Works out the verdict of every gathered box for all of the rig's rays at once (rayFrom_,
+    /// rayTo_), when they are few enough.
+    void judgeBoxes();
 
     WorldImpl& world_;
     BodyProxy& body_;
@@ -129,6 +142,12 @@ class WheelRays : public WheelProbe {
     btScalar longestRay2_ = 0;
     uint64_t gatherings_ = 0;  ///< times the rays were gathered for, as a clock for StaticPiece::recheckAt
     bool nearbyValid_ = false;
+    RayLanes lanes_;  ///< the rays of the step, when every gathered box's verdict was found for them
+    /// The rays the rig casts in the step, as it casts them: from each wheel's mount down by its
+    /// reach; the first kLanes of `rays_`.
+    btVector3 rayFrom_[RayLanes::kLanes], rayTo_[RayLanes::kLanes];
+    int rays_ = 0;
+    int nextLane_ = 0;  ///< the lane of the ray the rig most likely casts next
 
     std::vector<NearbyObject> found_;  ///< static colliders meeting `staticRegion_`, kept for their room
     std::vector<StaticPiece> pieces_;  ///< the first `pieceCount_` describe them; the rest keep their room
@@ -140,6 +159,7 @@ class WheelRays : public WheelProbe {
     uint64_t staticSearches_ = 0;
     uint64_t meshesLeftOut_ = 0;
     uint64_t meshesLeftOutByRoom_ = 0;
+    uint64_t judgedRays_ = 0;
 };
 
 }  // namespace tv::physics_detail

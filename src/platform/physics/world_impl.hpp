@@ -392,9 +392,11 @@ struct WorldImpl {
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
                  const btCollisionObject* exclude, RayResult& out,
                  const std::vector<NearbyObject>* among = nullptr);
-    /// castRay among what a car's wheel rays gathered, with the same mask, trigger rule and `exclude`.
+    /// castRay among what a car's wheel rays gathered, with the same mask, trigger rule and `exclude`;
+    /// `lane`, when not -1, is the ray's lane among those the gathering found every box's
+    /// verdict for (Surroundings::verdicts).
     bool castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
-                 const btCollisionObject* exclude, RayResult& out, const Surroundings& among);
+                 const btCollisionObject* exclude, RayResult& out, const Surroundings& among, int lane = -1);
     /// Appends the objects whose boxes meet `box` (broadphase leaves and tracked movers) that a
     /// ray with layer mask `mask` and trigger rule `triggers` skipping `exclude` can report:
     /// the rest would be met by every ray of the batch and dropped by each. They come in the

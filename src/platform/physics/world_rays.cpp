@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/ray_lanes.hpp"
 #include "platform/physics/world_impl.hpp"
 
 namespace tv::physics_detail {
@@ -147,15 +148,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 class PreciseRay {
   public:
     PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result)
-        : from_(from), to_(to), result_(result) {
-        const btVector3 d = to - from;
-        for (int i = 0; i < 3; ++i) {
-            // A huge finite slope keeps 0 * slope from turning into NaN for axis-parallel rays.
-            inverse_[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
-            low_[i] = std::min(from[i], to[i]);
-            high_[i] = std::max(from[i], to[i]);
-        }
-    }
+        : from_(from), to_(to), slabs_(RaySlabs::of(from, to)), result_(result) {}
+
+    /// Marks a ray whose boxes' verdicts were found beforehand (RayLanes).
+    enum BoxesJudged { kBoxesJudged };
+    /// A ray whose boxes' verdicts were found beforehand: its box tests are the caller's, and
+    /// crosses, visitGathered, visitInBounds and visitPiece are not to be used.
+    PreciseRay(const btVector3& from, const btVector3& to, RayCallback& result, BoxesJudged)
+        : from_(from), to_(to), result_(result) {}
 
     /// Tests one object gathered for rays like this one: the ray's layers and trigger rule
     /// already let it through.
@@ -163,6 +163,10 @@ class PreciseRay {
         if (result_.m_closestHitFraction > 0 && crosses(box))
             process(object);
     }
+
+    /// visitGathered for an object whose box the caller found the ray to cross before the
+    /// closest hit so far.
+    void visitCrossed(const btCollisionObject& object) { process(object); }
 
     /// visitGathered for an object gathered by this ray's own bounds(), whose box is known to
     /// meet them: only the slabs are left to test.
@@ -173,8 +177,13 @@ class PreciseRay {
 
     /// Tests a static piece gathered for rays like this one, in its place `rank` in the order of ties.
     void visitPiece(const StaticPiece& piece, int rank) {
-        if (!(result_.m_closestHitFraction > 0 && crosses(piece.box)))
-            return;
+        if (result_.m_closestHitFraction > 0 && crosses(piece.box))
+            visitCrossedPiece(piece, rank);
+    }
+
+    /// visitPiece for a piece whose box the caller found the ray to cross before the closest
+    /// hit so far.
+    void visitCrossedPiece(const StaticPiece& piece, int rank) {
         result_.rank = rank;
         switch (piece.kind) {
             case StaticPiece::Kind::Box:
@@ -190,8 +199,11 @@ class PreciseRay {
         }
     }
 
+    /// True when the part of the ray before the closest hit so far passes through the box.
+    bool crosses(const btDbvtVolume& box) const { return slabs_.crosses(box, result_.m_closestHitFraction); }
+
     /// The box the ray spans.
-    btDbvtVolume bounds() const { return btDbvtVolume::FromMM(low_, high_); }
+    btDbvtVolume bounds() const { return btDbvtVolume::FromMM(slabs_.low, slabs_.high); }
 
   private:
     /// The ray's two ends in a frame's own axes, as intoFrame gives them, the frame read once.
@@ -202,29 +214,9 @@ class PreciseRay {
         b = (to_ - origin) * basis;
     }
 
-    /// True when the part of the ray before the closest hit so far passes through the box.
-    bool crosses(const btDbvtVolume& box) const {
-        const btVector3& lo = box.Mins();
-        const btVector3& hi = box.Maxs();
-        // The ray's own bounds reject most boxes with comparisons alone.
-        if (lo.x() > high_.x() || hi.x() < low_.x() || lo.y() > high_.y() || hi.y() < low_.y() ||
-            lo.z() > high_.z() || hi.z() < low_.z())
-            return false;
-        return slabsCross(box);
-    }
-
     /// crosses() for a box that meets the ray's bounds.
     bool slabsCross(const btDbvtVolume& box) const {
-        const btVector3& lo = box.Mins();
-        const btVector3& hi = box.Maxs();
-        btScalar enter = 0, leave = result_.m_closestHitFraction;
-        for (int i = 0; i < 3; ++i) {
-            const btScalar t0 = (lo[i] - from_[i]) * inverse_[i];
-            const btScalar t1 = (hi[i] - from_[i]) * inverse_[i];
-            enter = std::max(enter, std::min(t0, t1));
-            leave = std::min(leave, std::max(t0, t1));
-        }
-        return enter <= leave;
+        return slabs_.slabsCross(box, result_.m_closestHitFraction);
     }
 
     void process(const btCollisionObject& object) {
@@ -409,9 +401,34 @@ class PreciseRay {
     }
 
     btVector3 from_, to_;
-    btVector3 inverse_, low_, high_;
+    RaySlabs slabs_;
     RayCallback& result_;
 };
+
+/// Tests a ray against what a car's wheel rays gathered, in the order of ties; crossed(box)
+/// tells whether the ray crosses a gathered box before the closest hit so far, asked of each
+/// box in that order.
+template <class Crossed>
+void castAmong(PreciseRay& ray, RayCallback& callback, const Surroundings& among, Crossed&& crossed) {
+    int rank = 0;
+    for (const NearbyObject& nearby : among.moving) {
+        callback.rank = rank++;
+        if (crossed(nearby.box))
+            ray.visitCrossed(*nearby.object);
+    }
+    for (const RankedPiece& p : among.statics)
+        if (crossed(p.piece->box))
+            ray.visitCrossedPiece(*p.piece, p.rank);
+    for (const RankedPiece& p : among.under)
+        if (crossed(p.piece->box))
+            ray.visitCrossedPiece(*p.piece, p.rank);
+    rank += among.staticRanks;
+    for (const NearbyObject& nearby : among.movers) {
+        callback.rank = rank++;
+        if (crossed(nearby.box))
+            ray.visitCrossed(*nearby.object);
+    }
+}
 
 }  // namespace
 
@@ -441,22 +458,22 @@ bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mas
 }
 
 bool WorldImpl::castRay(const btVector3& from, const btVector3& to, unsigned mask, TriggerQuery triggers,
-                        const btCollisionObject* exclude, RayResult& out, const Surroundings& among) {
+                        const btCollisionObject* exclude, RayResult& out, const Surroundings& among,
+                        int lane) {
     RayCallback callback(*this, from, mask, triggers, exclude);
-    PreciseRay ray(from, to, callback);
-    int rank = 0;
-    for (const NearbyObject& nearby : among.moving) {
-        callback.rank = rank++;
-        ray.visitGathered(nearby.box, *nearby.object);
-    }
-    for (const RankedPiece& p : among.statics)
-        ray.visitPiece(*p.piece, p.rank);
-    for (const RankedPiece& p : among.under)
-        ray.visitPiece(*p.piece, p.rank);
-    rank += among.staticRanks;
-    for (const NearbyObject& nearby : among.movers) {
-        callback.rank = rank++;
-        ray.visitGathered(nearby.box, *nearby.object);
+    if (lane >= 0) {
+        // The gathering judged every box for this ray: each verdict is read in turn.
+        PreciseRay ray(from, to, callback, PreciseRay::kBoxesJudged);
+        const RayLanes::Verdict* verdict = among.verdicts.data();
+        castAmong(ray, callback, among, [&callback, &verdict, lane](const btDbvtVolume&) {
+            const btScalar closest = callback.m_closestHitFraction;
+            return (verdict++)->crosses(lane, closest) && closest > 0;
+        });
+    } else {
+        PreciseRay ray(from, to, callback);
+        castAmong(ray, callback, among, [&ray, &callback](const btDbvtVolume& box) {
+            return callback.m_closestHitFraction > 0 && ray.crosses(box);
+        });
     }
     if (!callback.hasHit())
         return false;

@@ -267,6 +267,7 @@ TEST_F(WheelRaysAnswerTest, KeptCollidersAnswerAsASearchOfTheWholeWorld) {
     GameObject& c = car({0, 1.0f, 0});
     seconds(1.0f);
     const uint64_t before = searches();
+    const uint64_t judged = proxy().wheelRays->judgedRays();
     all(1500, 0, 0);
     int grounded = 0, step = 0;
     for (; step < 400 && c.transform().position().z < 80; ++step) {
@@ -281,6 +282,8 @@ TEST_F(WheelRaysAnswerTest, KeptCollidersAnswerAsASearchOfTheWholeWorld) {
     EXPECT_GT(c.transform().position().z, 75.0f) << "the car crossed the whole course";
     EXPECT_GT(grounded, 4 * step * 9 / 10) << "its wheels stood on something most of the way";
     EXPECT_GT(searches(), before + 5) << "driving on, the car searched its surroundings afresh now and then";
+    EXPECT_EQ(proxy().wheelRays->judgedRays(), judged + 4 * static_cast<uint64_t>(step))
+        << "every ray read its boxes' verdicts, found for the four at once";
 }
 
 TEST_F(WheelRaysTest, ACarTeleportedOntoAMeshItWasClearOfStandsOnItAtTheNextStep) {
