@@ -237,4 +237,57 @@ void pushTyres(std::vector<RigWheel>& wheels, ChassisMotion& motion, btScalar dt
     });
 }
 
+void placeMounts(std::vector<RigWheel>& wheels, const btTransform& frame) {
+    const btMatrix3x3& m = frame.getBasis();
+    const btVector3& origin = frame.getOrigin();
+    const btVector3 down = -btVector3(m[0][1], m[1][1], m[2][1]);
+    forEachBlock(wheels, [&](const Block& block) {
+        LaneVectors mount;
+        for (std::size_t i = 0; i < block.count; ++i)
+            mount.set(i, wheels[block.first + i].mount);
+        // As btTransform's product with a point: the turn, then the origin.
+        const LaneVectors turned = times(m, mount);
+        const LaneVectors placed{turned.x + origin.x(), turned.y + origin.y(), turned.z + origin.z()};
+        for (std::size_t i = 0; i < block.count; ++i) {
+            RigWheel& w = wheels[block.first + i];
+            w.hardPoint = placed.at(i);
+            w.direction = down;
+        }
+    });
+}
+
+void spinWheels(std::vector<RigWheel>& wheels, const ChassisMotion& motion, btScalar dt, btScalar kept) {
+    const btMatrix3x3& m = motion.basis;
+    const LaneVectors forward{splat(m[0][2]), splat(m[1][2]), splat(m[2][2])};
+    const LaneVectors angular{splat(motion.angular.x()), splat(motion.angular.y()),
+                              splat(motion.angular.z())};
+    forEachBlock(wheels, [&](const Block& block) {
+        // Lanes past the block or in the air stand flat below the centre with a unit radius.
+        LaneVectors normal{splat(0), splat(1), splat(0)}, arm{splat(0), splat(-1), splat(0)};
+        Lane radius = splat(1);
+        for (std::size_t i = 0; i < block.count; ++i) {
+            const RigWheel& w = wheels[block.first + i];
+            if (!w.inContact)
+                continue;
+            normal.set(i, w.contactNormal);
+            arm.set(i, w.hardPoint - motion.centre);
+            radius[i] = w.radius;
+        }
+        // As ChassisMotion::velocityAt, and the heading less its part along the ground's normal.
+        const LaneVectors swing = cross(angular, arm);
+        const LaneVectors velocity{motion.linear.x() + swing.x, motion.linear.y() + swing.y,
+                                   motion.linear.z() + swing.z};
+        const Lane up = dot(forward, normal);
+        const LaneVectors along{forward.x - normal.x * up, forward.y - normal.y * up,
+                                forward.z - normal.z * up};
+        const Lane turned = dot(along, velocity) * dt / radius;
+        for (std::size_t i = 0; i < block.count; ++i) {
+            RigWheel& w = wheels[block.first + i];
+            if (w.inContact)
+                w.spinStep = turned[i];
+            w.spinStep *= kept;
+        }
+    });
+}
+
 }  // namespace tv::physics_detail

@@ -17,4 +17,13 @@ void pushSprings(std::vector<RigWheel>& wheels, ChassisMotion& motion, btScalar 
 /// wheel, the rolling one first.
 void pushTyres(std::vector<RigWheel>& wheels, ChassisMotion& motion, btScalar dt);
 
+/// Each wheel's mount in world space (`hardPoint`, as `frame` places its `mount`) and the way its
+/// spring extends (`direction`: down the body's up axis), for the body's centre of mass at `frame`.
+void placeMounts(std::vector<RigWheel>& wheels, const btTransform& frame);
+
+/// Each wheel's turn in the step (`spinStep`, radians): on the ground, the chassis' velocity at
+/// its mount along the body's heading laid on the ground, over `dt` seconds and its radius; in
+/// the air, last step's turn; either way then kept by `kept` (0..1), wheel after wheel.
+void spinWheels(std::vector<RigWheel>& wheels, const ChassisMotion& motion, btScalar dt, btScalar kept);
+
 }  // namespace tv::physics_detail

@@ -14,10 +14,6 @@ constexpr btScalar kMostContactFactor = 10;
 // A wheel in the air keeps spinning, this much slower each step.
 constexpr btScalar kAirSpinKept = 0.99f;
 
-btVector3 column(const btMatrix3x3& m, int i) {
-    return {m[0][i], m[1][i], m[2][i]};
-}
-
 }  // namespace
 
 void WheelRig::reset() {
@@ -27,14 +23,6 @@ void WheelRig::reset() {
         w.springSpeed = 0;
         w.contactNormal = -w.direction;
         w.contactFactor = 1;
-    }
-}
-
-void WheelRig::placeMounts(const btTransform& frame) {
-    const btVector3 down = -column(frame.getBasis(), 1);
-    for (RigWheel& w : wheels) {
-        w.hardPoint = frame(w.mount);
-        w.direction = down;
     }
 }
 
@@ -69,7 +57,7 @@ void WheelRig::castRay(RigWheel& w, const btRigidBody& chassis, WheelProbe& prob
 }
 
 void WheelRig::step(btRigidBody& chassis, btScalar dt, WheelProbe& probe) {
-    placeMounts(chassis.getCenterOfMassTransform());
+    placeMounts(wheels, chassis.getCenterOfMassTransform());
     probe.gather(*this);
     for (RigWheel& w : wheels)
         castRay(w, chassis, probe);
@@ -81,16 +69,7 @@ void WheelRig::step(btRigidBody& chassis, btScalar dt, WheelProbe& probe) {
 }
 
 void WheelRig::spin(const ChassisMotion& motion, btScalar dt) {
-    const btVector3 forward = column(motion.basis, 2);
-    for (RigWheel& w : wheels) {
-        if (w.inContact) {
-            // Rolling with the ground under the mount, along the body's heading laid on the ground.
-            const btVector3 velocity = motion.velocityAt(w.hardPoint - motion.centre);
-            const btVector3 along = forward - w.contactNormal * forward.dot(w.contactNormal);
-            w.spinStep = along.dot(velocity) * dt / w.radius;
-        }
-        w.spinStep *= kAirSpinKept;
-    }
+    spinWheels(wheels, motion, dt, kAirSpinKept);
 }
 
 }  // namespace tv::physics_detail

@@ -99,9 +99,6 @@ class WheelRig {
     void step(btRigidBody& chassis, btScalar dt, WheelProbe& probe);
 
   private:
-    /// Each wheel's mount and ray direction in world space, for the body at `frame` (its centre
-    /// of mass).
-    void placeMounts(const btTransform& frame);
     void castRay(RigWheel& w, const btRigidBody& chassis, WheelProbe& probe);
     void spin(const ChassisMotion& motion, btScalar dt);
 };

@@ -1,4 +1,4 @@
-// The rig works its springs and tyres out four wheels at a time. Side by side with the same
+// The rig works its mounts, springs, tyres and spin out four wheels at a time. Side by side with the same
 // maths done one wheel at a time through Bullet's own body calls (applyImpulse,
 // getVelocityInLocalPoint, computeImpulseDenominator), random cars in random states must come
 // out with the same loads, axles, impulses and velocities to the last bit, whatever their
@@ -164,6 +164,60 @@ TEST(WheelLanes, SpringsAndTyresMatchTheOneWheelMathsToTheBit) {
                     ASSERT_TRUE(sameBits(a.heading, b.heading)) << "wheel " << i;
                 }
             }
+        }
+    }
+}
+
+TEST(WheelLanes, MountsMatchTheBodysOwnTransformToTheBit) {
+    std::mt19937 random(20261226);
+    std::uniform_real_distribution<btScalar> unit(-1, 1);
+    for (std::size_t wheelCount : {3u, 4u, 6u}) {
+        for (int trial = 0; trial < 300; ++trial) {
+            RandomCar car(random, wheelCount);
+            for (RigWheel& w : car.wheels) {
+                w.mount = btVector3(unit(random), unit(random), unit(random)) * 2;
+                w.hardPoint = w.direction = btVector3(9, 9, 9);  // last step's, to be replaced
+            }
+            const btTransform& frame = car.body->getCenterOfMassTransform();
+            physics_detail::placeMounts(car.wheels, frame);
+            const btVector3 down = -frame.getBasis().getColumn(1);
+            SCOPED_TRACE(::testing::Message() << wheelCount << " wheels, trial " << trial);
+            for (const RigWheel& w : car.wheels) {
+                ASSERT_TRUE(sameBits(w.hardPoint, frame(w.mount)));
+                ASSERT_TRUE(sameBits(w.direction, down));
+            }
+        }
+    }
+}
+
+TEST(WheelLanes, SpinMatchesTheOneWheelMathsToTheBit) {
+    std::mt19937 random(20261225);
+    std::uniform_real_distribution<btScalar> unit(-1, 1);
+    constexpr btScalar kStep = 0.02f;
+    constexpr btScalar kKept = 0.99f;
+    for (std::size_t wheelCount : {3u, 4u, 6u}) {
+        for (int trial = 0; trial < 300; ++trial) {
+            RandomCar car(random, wheelCount);
+            for (RigWheel& w : car.wheels) {
+                w.spinStep = 0.5f * unit(random);  // what the wheel turned last step
+                w.radius = 0.3f + 0.1f * (unit(random) + 1);
+            }
+            std::vector<RigWheel> reference = car.wheels;
+            // One wheel at a time, straight on the body.
+            const btVector3 forward = car.body->getWorldTransform().getBasis().getColumn(2);
+            const btVector3& centre = car.body->getCenterOfMassPosition();
+            for (RigWheel& w : reference) {
+                if (w.inContact) {
+                    const btVector3 velocity = car.body->getVelocityInLocalPoint(w.hardPoint - centre);
+                    const btVector3 along = forward - w.contactNormal * forward.dot(w.contactNormal);
+                    w.spinStep = along.dot(velocity) * kStep / w.radius;
+                }
+                w.spinStep *= kKept;
+            }
+            physics_detail::spinWheels(car.wheels, ChassisMotion(*car.body), kStep, kKept);
+            SCOPED_TRACE(::testing::Message() << wheelCount << " wheels, trial " << trial);
+            for (std::size_t i = 0; i < wheelCount; ++i)
+                ASSERT_TRUE(sameBits(car.wheels[i].spinStep, reference[i].spinStep)) << "wheel " << i;
         }
     }
 }
