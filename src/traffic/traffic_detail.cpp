@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "traffic/AICarScript.hpp"
+#include "traffic/TrafficAIWheelScript.hpp"
 #include "traffic/path_builder.hpp"
 #include "traffic/wheel_drive.hpp"
 
@@ -83,6 +84,7 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
 void TrafficDetail::start() {
     const float now = static_cast<float>(time().time);
     std::vector<glm::vec3> points;
+    std::vector<TrafficAIWheelScript*> drawn;
     for (const Ref<GameObject>& ref : cars) {
         GameObject* object = ref.get();
         AICarScript* driver = object ? object->getComponent<AICarScript>() : nullptr;
@@ -103,6 +105,9 @@ void TrafficDetail::start() {
         car.wheels[1] = driver->wheelFR;
         car.wheels[2] = driver->wheelRL;
         car.wheels[3] = driver->wheelRR;
+        drawn.clear();
+        object->getComponentsInChildren(drawn, true);
+        car.drawnWheels.assign(drawn.begin(), drawn.end());
         const WheelCollider* rear = driver->wheelRL ? driver->wheelRL.get() : driver->wheelRR.get();
         car.wheelRadius = rear ? rear->radius : 0.35f;
         car.route = routeOf(driver->PathGroup.get(), points);
@@ -379,6 +384,7 @@ void TrafficDetail::goFar(Car& car) {
     car.driverNow->setMovedAlongRoute(true);
     car.far = true;
     car.shownRpm = std::numeric_limits<float>::quiet_NaN();
+    poseDrawnWheels(car, false);
 }
 
 void TrafficDetail::goNear(Car& car, float now) {
@@ -390,6 +396,13 @@ void TrafficDetail::goNear(Car& car, float now) {
     car.leaving = false;
     car.slack = 0;  // measured afresh next frame, against farDistance
     car.readySince = now + settleTime;
+    poseDrawnWheels(car, true);  // in this frame's late updates already
+}
+
+void TrafficDetail::poseDrawnWheels(Car& car, bool on) {
+    for (const Ref<TrafficAIWheelScript>& wheel : car.drawnWheels)
+        if (TrafficAIWheelScript* w = wheel.get())
+            w->setEnabled(on);
 }
 
 float TrafficDetail::speedOf(const Car& car) const {
