@@ -205,21 +205,25 @@ struct FrontHits {
 
 /// Casts the three front sensors, all of them: from `frontSensorstartpoint` ahead of the car,
 /// raised `sensorPlace` on the scene's vertical, the centre one and one `frontSensorSideDist` to
-/// each side, all along the car's forward direction, `sensorLength` long.
-template <class Car>
-FrontHits castFrontSensors(const Car& c, PhysicsWorld& world) {
+/// each side, all along the car's forward direction, `sensorLength` long. Only hits on objects
+/// carrying one of `obstacles` matter to the driver: a ray whose closest hit carries none may
+/// come back clear.
+template <class Car, std::size_t N>
+FrontHits castFrontSensors(const Car& c, PhysicsWorld& world, const std::array<const char*, N>& obstacles) {
     const Transform& car = c.transform();
     const glm::vec3 forward = car.forward();
     const glm::vec3 side = car.right() * c.frontSensorSideDist;
     const glm::vec3 centre =
         car.position() + forward * c.frontSensorstartpoint + glm::vec3(0, c.sensorPlace, 0);
-    // Three parallel rays a few metres apart: the world is searched once for all of them.
+    // Three parallel rays a few metres apart: the world is searched once for all of them, and
+    // with nothing the driver brakes for in reach (the road, a barrier) none is cast.
     const glm::vec3 origins[3] = {centre, centre + side, centre - side};
     const glm::vec3 directions[3] = {forward, forward, forward};
     RaycastHit hit[3];
     // They start ahead of the car and look away from it: its own body is left out of the search.
-    const unsigned hitMask = world.raycastBatch(origins, directions, hit, 3, c.sensorLength,
-                                                layers::kDefaultRayMask, TriggerQuery::Ignore, c.ownBody());
+    const unsigned hitMask =
+        world.raycastBatchForTags(obstacles, origins, directions, hit, 3, c.sensorLength,
+                                  layers::kDefaultRayMask, TriggerQuery::Ignore, c.ownBody());
     FrontHits hits;
     hits.centre = hitMask & 1u ? hit[0].bodyObject : nullptr;
     hits.right = hitMask & 2u ? hit[1].bodyObject : nullptr;

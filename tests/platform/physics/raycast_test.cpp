@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <random>
+#include <span>
 
 #include "physics_fixture.hpp"
 
@@ -9,6 +12,14 @@ namespace {
 
 class RaycastTest : public PhysicsTest {
   protected:
+    /// A batch's answer for a ray must be the lone ray's to the last bit.
+    static void expectSameHit(const RaycastHit& batch, const RaycastHit& single) {
+        EXPECT_EQ(batch.collider, single.collider);
+        EXPECT_EQ(batch.bodyObject, single.bodyObject);
+        EXPECT_EQ(batch.distance, single.distance);
+        EXPECT_EQ(batch.point, single.point);
+        EXPECT_EQ(batch.normal, single.normal);
+    }
     /// Casts three rays as one batch and one by one: each must get exactly what a lone ray gets.
     /// Returns how many met something; when `skip` is given (a car), none may meet it.
     int expectBatchAsLoneRays(const glm::vec3 (&origins)[3], const glm::vec3 (&directions)[3], float length,
@@ -23,17 +34,46 @@ class RaycastTest : public PhysicsTest {
             if (!hit)
                 continue;
             ++hits;
-            EXPECT_EQ(batch[r].collider, single.collider);
-            EXPECT_EQ(batch[r].distance, single.distance);
-            EXPECT_EQ(batch[r].point, single.point);
-            EXPECT_EQ(batch[r].normal, single.normal);
+            expectSameHit(batch[r], single);
             if (skip) {
                 EXPECT_NE(batch[r].gameObject, skip) << "a car's own box is never its sensors' hit";
             }
         }
         return hits;
     }
+    /// Casts three rays as one batch to which only hits on `tags` matter, and one by one: a ray
+    /// whose lone hit carries a tag must get exactly that; any other may get what a lone ray gets
+    /// or nothing, never a hit a lone ray does not get. Returns how many lone hits carried a tag.
+    int expectTaggedBatchAsLoneRays(std::span<const char* const> tags, const glm::vec3 (&origins)[3],
+                                    const glm::vec3 (&directions)[3], float length,
+                                    const Rigidbody* ignore = nullptr) {
+        RaycastHit batch[3];
+        const unsigned hitMask =
+            world->raycastBatchForTags(tags, origins, directions, batch, 3, length, layers::kDefaultRayMask,
+                                       TriggerQuery::Ignore, ignore);
+        int tagged = 0;
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(::testing::Message() << "ray " << r);
+            RaycastHit single;
+            const bool hit = world->raycastBatch(&origins[r], &directions[r], &single, 1, length,
+                                                 layers::kDefaultRayMask, TriggerQuery::Ignore, ignore) != 0;
+            const bool matters = hit && std::any_of(tags.begin(), tags.end(), [&](const char* t) {
+                                     return single.bodyObject->compareTag(t);
+                                 });
+            tagged += matters;
+            if (!(hitMask >> r & 1u)) {
+                EXPECT_FALSE(matters) << "a hit that matters was left out";
+                continue;
+            }
+            EXPECT_TRUE(hit) << "the batch met something a lone ray does not";
+            if (hit)
+                expectSameHit(batch[r], single);
+        }
+        return tagged;
+    }
 };
+
+constexpr std::array<const char*, 2> kWatched{"Watched", "AlsoWatched"};
 
 TEST_F(RaycastTest, ReportsTheClosestHitWithItsColliderObjectAndBodyObject) {
     GameObject& car = scene().createObject("Car");
@@ -328,6 +368,92 @@ TEST_F(RaycastTest, ABatchAmongTrafficMovedByItsTransformsAnswersBitForBitAsSing
     }
     EXPECT_GT(hits, 0);
     EXPECT_GT(misses, 0);
+}
+
+TEST_F(RaycastTest, ABatchForTagsCastsNothingWithoutATaggedObjectInReachAndKeepsWhatHidesOne) {
+    // A tagged car behind an untagged wall, one in the open, a tagged body whose collider sits
+    // on an untagged child, and a tagged lone box: what matters is the object carrying the body.
+    ground();
+    box("Wall", {0, 1, 10}, {6, 2, 1});
+    box("Hidden", {0, 1, 14}, {2, 1.4f, 4}).setTag("Watched");
+    box("Open", {10, 1, 12}, {2, 1.4f, 4}).setTag("AlsoWatched");
+    GameObject& car = scene().createObject("Car");
+    car.transform().setPosition({-10, 1, 12});
+    car.setTag("Watched");
+    scene().createObject("Shell", &car).addComponent<BoxCollider>(glm::vec3(2, 1.4f, 4));
+    body(car).setIsKinematic(true);
+    steps(1);
+    const glm::vec3 ahead(0, 0, 1);
+    const glm::vec3 forward[3] = {ahead, ahead, ahead};
+    RaycastHit hits[3];
+    auto tagged = [&](const glm::vec3(&origins)[3]) {
+        return world->raycastBatchForTags(kWatched, origins, forward, hits, 3, 30);
+    };
+    // Only the wall in reach (the hidden car lies beyond it): nothing is cast.
+    const glm::vec3 atWall[3] = {{-1, 1, 0}, {0, 1, 0}, {1, 1, 0}};
+    EXPECT_EQ(world->raycastBatch(atWall, forward, hits, 3, 10.5f), 7u);
+    EXPECT_EQ(world->raycastBatchForTags(kWatched, atWall, forward, hits, 3, 10.5f), 0u);
+    // The hidden car in reach too: the wall still hides it.
+    const unsigned behindWall = tagged(atWall);
+    for (int r = 0; r < 3; ++r)
+        if (behindWall >> r & 1u) {
+            EXPECT_EQ(hits[r].gameObject->name(), "Wall");
+        }
+    EXPECT_EQ(expectTaggedBatchAsLoneRays(kWatched, atWall, forward, 30), 0);
+    // The car in the open and the body's shell are met as lone rays meet them.
+    const glm::vec3 open[3] = {{10, 1, 0}, {-10, 1, 0}, {-10.5f, 1.2f, 0}};
+    ASSERT_EQ(tagged(open), 7u);
+    EXPECT_EQ(hits[0].bodyObject->name(), "Open");
+    EXPECT_EQ(hits[1].bodyObject, &car);
+    EXPECT_EQ(hits[1].gameObject->name(), "Shell");
+    EXPECT_EQ(expectTaggedBatchAsLoneRays(kWatched, open, forward, 30), 3);
+    // Without tags every hit matters, as for raycastBatch.
+    EXPECT_EQ(world->raycastBatchForTags({}, atWall, forward, hits, 3, 10.5f), 7u);
+}
+
+TEST_F(RaycastTest, ABatchForTagsAmongTaggedAndUntaggedBodiesAnswersEveryHitThatMattersAsLoneRays) {
+    // Bodies and lone boxes, some tagged, scattered among barriers and moved about between
+    // steps: random fans of three rays must get every hit on a tagged object bit for bit.
+    ground();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 30; ++i) {
+        const glm::vec3 at(40 * unit(random) - 20, 0.5f + unit(random), 60 * unit(random));
+        const glm::vec3 size(0.5f + 2 * unit(random), 0.5f + unit(random), 0.5f + 4 * unit(random));
+        GameObject* o = nullptr;
+        if (i % 3 == 0) {
+            o = &scene().createObject("Body" + std::to_string(i));
+            o->transform().setPosition(at);
+            scene().createObject("Shell", o).addComponent<BoxCollider>(size);
+            body(*o).setIsKinematic(true);
+        } else {
+            o = &box("Box" + std::to_string(i), at, size);
+        }
+        o->transform().setRotation(eulerToQuat({0, 360 * unit(random), 0}));
+        if (i % 5 < 2)
+            o->setTag(kWatched[static_cast<std::size_t>(i) % 2]);
+        if (i % 2 == 0)
+            movers.push_back(o);
+    }
+    int tagged = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (GameObject* o : movers)
+            o->transform().setPosition(o->transform().position() +
+                                       glm::vec3(0.3f * unit(random) - 0.15f, 0, 0.4f));
+        steps(1);
+        for (int n = 0; n < 40; ++n) {
+            SCOPED_TRACE(::testing::Message() << "frame " << frame << ", fan " << n);
+            const glm::vec3 centre(40 * unit(random) - 20, 0.3f + 1.5f * unit(random), 70 * unit(random) - 5);
+            const float heading = glm::radians(360 * unit(random));
+            const glm::vec3 way(std::sin(heading), 0, std::cos(heading));
+            const glm::vec3 side = glm::normalize(glm::cross(way, glm::vec3(0, 1, 0))) * 1.28f;
+            const glm::vec3 origins[3] = {centre, centre + side, centre - side};
+            const glm::vec3 directions[3] = {way, way, way};
+            tagged += expectTaggedBatchAsLoneRays(kWatched, origins, directions, 4 + 8 * unit(random));
+        }
+    }
+    EXPECT_GT(tagged, 50);
 }
 
 TEST_F(RaycastTest, ABatchBesideTurnedBarriersAnswersBitForBitAsSingleRays) {
