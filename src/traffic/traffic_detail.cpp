@@ -346,8 +346,11 @@ void TrafficDetail::rememberCheck(Car& car, const glm::vec3& at, const Closest& 
 void TrafficDetail::measure(Car& car) {
     const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
     const glm::vec3 at = car.objectNow->transform().position();
-    car.progress = profile.progress(at, car.driverNow->currentPathobj);
-    car.across = profile.across(at, car.driverNow->currentPathobj);
+    const int target = car.driverNow->currentPathobj;
+    car.progress = profile.progress(at, target);
+    // A far car still where its last move left it, making for the same point, is as far across.
+    if (!(car.far && target == car.movedToward && at == car.movedTo))
+        car.across = profile.across(at, target);
 }
 
 void TrafficDetail::sortRoute(Route& route) {
@@ -384,6 +387,7 @@ void TrafficDetail::goFar(Car& car) {
     car.driverNow->setMovedAlongRoute(true);
     car.far = true;
     car.shownRpm = std::numeric_limits<float>::quiet_NaN();
+    car.movedToward = -1;
     poseDrawnWheels(car, false);
 }
 
@@ -428,6 +432,7 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
         car.across = profile.across(at, 0);
         at.y = profile.roadAt(car.progress, car.across, 0).height + car.rideHeight;
         t.setPosition(at);
+        car.movedToward = -1;
         showWheels(car);
         return;
     }
@@ -473,6 +478,8 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
     const RouteProfile::Height road = profile.roadAt(car.progress, car.across, target);
     at.y = road.height + car.rideHeight;
     t.setPositionAndRotation(at, turnTowards(t.rotation(), facingUp(way, road.grade), dt * kTurnRate));
+    car.movedTo = at;  // the height aside, where `across` was measured
+    car.movedToward = target;
     showWheels(car);
 }
 
@@ -485,8 +492,9 @@ void TrafficDetail::showWheels(Car& car) {
             if (WheelCollider* w = wheel.get())
                 w->setRpm(rpm);
         car.shownRpm = rpm;
+        car.shownSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
     }
-    car.driverNow->currentSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
+    car.driverNow->currentSpeed = car.shownSpeed;
 }
 
 }  // namespace tv

@@ -94,6 +94,11 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         bool fresh = false;     ///< went far this frame, after physics had moved it
         bool leaving = false;   ///< a racer came near: back to its wheels after this frame's move
         float shownRpm = 0;     ///< far: the rate its wheels were last shown rolling at (NaN: none)
+        float shownSpeed = 0;   ///< far: its driver's speed measure at that rate
+        // Where this frame's move left a far car and the point it made for: its distance across
+        // the route, a function of the two, is known there.
+        glm::vec3 movedTo{0};
+        int movedToward = -1;  ///< −1: not known
         // The racers' distance, bounded between checks (see closeToChange).
         glm::vec3 checkedAt{0};  ///< where it stood at the last check
         double checkedRun = 0;   ///< racerRun_ at the last check
