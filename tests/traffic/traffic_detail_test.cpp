@@ -525,6 +525,23 @@ TEST_F(TrafficDetailTest, AFarCarBehindASlowerOneKeepsItsDistance) {
     EXPECT_NEAR(ahead.currentSpeed, 12.0f, 0.5f);
 }
 
+TEST_F(TrafficDetailTest, AFarCarMovedAsideByAnotherHandNoLongerHoldsUpTheCarBehind) {
+    GameObject& route = straightRoute();
+    AICarScript& behind = car(route, -180, 1, 60);
+    AICarScript& ahead = car(route, -130, 4, 12);
+    step(3.0f);
+    ASSERT_TRUE(far(behind));
+    ASSERT_TRUE(far(ahead));
+    // Put down beside the lane just ahead of the other, closer than the sensors would let it
+    // come: out of the lane it is passed at once, not braked for.
+    const glm::vec3 at = behind.transform().position();
+    ahead.transform().setPosition(at + glm::vec3(4, 0, 6));
+    frames(1);
+    EXPECT_GT(behind.transform().position().z - at.z, 0.5f * kFrame * topSpeedUnits(kTopSpeed));
+    step(2.0f);
+    EXPECT_GT(behind.transform().position().z, ahead.transform().position().z + 10);
+}
+
 TEST_F(TrafficDetailTest, ACarKnockedOutOfItsLaneIsLeftToItsWheels) {
     AICarScript& c = car(straightRoute(), -170, 1);
     c.transform().setPosition({6, 0.4f, -170});  // beside its lane
