@@ -54,6 +54,11 @@ void AICarScript::GetSteer() {
         backToFirstPoint();
 }
 
+void AICarScript::followPathUnseen() {
+    if (wheeldrive::followPathUnseen(*this))
+        backToFirstPoint();
+}
+
 void AICarScript::backToFirstPoint() {
     GameObject* first = path.empty() ? nullptr : path.front().get();
     if (!first)

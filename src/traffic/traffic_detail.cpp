@@ -420,7 +420,12 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
         return;
     AICarScript& driver = *car.driverNow;
     const int before = driver.currentPathobj;
-    driver.GetSteer();  // the steering shown, the next point, and the end-of-path rule
+    // The next point and the end-of-path rule; the steering only as the car is handed back,
+    // when its drawn wheels show it again.
+    if (car.leaving)
+        driver.GetSteer();
+    else
+        driver.followPathUnseen();
     if (driver.currentPathobj == 0 && before != 0) {
         // Put back on the first point at a standstill, with the point's rotation: on the road there,
         // where a car on its wheels would settle.

@@ -20,12 +20,13 @@ class WheelCollider;
 /// racer beyond `rivalFarDistance` (and the car stands upright on its route) its body turns
 /// kinematic and this moves it along its route instead: at its driver's top speed, gaining it as
 /// its drive would, keeping its distance to the car ahead on the same route, on the route's
-/// height profile, its wheel colliders rolling and steering. A racer coming within its near
-/// distance hands it back to its wheels where it stands, at the speed it moves at. The player's
-/// distances are for the eyes: a far car looks the same from there. Its drawn wheels stand still
-/// while it is far (their scripts switched off): a far car is either out of every view or at
-/// least `nearDistance` off, where a wheel is a pixel or two across and its spin cannot be seen;
-/// handed back, they turn again from that frame on. Every view of the player's car looks
+/// height profile, its wheel colliders rolling. A racer coming within its near distance hands it
+/// back to its wheels where it stands, at the speed it moves at. The player's distances are for
+/// the eyes: a far car looks the same from there. Its drawn wheels stand still while it is far
+/// (their scripts switched off) and its front wheels keep their steer angle: a far car is either
+/// out of every view or at least `nearDistance` off, where a wheel is a pixel or two across and
+/// neither its spin nor its steering can be seen. Handed back, its wheels are steered and turn
+/// again from that frame on. Every view of the player's car looks
 /// forward, so a car behind it (beyond `behindAngle` of its heading) is out of sight and needs its
 /// wheels only once the player's car is close enough to meet it; one turning round puts a car
 /// ahead (within `aheadAngle`) and its longer distance holds at once. The other racers'

@@ -159,6 +159,31 @@ bool steerTowardsPath(Car& c) {
     return true;
 }
 
+/// steerTowardsPath for a car whose steering no one sees (moved along its route out of sight):
+/// the same next point and the same answer, its front wheels' steer angles left as they are while
+/// the point is well beyond `distFrompath`. For a car at the top of the scene at unit scale the
+/// steering's distance, measured in the car's own axes, differs from the level distance by the
+/// rounding of a turn alone, far less than the margin kept here.
+template <class Car>
+bool followPathUnseen(Car& c) {
+    const int count = static_cast<int>(c.path.size());
+    if (c.currentPathobj < 0 || c.currentPathobj >= count)
+        return false;
+    const GameObject* target = c.path[static_cast<std::size_t>(c.currentPathobj)].get();
+    if (!target)
+        return false;
+    const Transform& car = c.transform();
+    if (!car.parent() && car.localScale() == glm::vec3(1)) {
+        const glm::vec3 point = target->transform().position();
+        const glm::vec3 at = car.position();
+        const float x = point.x - at.x, z = point.z - at.z;
+        const float reach = c.distFrompath * 1.001f + 1e-3f;
+        if (x * x + z * z > reach * reach && reach > 0)
+            return false;
+    }
+    return steerTowardsPath(c);
+}
+
 /// The drive step: measures `currentSpeed` from the rear-left wheel; at or below `topSpeed` (and
 /// out of a sector) drives the rear wheels with `maxTorque` and releases all brakes; above it cuts
 /// the drive and brakes the rear wheels with `decellerationSpeed2`; in a sector below the top
