@@ -279,8 +279,13 @@ unsigned PhysicsWorld::raycastBatchForTags(std::span<const char* const> tags, co
     const std::vector<physics_detail::NearbyObject>* among = nullptr;
     if (cast > 1) {
         impl_->batchNearby.clear();
-        impl_->collectNearby(btDbvtVolume::FromMM(low, high), layerMask, triggers, exclude,
-                             impl_->batchNearby);
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        // A car's sensors, cast frame after frame from its body: the static colliders around
+        // them are gathered once for a stretch of road.
+        if (const BodyProxy* own = ignore ? ignore->proxy_ : nullptr)
+            impl_->collectNearbyFor(*own, box, layerMask, triggers, exclude, impl_->batchNearby);
+        else
+            impl_->collectNearby(box, layerMask, triggers, exclude, impl_->batchNearby);
         dropBoxesClearOf(impl_->batchNearby, low, high);
         // Nothing any ray could meet (most sensor batches, once the barriers are passed by), or
         // nothing whose hit would matter (most of the rest: the road, a barrier, a rival).

@@ -456,6 +456,97 @@ TEST_F(RaycastTest, ABatchForTagsAmongTaggedAndUntaggedBodiesAnswersEveryHitThat
     EXPECT_GT(tagged, 50);
 }
 
+TEST_F(RaycastTest, ABatchFromABodyDrivingAmongStaticsThatComeAndGoAnswersAsLoneRays) {
+    // A car's sensors cast frame after frame from its body keep the static colliders around them
+    // for a stretch. Barriers along the way, the car jumping ahead or turning round, and now and
+    // then a halt with barriers put down in front of it, on a layer its rays leave out or as a
+    // trigger they let in, and taken away again: every ray must get what a lone ray from the same
+    // body gets.
+    ground();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    // Placed before its collider comes, so that it is a static collider from the start.
+    auto staticBox = [this](const glm::vec3& at, const glm::quat& turn, const glm::vec3& size, int layer,
+                            bool trigger) -> GameObject& {
+        GameObject& o = scene().createObject("Barrier");
+        o.transform().setPositionAndRotation(at, turn);
+        o.setLayer(layer);
+        o.addComponent<BoxCollider>(size, glm::vec3(0), trigger);
+        return o;
+    };
+    for (int i = 0; i < 60; ++i)
+        staticBox(
+            {8 * unit(random) - 4, 0.5f + unit(random), 3.0f * static_cast<float>(i) + 2 * unit(random)},
+            eulerToQuat({0, 360 * unit(random), 0}),
+            {0.3f + unit(random), 1 + unit(random), 0.5f + 3 * unit(random)}, i % 5 == 2 ? 12 : 0,
+            i % 7 == 3);
+    GameObject& car = scene().createObject("Car");
+    scene().createObject("Shell", &car).addComponent<BoxCollider>(glm::vec3(2, 1.4f, 4.5f));
+    Rigidbody& own = body(car);
+    own.setIsKinematic(true);
+    const unsigned withoutTwelve = layers::kDefaultRayMask & ~layerMask(12);
+    std::vector<GameObject*> putDown;
+    int hits = 0, misses = 0;
+    float z = 0, heading = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        SCOPED_TRACE(frame);
+        const int halt = frame % 40 - 30;  // 0..7 in a halt
+        // Each change in a halt comes to rays whose statics were gathered the frame before.
+        unsigned mask = layers::kDefaultRayMask;
+        TriggerQuery triggers = TriggerQuery::Ignore;
+        if (halt < 0) {
+            z += frame % 97 == 50 ? 25.0f : 0.35f;  // now and then put back further on
+            if (frame % 53 == 20)
+                heading = heading == 0 ? 180.0f : 0.0f;
+            car.transform().setPositionAndRotation({2 * std::sin(0.05f * static_cast<float>(frame)), 1, z},
+                                                   eulerToQuat({0, heading + 10 * unit(random) - 5, 0}));
+        }
+        const glm::vec3 f = car.transform().forward(), side = car.transform().right() * 1.28f;
+        const glm::vec3 eye = car.transform().position() + f * 2.5f;
+        auto putInWay = [&](const glm::vec3& at, int layer, bool trigger) {
+            putDown.push_back(&staticBox(at, car.transform().rotation(), {1.5f, 2, 0.5f}, layer, trigger));
+        };
+        switch (halt) {
+            case 0:
+                putInWay(eye + f * 4.0f, 0, false);
+                break;
+            case 2:
+                putInWay(eye + f * 3.0f + side, 12, false);
+                mask = withoutTwelve;
+                break;
+            case 4:
+                putInWay(eye + f * 2.0f - side, 0, true);
+                break;
+            case 5:
+                triggers = TriggerQuery::Collide;
+                break;
+            case 6:
+                for (GameObject* o : putDown)
+                    o->destroy();
+                putDown.clear();
+                break;
+            default:
+                break;
+        }
+        steps(1);
+        const glm::vec3 origins[3] = {eye, eye + side, eye - side};
+        const glm::vec3 directions[3] = {f, f, f};
+        RaycastHit batch[3];
+        const unsigned hitMask = world->raycastBatch(origins, directions, batch, 3, 6, mask, triggers, &own);
+        for (int r = 0; r < 3; ++r) {
+            RaycastHit single;
+            const bool hit =
+                world->raycastBatch(&origins[r], &directions[r], &single, 1, 6, mask, triggers, &own) != 0;
+            ASSERT_EQ((hitMask >> r & 1u) != 0, hit) << "ray " << r;
+            (hit ? hits : misses) += 1;
+            if (hit)
+                expectSameHit(batch[r], single);
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
+}
+
 TEST_F(RaycastTest, ABatchBesideTurnedBarriersAnswersBitForBitAsSingleRays) {
     // Long barriers turned every which way along a road reach with their broadphase boxes into
     // most sensor boxes near them; a batch leaves out those it clearly passes by. Fans of three
