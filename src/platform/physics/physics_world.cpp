@@ -286,9 +286,11 @@ unsigned PhysicsWorld::raycastBatchForTags(std::span<const char* const> tags, co
             impl_->collectNearbyFor(*own, box, layerMask, triggers, exclude, impl_->batchNearby);
         else
             impl_->collectNearby(box, layerMask, triggers, exclude, impl_->batchNearby);
+        // Nothing whose hit would matter (most sensor batches: the road, a barrier, a rival), or
+        // nothing any ray could meet once the boxes they clearly pass by are left out.
+        if (!tags.empty() && !anyTagged(impl_->batchNearby, tags))
+            return 0;
         dropBoxesClearOf(impl_->batchNearby, low, high);
-        // Nothing any ray could meet (most sensor batches, once the barriers are passed by), or
-        // nothing whose hit would matter (most of the rest: the road, a barrier, a rival).
         if (impl_->batchNearby.empty() || (!tags.empty() && !anyTagged(impl_->batchNearby, tags)))
             return 0;
         among = &impl_->batchNearby;
