@@ -221,7 +221,8 @@ void limitTorque(Car& c, float requiredTorque) {
 }
 
 /// What the three front sensors hit: the object carrying each hit collider's rigid body (or the
-/// collider's own object), nullptr for a clear ray.
+/// collider's own object), nullptr for a clear ray (or one whose hit the driver does not brake
+/// for, see castFrontSensors).
 struct FrontHits {
     GameObject* centre = nullptr;
     GameObject* right = nullptr;
