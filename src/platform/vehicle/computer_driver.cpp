@@ -83,7 +83,7 @@ void ComputerDriver::advance(int count) {
     currentWaypoint = next;
 }
 
-void ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, int count) {
+ComputerDriver::Leg ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, int count) {
     const glm::vec3 at = flat(transform().position());
     for (int i = 0; i < count; ++i) {
         const Leg leg = legInto(route, currentWaypoint);
@@ -96,14 +96,14 @@ void ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, i
             along = groundDirection(leg.to - leg.from);
         const bool beyond = glm::dot(offset, along) > 0 && distance < waypointReach * kPassGate;
         if (distance >= waypointReach && !beyond)
-            return;
+            return leg;
         advance(count);
     }
+    return legInto(route, currentWaypoint);  // every point passed at once: round to where it began
 }
 
-glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route, int count,
+glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route, const Leg& leg, int count,
                                          float distance) const {
-    const Leg leg = legInto(route, currentWaypoint);
     // From the car's place on the leg it is driving, `distance` further along the route.
     const glm::vec3 legLine = leg.to - leg.from;
     const float legLength2 = glm::dot(flat(legLine), flat(legLine));
@@ -227,10 +227,10 @@ void ComputerDriver::fixedUpdate() {
     // Nothing comes or goes during the step: the route's points are looked up once for it.
     const WaypointContainer::Points points = route->points();
     currentWaypoint = std::clamp(currentWaypoint, 0, count - 1);
-    passReachedPoints(points, count);
+    const Leg leg = passReachedPoints(points, count);
 
     const float speed = car->speed();
-    const glm::vec3 target = steeringTarget(points, count, lookAhead + speed / kKmh * kLookAheadTime);
+    const glm::vec3 target = steeringTarget(points, leg, count, lookAhead + speed / kKmh * kLookAheadTime);
     const glm::vec3 local = transform().inverseTransformPoint(target);
     const float angle = glm::degrees(std::atan2(local.x, std::max(local.z, 0.1f)));
     const float steer = std::clamp(angle / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);

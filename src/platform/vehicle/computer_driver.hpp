@@ -53,9 +53,13 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     Leg legInto(const WaypointContainer::Points& route, int index) const;
     int stepFrom(int index, int count) const;
     void advance(int count);
-    /// Moves on past every point the car has reached or gone beyond.
-    void passReachedPoints(const WaypointContainer::Points& route, int count);
-    glm::vec3 steeringTarget(const WaypointContainer::Points& route, int count, float distance) const;
+    /// Moves on past every point the car has reached or gone beyond; returns the leg into the
+    /// point it drives at then (the steering reads the same leg).
+    Leg passReachedPoints(const WaypointContainer::Points& route, int count);
+    /// The point `distance` on along the route from the car's place on `leg`, the leg into the
+    /// point driven at.
+    glm::vec3 steeringTarget(const WaypointContainer::Points& route, const Leg& leg, int count,
+                             float distance) const;
     /// The plan ahead along `points`, the points of `route`.
     float bendLimit(const WaypointContainer& route, const WaypointContainer::Points& points, int count,
                     float maxSpeed);
