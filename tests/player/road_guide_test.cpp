@@ -138,23 +138,42 @@ TEST_F(RoadGuideLocating, OnALoopTheSearchWrapsPastTheClosingPiece) {
     }
 }
 
-// A place's own segment is where the walk to the direction starts: from any segment it must end
-// where the search of the whole line does, on the points themselves and past the ends too.
-TEST_F(RoadGuideLocating, TheDirectionFoundFromANearbySegmentIsTheDirectionThere) {
-    const std::vector<glm::vec3> points = windingRoadWithHairpin();
-    const RoadGuide& road = buildRoad(points, false);
-    const int count = static_cast<int>(points.size()) - 1;
-    std::vector<float> places{-20, 0, road.length(), road.length() + 15};
-    for (int i = 0; i <= count; ++i)
-        places.push_back(road.locate(points[static_cast<std::size_t>(i)]).s);
-    for (int n = 0; n < 200; ++n)
-        places.push_back(road.length() * static_cast<float>(n) / 200);
-    for (const float s : places)
-        for (const int near : {0, 3, count / 2, count - 1}) {
-            const glm::vec3 walked = road.directionAt(s, near), searched = road.directionAt(s);
-            ASSERT_EQ(walked.x, searched.x) << "at " << s << " from segment " << near;
-            ASSERT_EQ(walked.z, searched.z) << "at " << s << " from segment " << near;
-        }
+// A place's own segment is where the walk to a segment starts: from any segment it must end
+// where the search of the whole line does, on the points themselves and past the ends too, on
+// an open road and round a loop, for the direction, the point across and the bends ahead alike.
+TEST_F(RoadGuideLocating, WhatIsFoundFromANearbySegmentIsWhatTheWholeLineGives) {
+    std::vector<glm::vec3> ring;
+    for (int i = 0; i < 36; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / 36;
+        ring.push_back({60 * std::cos(a), 0, 60 * std::sin(a)});
+    }
+    const struct {
+        std::vector<glm::vec3> points;
+        bool loop;
+    } roads[] = {{windingRoadWithHairpin(), false}, {ring, true}};
+    for (const auto& [points, loop] : roads) {
+        const RoadGuide& road = buildRoad(points, loop);
+        const int count = static_cast<int>(points.size()) - (loop ? 0 : 1);
+        std::vector<float> places{-20, 0, road.length(), road.length() + 15};
+        for (const glm::vec3& p : points)
+            places.push_back(road.locate(p).s);
+        for (int n = 0; n < 200; ++n)
+            places.push_back(road.length() * static_cast<float>(n) / 200);
+        for (const float s : places)
+            for (const int near : {0, 3, count / 2, count - 1}) {
+                const glm::vec3 walked = road.directionAt(s, near), searched = road.directionAt(s);
+                ASSERT_EQ(walked.x, searched.x)
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+                ASSERT_EQ(walked.z, searched.z)
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+                const glm::vec3 across = road.pointAt(s, 1.75f, near),
+                                acrossSearched = road.pointAt(s, 1.75f);
+                ASSERT_EQ(across, acrossSearched)
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+                ASSERT_EQ(road.speedForBendsAhead(s, 180, 7, 6, near), road.speedForBendsAhead(s, 180, 7, 6))
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+            }
+    }
 }
 
 // The bends ahead are worked out once when the line is built: a line rebuilt with a sharper bend
