@@ -120,8 +120,23 @@ float VehicleController::gearTopSpeed(int gear) const {
            static_cast<float>(n);
 }
 
-void VehicleController::updateGear() {
+void VehicleController::measureGears() {
     const int n = std::clamp(gears, 1, 10);
+    if (gearsMaxSpeed_ == maxSpeed && gearsCount_ == n)
+        return;
+    for (int gear = 1; gear <= n; ++gear)
+        gearTops_[static_cast<std::size_t>(gear)] = gearTopSpeed(gear);
+    gearsMaxSpeed_ = maxSpeed;
+    gearsCount_ = n;
+}
+
+void VehicleController::updateGear() {
+    measureGears();
+    const int n = gearsCount_;
+    // A gear's top speed as gearTopSpeed gives it, out of range clamped as it does.
+    const auto topOf = [this, n](int gear) {
+        return gearTops_[static_cast<std::size_t>(std::clamp(gear, 1, n))];
+    };
     const bool standing = std::fabs(forwardSpeed_) <= kStandstill;
     const bool backingUp = applied_.brake > 0.05f && applied_.throttle < 0.05f;
     if (forwardSpeed_ < -kStandstill || (standing && backingUp)) {
@@ -132,19 +147,19 @@ void VehicleController::updateGear() {
     } else {
         if (gear_ < 1)
             gear_ = 1;
-        if (gear_ < n && speed_ > gearTopSpeed(gear_) * 0.95f)
+        if (gear_ < n && speed_ > topOf(gear_) * 0.95f)
             ++gear_;
-        else if (gear_ > 1 && speed_ < gearTopSpeed(gear_ - 1) * 0.7f)
+        else if (gear_ > 1 && speed_ < topOf(gear_ - 1) * 0.7f)
             --gear_;
         gear_ = std::min(gear_, n);
     }
-    const float top = gear_ < 0 ? std::max(reverseSpeed, 1.0f) : gearTopSpeed(gear_);
-    const float low = gear_ > 1 ? gearTopSpeed(gear_ - 1) * 0.6f : 0.0f;
+    const float top = gear_ < 0 ? std::max(reverseSpeed, 1.0f) : topOf(gear_);
+    const float low = gear_ > 1 ? topOf(gear_ - 1) * 0.6f : 0.0f;
     engineRPM_ =
         minEngineRPM + (maxEngineRPM - minEngineRPM) * clamp01((speed_ - low) / std::max(top - low, 1.0f));
 }
 
-void VehicleController::drive(const DrivingCommand& c) {
+void VehicleController::drive(const DrivingCommand& c, const glm::vec3& v) {
     Rigidbody* rb = body_.get();
     const int n = std::clamp(gears, 1, 10);
     // Reverse is geared about as low as first.
@@ -196,7 +211,6 @@ void VehicleController::drive(const DrivingCommand& c) {
         const float topPull = engineTorque * 0.45f / radius;
         const float vTop = top / kKmh;
         const float coefficient = kDragShareAtTopSpeed * std::max(topPull, 0.0f) / (vTop * vTop);
-        const glm::vec3 v = rb->velocity();
         rb->addForce(-v * glm::length(v) * coefficient);
     }
 }
@@ -282,7 +296,7 @@ void VehicleController::fixedUpdate() {
     forwardSpeed_ = glm::dot(v, transform().forward()) * kKmh;
     applied_ = canControl ? gatherInput() : DrivingCommand{};
     updateGear();
-    drive(applied_);
+    drive(applied_, v);
     steer(applied_.steer);
     rememberGround();
     watchForRollover();
