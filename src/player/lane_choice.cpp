@@ -116,12 +116,15 @@ float gateCost(const DriverState& d, float laneX, std::span<const RoadGate> gate
 }  // namespace
 
 void markMergingCars(std::span<SeenObstacle> seen) {
-    for (SeenObstacle& car : seen) {
-        if (car.hazard)
+    // Hazards are few and most roads have none: each closed stretch looks for the cars it moves over.
+    for (const SeenObstacle& closed : seen) {
+        if (!closed.hazard)
             continue;
-        for (const SeenObstacle& closed : seen) {
+        for (SeenObstacle& car : seen) {
+            if (car.hazard)
+                continue;
             const float ahead = (closed.s - closed.halfLength) - (car.s + car.halfLength);
-            if (closed.hazard && ahead > -car.halfLength && ahead < kMergeAhead &&
+            if (ahead > -car.halfLength && ahead < kMergeAhead &&
                 std::fabs(closed.x - car.x) < closed.halfWidth + car.halfWidth * 0.5f)
                 car.merging = true;
         }
