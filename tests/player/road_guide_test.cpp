@@ -114,27 +114,31 @@ TEST_F(RoadGuideLocating, BeyondTheEndsOfAnOpenRoadTheLineGoesOnStraight) {
     EXPECT_NEAR(road.locate(after, static_cast<int>(points.size()) - 3).s, road.length() + 40, 0.01f);
 }
 
+// Round a long loop and round one shorter than the stretch searched alike.
 TEST_F(RoadGuideLocating, OnALoopTheSearchWrapsPastTheClosingPiece) {
-    std::vector<glm::vec3> ring;
-    for (int i = 0; i < 36; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / 36;
-        ring.push_back({60 * std::cos(a), 0, 60 * std::sin(a)});
-    }
-    const RoadGuide& road = buildRoad(ring, true);
-    std::vector<glm::vec3> closed = ring;
-    closed.push_back(ring.front());
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> angle(0, glm::two_pi<float>()), radius(52, 68);
-    for (int n = 0; n < 2000; ++n) {
-        const float a = angle(random), r = radius(random);
-        const glm::vec3 p(r * std::cos(a), 0, r * std::sin(a));
-        const int near = static_cast<int>(a / glm::two_pi<float>() * 36) % 36;
-        // Known a few segments back: the nearest piece lies in the runs of pieces further on.
-        const int behind = static_cast<int>(random() % 9u);
-        const RoadGuide::Place place = road.locate(p, (near + 36 - behind) % 36);
-        const glm::vec3 foot = road.pointAt(place.s, 0);
-        const double found = glm::length(glm::dvec2(p.x - foot.x, p.z - foot.z));
-        ASSERT_NEAR(found, nearestOnPieces(closed, false, p, 0, 35), 1e-3) << "point " << n;
+    for (const int pieces : {36, 9}) {
+        std::vector<glm::vec3> ring;
+        for (int i = 0; i < pieces; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(pieces);
+            ring.push_back({60 * std::cos(a), 0, 60 * std::sin(a)});
+        }
+        const RoadGuide& road = buildRoad(ring, true);
+        std::vector<glm::vec3> closed = ring;
+        closed.push_back(ring.front());
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> angle(0, glm::two_pi<float>()), radius(52, 68);
+        for (int n = 0; n < 2000; ++n) {
+            const float a = angle(random), r = radius(random);
+            const glm::vec3 p(r * std::cos(a), 0, r * std::sin(a));
+            const int near = static_cast<int>(a / glm::two_pi<float>() * static_cast<float>(pieces)) % pieces;
+            // Known a few segments back: the nearest piece lies in the runs of pieces further on.
+            const int behind = static_cast<int>(random() % static_cast<unsigned>(std::min(9, pieces)));
+            const RoadGuide::Place place = road.locate(p, (near + pieces - behind) % pieces);
+            const glm::vec3 foot = road.pointAt(place.s, 0);
+            const double found = glm::length(glm::dvec2(p.x - foot.x, p.z - foot.z));
+            ASSERT_NEAR(found, nearestOnPieces(closed, false, p, 0, pieces - 1), 1e-3)
+                << "point " << n << " of " << pieces << " pieces";
+        }
     }
 }
 
