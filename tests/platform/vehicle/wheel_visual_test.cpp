@@ -2,17 +2,10 @@
 
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/render/null_render_device.hpp"
-#include "platform/render/scene_renderer.hpp"
 #include "vehicle_fixture.hpp"
 
 namespace tv::testing {
 namespace {
-
-/// A device to draw on, made before the engine of the test and so gone only after it.
-struct DrawingDevice {
-    NullRenderDevice device;
-};
 
 class WheelVisualTest : public DrawingDevice, public VehicleTest {
   protected:
@@ -83,7 +76,7 @@ TEST_F(WheelVisualTest, AMeshNothingDrawsWaitsUntilARendererTakesItIn) {
         << "the wheels have turned away from how they were made";
 
     // A renderer takes the meshes in: from the next frame on they are drawn where their wheels are.
-    engine.addSubsystem(std::make_unique<SceneRenderer>(engine, device));
+    drawScene(engine);
     for (int i = 0; i < 20; ++i) {
         engine.runFrame(kStep);
         expectDrawnWhereTheWheelsAre(car);
