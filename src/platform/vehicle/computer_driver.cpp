@@ -83,19 +83,23 @@ void ComputerDriver::advance(int count) {
     currentWaypoint = next;
 }
 
+bool ComputerDriver::beyond(const Leg& leg, const glm::vec3& offset) {
+    // Beyond the point means past the line through it square to the route there (the bisector
+    // of its two legs), so a car running wide of a bend still counts it as passed.
+    glm::vec3 along = groundDirection(leg.to - leg.from) + groundDirection(leg.after - leg.to);
+    if (glm::length(along) < 1e-3f)
+        along = groundDirection(leg.to - leg.from);
+    return glm::dot(offset, along) > 0;
+}
+
 ComputerDriver::Leg ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, int count) {
     const glm::vec3 at = flat(transform().position());
     for (int i = 0; i < count; ++i) {
         const Leg leg = legInto(route, currentWaypoint);
         const glm::vec3 offset = at - flat(leg.to);
         const float distance = glm::length(offset);
-        // Beyond the point means past the line through it square to the route there (the
-        // bisector of its two legs), so a car running wide of a bend still counts it as passed.
-        glm::vec3 along = groundDirection(leg.to - leg.from) + groundDirection(leg.after - leg.to);
-        if (glm::length(along) < 1e-3f)
-            along = groundDirection(leg.to - leg.from);
-        const bool beyond = glm::dot(offset, along) > 0 && distance < waypointReach * kPassGate;
-        if (distance >= waypointReach && !beyond)
+        // Within reach the point is passed; beyond the gate it is not, wherever the car is.
+        if (distance >= waypointReach && (distance >= waypointReach * kPassGate || !beyond(leg, offset)))
             return leg;
         advance(count);
     }
@@ -115,7 +119,7 @@ glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route,
     int index = currentWaypoint;
     const int last = reversePath ? 0 : count - 1;
     for (int i = 0; i < kMostSteerPoints; ++i) {
-        const glm::vec3 to = route.point(index);
+        const glm::vec3 to = i == 0 ? leg.to : route.point(index);  // the leg ends at the point driven at
         const float length = glm::length(flat(to - from));
         if (length >= distance)
             return from + (to - from) * (distance / length);

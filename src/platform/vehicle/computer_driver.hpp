@@ -53,6 +53,8 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     Leg legInto(const WaypointContainer::Points& route, int index) const;
     int stepFrom(int index, int count) const;
     void advance(int count);
+    /// True when the car, `offset` from the end of `leg` (seen from above), is beyond that point.
+    static bool beyond(const Leg& leg, const glm::vec3& offset);
     /// Moves on past every point the car has reached or gone beyond; returns the leg into the
     /// point it drives at then (the steering reads the same leg).
     Leg passReachedPoints(const WaypointContainer::Points& route, int count);

@@ -159,8 +159,8 @@ void VehicleController::updateGear() {
         minEngineRPM + (maxEngineRPM - minEngineRPM) * clamp01((speed_ - low) / std::max(top - low, 1.0f));
 }
 
-void VehicleController::drive(const DrivingCommand& c, const glm::vec3& v) {
-    Rigidbody* rb = body_.get();
+void VehicleController::drive(const DrivingCommand& c, Rigidbody& rb, const glm::vec3& v,
+                              const WheelSet& set) {
     const int n = std::clamp(gears, 1, 10);
     // Reverse is geared about as low as first.
     const float gearPull =
@@ -189,8 +189,8 @@ void VehicleController::drive(const DrivingCommand& c, const glm::vec3& v) {
         brake = std::max(brake, handbrakeTorque);
 
     const int driven = driveWheels == DriveWheels::All ? 4 : 2;
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        WheelCollider* w = wheels[i].get();
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        WheelCollider* w = set[i];
         if (!w)
             continue;
         const bool front = i < 2;
@@ -205,24 +205,22 @@ void VehicleController::drive(const DrivingCommand& c, const glm::vec3& v) {
     }
 
     // Air drag, sized so that the top gear still reaches top speed.
-    if (rb) {
-        const WheelCollider* driveWheel = wheels[driveWheels == DriveWheels::Front ? 0 : 2].get();
-        const float radius = driveWheel ? std::max(driveWheel->radius, 0.05f) : 0.35f;
-        const float topPull = engineTorque * 0.45f / radius;
-        const float vTop = top / kKmh;
-        const float coefficient = kDragShareAtTopSpeed * std::max(topPull, 0.0f) / (vTop * vTop);
-        rb->addForce(-v * glm::length(v) * coefficient);
-    }
+    const WheelCollider* driveWheel = set[driveWheels == DriveWheels::Front ? 0 : 2];
+    const float radius = driveWheel ? std::max(driveWheel->radius, 0.05f) : 0.35f;
+    const float topPull = engineTorque * 0.45f / radius;
+    const float vTop = top / kKmh;
+    const float coefficient = kDragShareAtTopSpeed * std::max(topPull, 0.0f) / (vTop * vTop);
+    rb.addForce(-v * glm::length(v) * coefficient);
 }
 
-void VehicleController::steer(float input) {
+void VehicleController::steer(float input, const WheelSet& set) {
     const float dt = time().fixedDeltaTime;
     const float step = std::max(steerSpeed, 0.0f) * dt;
     steerInput_ =
         steerInput_ < input ? std::min(input, steerInput_ + step) : std::max(input, steerInput_ - step);
     const float lock = lerpClamped(maxSteerAngle, highSpeedSteerAngle, speed_ / std::max(maxSpeed, 1.0f));
     for (std::size_t i = 0; i < 2; ++i)
-        if (WheelCollider* w = wheels[i].get())
+        if (WheelCollider* w = set[i])
             w->steerAngle = steerInput_ * lock;
 }
 
@@ -237,12 +235,12 @@ void VehicleController::watchForRollover() {
     }
 }
 
-void VehicleController::rememberGround() {
+void VehicleController::rememberGround(const Rigidbody& rb, const WheelSet& set) {
     // A car asleep stands where it was last remembered.
-    if (body_->isSleeping() || transform().up().y < 0.8f)
+    if (rb.isSleeping() || transform().up().y < 0.8f)
         return;
     float ground = 0;
-    for (const Ref<WheelCollider>& w : wheels) {
+    for (const WheelCollider* w : set) {
         WheelHit hit;
         if (!w || !w->getGroundHit(hit))
             return;
@@ -296,9 +294,13 @@ void VehicleController::fixedUpdate() {
     forwardSpeed_ = glm::dot(v, transform().forward()) * kKmh;
     applied_ = canControl ? gatherInput() : DrivingCommand{};
     updateGear();
-    drive(applied_, v);
-    steer(applied_.steer);
-    rememberGround();
+    // The wheels are looked up once for the step: nothing comes or goes in it.
+    WheelSet set;
+    for (std::size_t i = 0; i < set.size(); ++i)
+        set[i] = wheels[i].get();
+    drive(applied_, *rb, v, set);
+    steer(applied_.steer, set);
+    rememberGround(*rb, set);
     watchForRollover();
 }
 

@@ -114,15 +114,18 @@ class VehicleController : public Behaviour<VehicleController> {
     void fixedUpdate() override;
 
   private:
+    /// The wheels as they stand in a step, in the order of `wheels` (nullptr for one gone).
+    using WheelSet = std::array<WheelCollider*, 4>;
+
     void findWheels();
     DrivingCommand gatherInput() const;
     void updateGear();
-    /// Sets the wheels' torques for `command` and holds the car back with air drag at its
+    /// Sets the wheels' torques for `command` and holds the car's body back with air drag at its
     /// velocity `v` (world, units per second).
-    void drive(const DrivingCommand& command, const glm::vec3& v);
-    void steer(float input);
+    void drive(const DrivingCommand& command, Rigidbody& body, const glm::vec3& v, const WheelSet& set);
+    void steer(float input, const WheelSet& set);
     void watchForRollover();
-    void rememberGround();
+    void rememberGround(const Rigidbody& body, const WheelSet& set);
     bool groundBelow(const glm::vec3& from, float& groundHeight) const;
     glm::vec3 resetPosition() const;
     float gearTopSpeed(int gear) const;
