@@ -85,11 +85,18 @@ void ComputerDriver::advance(int count) {
 
 bool ComputerDriver::beyond(const Leg& leg, const glm::vec3& offset) {
     // Beyond the point means past the line through it square to the route there (the bisector
-    // of its two legs), so a car running wide of a bend still counts it as passed.
-    glm::vec3 along = groundDirection(leg.to - leg.from) + groundDirection(leg.after - leg.to);
-    if (glm::length(along) < 1e-3f)
-        along = groundDirection(leg.to - leg.from);
-    return glm::dot(offset, along) > 0;
+    // of its two legs), so a car running wide of a bend still counts it as passed. A leg is
+    // driven for many steps: its bisector is kept while the leg's three points stay where they were.
+    if (!bisectorKnown_ || leg.from != bisectorLeg_.from || leg.to != bisectorLeg_.to ||
+        leg.after != bisectorLeg_.after) {
+        glm::vec3 along = groundDirection(leg.to - leg.from) + groundDirection(leg.after - leg.to);
+        if (glm::length(along) < 1e-3f)
+            along = groundDirection(leg.to - leg.from);
+        bisector_ = along;
+        bisectorLeg_ = leg;
+        bisectorKnown_ = true;
+    }
+    return glm::dot(offset, bisector_) > 0;
 }
 
 ComputerDriver::Leg ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, int count) {

@@ -54,7 +54,7 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     int stepFrom(int index, int count) const;
     void advance(int count);
     /// True when the car, `offset` from the end of `leg` (seen from above), is beyond that point.
-    static bool beyond(const Leg& leg, const glm::vec3& offset);
+    bool beyond(const Leg& leg, const glm::vec3& offset);
     /// Moves on past every point the car has reached or gone beyond; returns the leg into the
     /// point it drives at then (the steering reads the same leg).
     Leg passReachedPoints(const WaypointContainer::Points& route, int count);
@@ -87,6 +87,10 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     std::vector<float> bendSpeeds2_;
     float bendSpeedsGrip_ = 0, bendSpeedsSlowest_ = 0;
     bool bendSpeedsMeasured_ = false;
+    /// The bisector of the leg last asked about (see beyond), and that leg.
+    Leg bisectorLeg_{};
+    glm::vec3 bisector_{0};
+    bool bisectorKnown_ = false;
     float targetSpeed_ = 0;
     int laps_ = 0;
 };
