@@ -50,5 +50,36 @@ TEST(MarkMergingCars, OnlyTheCarsInAClosedLaneJustBeforeTheClosureMoveOver) {
     }
 }
 
+// A road crowded past what the choice keeps at hand is read the same: cars far behind added to
+// a busy road change nothing of the plan.
+TEST(ChooseLane, ACrowdedRoadIsPlannedAsTheCarsThatMatterSay) {
+    const std::vector<float> lanes{-3.5f, 0, 3.5f};
+    DriverState driver;
+    driver.s = 1000;
+    driver.speed = 30;
+    driver.topSpeed = 40;
+    driver.lane = 1;
+    std::vector<SeenObstacle> busy;
+    for (int i = 0; i < 48; ++i) {
+        SeenObstacle o = car(1010 + 9.0f * static_cast<float>(i), lanes[static_cast<std::size_t>(i % 3)]);
+        o.speed = 12 + static_cast<float>(i % 5);
+        o.drift = i % 7 == 0 ? 1.5f : 0;
+        busy.push_back(o);
+    }
+    busy[4].hazard = true;
+    markMergingCars(busy);
+    const LanePlan plan = chooseLane(driver, lanes, busy, {});
+    std::vector<SeenObstacle> crowded = busy;
+    for (int i = 0; i < 100; ++i)
+        crowded.push_back(car(100 + static_cast<float>(i), lanes[static_cast<std::size_t>(i % 3)]));
+    const LanePlan same = chooseLane(driver, lanes, crowded, {});
+    EXPECT_EQ(same.lane, plan.lane);
+    EXPECT_EQ(same.safeSpeed, plan.safeSpeed);
+    EXPECT_EQ(same.clearAhead, plan.clearAhead);
+    EXPECT_EQ(same.gapAhead, plan.gapAhead);
+    EXPECT_EQ(same.boxedIn, plan.boxedIn);
+    EXPECT_LT(plan.safeSpeed, driver.topSpeed) << "held up on a busy road";
+}
+
 }  // namespace
 }  // namespace tv::testing
