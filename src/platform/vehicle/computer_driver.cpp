@@ -62,8 +62,8 @@ ComputerDriver::Leg ComputerDriver::legInto(const WaypointContainer::Points& rou
     const int first = reversePath ? count - 1 : 0;
     const int last = reversePath ? 0 : count - 1;
     Leg leg;
-    leg.to = route.point(index);
-    leg.after = index == last && !route.loop ? leg.to : route.point(stepFrom(index, count));
+    leg.to = route.at(index);
+    leg.after = index == last && !route.loop ? leg.to : route.at(stepFrom(index, count));
     if (index != first || (route.loop && laps_ > 0)) {
         leg.from = route.point(reversePath ? index + 1 : index - 1);
     } else if (glm::length(flat(leg.to - setOffFrom_)) > 1) {
@@ -126,7 +126,7 @@ glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route,
     int index = currentWaypoint;
     const int last = reversePath ? 0 : count - 1;
     for (int i = 0; i < kMostSteerPoints; ++i) {
-        const glm::vec3 to = i == 0 ? leg.to : route.point(index);  // the leg ends at the point driven at
+        const glm::vec3 to = i == 0 ? leg.to : route.at(index);  // the leg ends at the point driven at
         const float length = glm::length(flat(to - from));
         if (length >= distance)
             return from + (to - from) * (distance / length);

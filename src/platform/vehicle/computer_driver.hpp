@@ -44,7 +44,7 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     void onTriggerExit(class Collider& other) override;
 
   private:
-    /// The neighbours of route point `index` in the driving direction. The first point of the
+    /// The neighbours of route point `index` (0..count - 1) in the driving direction. The first point of the
     /// route has no real point before it until the car has come round to it again: the place the
     /// car set off from stands in.
     struct Leg {
