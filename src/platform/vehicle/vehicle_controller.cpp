@@ -224,8 +224,8 @@ void VehicleController::steer(float input, const WheelSet& set) {
             w->steerAngle = steerInput_ * lock;
 }
 
-void VehicleController::watchForRollover() {
-    const bool capsized = transform().up().y < 0.3f && speed_ < 10;
+void VehicleController::watchForRollover(float upright) {
+    const bool capsized = upright < 0.3f && speed_ < 10;
     resetTimer_ = capsized ? resetTimer_ + time().fixedDeltaTime : 0.0f;
     const bool fallenOff = transform().position().y < lastGround_.y - std::max(fallResetDepth, 1.0f);
     if (resetTimer_ > autoResetDelay || fallenOff) {
@@ -235,9 +235,9 @@ void VehicleController::watchForRollover() {
     }
 }
 
-void VehicleController::rememberGround(const Rigidbody& rb, const WheelSet& set) {
+void VehicleController::rememberGround(const Rigidbody& rb, const WheelSet& set, float upright) {
     // A car asleep stands where it was last remembered.
-    if (rb.isSleeping() || transform().up().y < 0.8f)
+    if (rb.isSleeping() || upright < 0.8f)
         return;
     float ground = 0;
     for (const WheelCollider* w : set) {
@@ -291,7 +291,10 @@ void VehicleController::fixedUpdate() {
         return;
     const glm::vec3 v = rb->velocity();
     speed_ = glm::length(v) * kKmh;
-    forwardSpeed_ = glm::dot(v, transform().forward()) * kKmh;
+    // Nothing in the step moves the car before the physics does: its turn is read once.
+    const glm::quat turned = transform().rotation();
+    forwardSpeed_ = glm::dot(v, turned * glm::vec3(0, 0, 1)) * kKmh;
+    const float upright = (turned * glm::vec3(0, 1, 0)).y;
     applied_ = canControl ? gatherInput() : DrivingCommand{};
     updateGear();
     // The wheels are looked up once for the step: nothing comes or goes in it.
@@ -300,8 +303,8 @@ void VehicleController::fixedUpdate() {
         set[i] = wheels[i].get();
     drive(applied_, *rb, v, set);
     steer(applied_.steer, set);
-    rememberGround(*rb, set);
-    watchForRollover();
+    rememberGround(*rb, set, upright);
+    watchForRollover(upright);
 }
 
 void VehicleController::resetCar() {

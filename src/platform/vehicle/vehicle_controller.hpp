@@ -124,8 +124,9 @@ class VehicleController : public Behaviour<VehicleController> {
     /// velocity `v` (world, units per second).
     void drive(const DrivingCommand& command, Rigidbody& body, const glm::vec3& v, const WheelSet& set);
     void steer(float input, const WheelSet& set);
-    void watchForRollover();
-    void rememberGround(const Rigidbody& body, const WheelSet& set);
+    /// `upright` is the height of the car's up axis, -1..1 (1 standing level).
+    void watchForRollover(float upright);
+    void rememberGround(const Rigidbody& body, const WheelSet& set, float upright);
     bool groundBelow(const glm::vec3& from, float& groundHeight) const;
     glm::vec3 resetPosition() const;
     float gearTopSpeed(int gear) const;
