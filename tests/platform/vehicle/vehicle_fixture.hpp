@@ -13,22 +13,12 @@
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/render/null_render_device.hpp"
-#include "platform/render/scene_renderer.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_input.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "support/drawing_device.hpp"
 
 namespace tv::testing {
-
-/// A device to draw on, for tests whose scene comes to be drawn: a base made before the test's
-/// engine, and so gone only after it.
-struct DrawingDevice {
-    /// From now on `engine`'s scene is drawn, on the device: its meshes are taken in.
-    void drawScene(Engine& engine) { engine.addSubsystem(std::make_unique<SceneRenderer>(engine, device)); }
-
-    NullRenderDevice device;
-};
 
 /// A flat road 6 km long along +z, and the player's car on it; frames of 1/50 s.
 class VehicleTest : public ::testing::Test {
