@@ -76,10 +76,10 @@ void Autopilot::onDisable() {
     platform().driving.release();
 }
 
-float Autopilot::cornerSpeed(float s, float speed) const {
+float Autopilot::cornerSpeed(float s, int segment, float speed) const {
     const RoadGuide* guide = road.get();
     const float reach = speed * speed / (2 * kBraking) + 30;
-    return guide->speedForBendsAhead(s, reach, cornering, kBraking);
+    return guide->speedForBendsAhead(s, reach, cornering, kBraking, segment);
 }
 
 // Pure pursuit: the wheel angle that puts the car on a circle through the point ahead.
@@ -180,7 +180,7 @@ void Autopilot::fixedUpdate() {
     lane_ = plan_.lane;
     const float laneX = lanes[static_cast<std::size_t>(lane_)];
 
-    float wanted = std::min({plan_.safeSpeed, cornerSpeed(here.s, speed), top});
+    float wanted = std::min({plan_.safeSpeed, cornerSpeed(here.s, here.segment, speed), top});
     if (!guide->loop && here.s > guide->length() - 15)
         wanted = 0;  // the end of the road
     targetSpeed_ = wanted * kKmh;
@@ -192,7 +192,7 @@ void Autopilot::fixedUpdate() {
         brake = std::clamp(-error * 0.2f, 0.0f, 1.0f);
 
     const float lookAhead = std::clamp(speed * 0.55f, 8.0f, 35.0f);
-    const float steer = steerTowards(guide->pointAt(here.s + lookAhead, laneX), speed);
+    const float steer = steerTowards(guide->pointAt(here.s + lookAhead, laneX, here.segment), speed);
     input.hold(throttle, brake, steer);
     useButtons(speed, top, here.x, laneX);
 }

@@ -54,8 +54,8 @@ class Autopilot : public Behaviour<Autopilot> {
 
   private:
     void findControls();
-    /// The speed the road ahead allows, units per second.
-    float cornerSpeed(float s, float speed) const;
+    /// The speed the road ahead allows at `s` (beside `segment`), units per second.
+    float cornerSpeed(float s, int segment, float speed) const;
     float steerTowards(const glm::vec3& target, float speed) const;
     void useButtons(float speed, float topSpeed, float across, float laneX);
     bool tap(const Ref<GameObject>& button);

@@ -1,6 +1,7 @@
 #include "player/lane_choice.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -48,10 +49,31 @@ Span acrossSoon(const SeenObstacle& o) {
     return span;
 }
 
-Ahead nearestAhead(const DriverState& d, float lo, float hi, std::span<const SeenObstacle> seen) {
+// The strips of what is seen, worked out once for a choice that reads each of them for every
+// lane (as many as a road holds; beyond that they are worked out as they are read).
+class Strips {
+  public:
+    explicit Strips(std::span<const SeenObstacle> seen) : seen_(seen), kept_(seen.size() <= kKept) {
+        if (kept_)
+            for (std::size_t i = 0; i < seen.size(); ++i)
+                spans_[i] = acrossSoon(seen[i]);
+    }
+    std::size_t size() const { return seen_.size(); }
+    const SeenObstacle& seen(std::size_t i) const { return seen_[i]; }
+    Span across(std::size_t i) const { return kept_ ? spans_[i] : acrossSoon(seen_[i]); }
+
+  private:
+    static constexpr std::size_t kKept = 64;
+    std::span<const SeenObstacle> seen_;
+    bool kept_;
+    std::array<Span, kKept> spans_;
+};
+
+Ahead nearestAhead(const DriverState& d, float lo, float hi, const Strips& strips) {
     Ahead best;
-    for (const SeenObstacle& o : seen) {
-        const Span across = acrossSoon(o);
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        const SeenObstacle& o = strips.seen(i);
+        const Span across = strips.across(i);
         if (across.hi < lo - d.halfWidth - kSideMargin || across.lo > hi + d.halfWidth + kSideMargin)
             continue;
         if (o.s + o.halfLength < d.s - d.halfLength)
@@ -80,15 +102,16 @@ float progressIn(const DriverState& d, const Ahead& ahead) {
 }
 
 // True when moving across to `targetX` sweeps past nothing beside or just ahead of the car.
-bool canMoveTo(const DriverState& d, float targetX, std::span<const SeenObstacle> seen) {
+bool canMoveTo(const DriverState& d, float targetX, const Strips& strips) {
     if (std::fabs(targetX - d.x) < 0.2f)
         return true;
     const float dir = targetX > d.x ? 1.0f : -1.0f;
     // Only the strip the car sweeps into: what is in its own way now is braked for instead.
     const float lo = dir > 0 ? d.x + d.halfWidth : targetX - d.halfWidth;
     const float hi = dir > 0 ? targetX + d.halfWidth : d.x - d.halfWidth;
-    for (const SeenObstacle& o : seen) {
-        const Span across = acrossSoon(o);
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        const SeenObstacle& o = strips.seen(i);
+        const Span across = strips.across(i);
         if (across.hi < lo - kSideMargin || across.lo > hi + kSideMargin)
             continue;
         const float closing = d.speed - o.speed;
@@ -116,12 +139,15 @@ float gateCost(const DriverState& d, float laneX, std::span<const RoadGate> gate
 }  // namespace
 
 void markMergingCars(std::span<SeenObstacle> seen) {
-    for (SeenObstacle& car : seen) {
-        if (car.hazard)
+    // Hazards are few and most roads have none: each closed stretch looks for the cars it moves over.
+    for (const SeenObstacle& closed : seen) {
+        if (!closed.hazard)
             continue;
-        for (const SeenObstacle& closed : seen) {
+        for (SeenObstacle& car : seen) {
+            if (car.hazard)
+                continue;
             const float ahead = (closed.s - closed.halfLength) - (car.s + car.halfLength);
-            if (closed.hazard && ahead > -car.halfLength && ahead < kMergeAhead &&
+            if (ahead > -car.halfLength && ahead < kMergeAhead &&
                 std::fabs(closed.x - car.x) < closed.halfWidth + car.halfWidth * 0.5f)
                 car.merging = true;
         }
@@ -133,6 +159,7 @@ LanePlan chooseLane(const DriverState& d, std::span<const float> lanes, std::spa
     LanePlan plan;
     if (lanes.empty())
         return plan;
+    const Strips strips(seen);
     const int count = static_cast<int>(lanes.size());
     const int wanted = std::clamp(d.lane, 0, count - 1);
     // The lane the car is in now, which it can always stay in; a move under way must still be
@@ -146,9 +173,9 @@ LanePlan chooseLane(const DriverState& d, std::span<const float> lanes, std::spa
     float bestScore = -std::numeric_limits<float>::max();
     for (int i = 0; i < count; ++i) {
         const float x = lanes[static_cast<std::size_t>(i)];
-        if (i != inLane && !canMoveTo(d, x, seen))
+        if (i != inLane && !canMoveTo(d, x, strips))
             continue;
-        const Ahead ahead = nearestAhead(d, x, x, seen);
+        const Ahead ahead = nearestAhead(d, x, x, strips);
         if (i != inLane && ahead.found && ahead.gap < 0)
             continue;  // something alongside in that lane
         const float score = progressIn(d, ahead) - kSwitchCost * static_cast<float>(std::abs(i - inLane)) +
@@ -160,10 +187,10 @@ LanePlan chooseLane(const DriverState& d, std::span<const float> lanes, std::spa
     }
     plan.lane = best;
     const float targetX = lanes[static_cast<std::size_t>(best)];
-    const Ahead there = nearestAhead(d, targetX, targetX, seen);
+    const Ahead there = nearestAhead(d, targetX, targetX, strips);
     plan.clearAhead = there.found ? std::clamp(there.gap, 0.0f, kPlanningReach) : kPlanningReach;
     // Until the move is over the car is in both lanes: whatever is ahead in either counts.
-    const Ahead inWay = nearestAhead(d, std::min(d.x, targetX), std::max(d.x, targetX), seen);
+    const Ahead inWay = nearestAhead(d, std::min(d.x, targetX), std::max(d.x, targetX), strips);
     plan.gapAhead = inWay.found ? std::min(inWay.gap, kPlanningReach) : kPlanningReach;
     if (!inWay.found || inWay.gap >= kPlanningReach) {
         plan.safeSpeed = d.topSpeed;

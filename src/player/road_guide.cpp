@@ -231,27 +231,27 @@ glm::vec3 RoadGuide::directionAt(float s, int near) const {
     return ready() ? segmentDirection(segmentAt(s, near)) : glm::vec3(0, 0, 1);
 }
 
-glm::vec3 RoadGuide::pointAt(float s, float x) const {
+glm::vec3 RoadGuide::pointAt(float s, float x, int near) const {
     if (!ready())
         return glm::vec3(0);
-    const int i = segmentAt(s);
+    const int i = segmentAt(s, near);
     const glm::vec3& a = points_[static_cast<std::size_t>(i)];
     const glm::vec3& b = points_[static_cast<std::size_t>(i + 1)];
     const float from = lengths_[static_cast<std::size_t>(i)];
     const float span = lengths_[static_cast<std::size_t>(i + 1)] - from;
     const float along = (loop ? wrap(s) : s) - from;
-    const glm::vec3 forward = directionAt(s);
+    const glm::vec3 forward = segmentDirection(i);
     // Beyond the ends of an open line the last piece goes on straight.
     const glm::vec3 onLine = span > 1e-4f ? a + (b - a) * (along / span) : a;
     return onLine + rightOf(forward) * x;
 }
 
-float RoadGuide::speedForBendsAhead(float s, float distance, float cornering, float braking) const {
+float RoadGuide::speedForBendsAhead(float s, float distance, float cornering, float braking, int near) const {
     float limit = 1e9f;
     if (segmentCount() < 2)
         return limit;
     const int count = segmentCount();
-    int i = segmentAt(s);
+    int i = segmentAt(s, near);
     // Each bend allows its own speed plus what braking takes off over the road up to it.
     float covered = lengths_[static_cast<std::size_t>(i)] - wrap(s);
     for (int n = 0; n < count && covered < distance; ++n) {

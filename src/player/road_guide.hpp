@@ -35,15 +35,17 @@ class RoadGuide : public Behaviour<RoadGuide> {
     /// Where `point` lies. `near` is the segment it lay beside a moment ago (the search starts
     /// there and walks on, so a road that passes near itself is not mistaken); -1 searches all.
     Place locate(const glm::vec3& point, int near = -1) const;
-    /// The point `s` along and `x` across the centre line, at the centre line's height.
-    glm::vec3 pointAt(float s, float x) const;
+    /// The point `s` along and `x` across the centre line, at the centre line's height. `near`
+    /// is a segment close to `s`, as for directionAt (-1 searches the line): the same point.
+    glm::vec3 pointAt(float s, float x, int near = -1) const;
     /// The driving direction at `s` (horizontal, unit). `near` is a segment close to `s` (a
     /// place's own): the segment is then found by a short walk; -1 searches the line.
     glm::vec3 directionAt(float s, int near = -1) const;
     /// The fastest a car at `s` may go, units per second, to take every bend within `distance`
     /// ahead with a sideways pull of `cornering` and slow for each with `braking` (both units per
-    /// second squared, > 0); 1e9 with no bend in reach.
-    float speedForBendsAhead(float s, float distance, float cornering, float braking) const;
+    /// second squared, > 0); 1e9 with no bend in reach. `near` is a segment close to `s`, as for
+    /// directionAt (-1 searches the line): the same speed.
+    float speedForBendsAhead(float s, float distance, float cornering, float braking, int near = -1) const;
 
     Ref<GameObject> PathGroup;
     std::vector<float> laneOffsets{0};  ///< lane centres across the centre line, scene units

@@ -54,6 +54,11 @@ void AICarScript::GetSteer() {
         backToFirstPoint();
 }
 
+void AICarScript::followPathUnseen() {
+    if (wheeldrive::followPathUnseen(*this))
+        backToFirstPoint();
+}
+
 void AICarScript::backToFirstPoint() {
     GameObject* first = path.empty() ? nullptr : path.front().get();
     if (!first)
@@ -73,7 +78,7 @@ void AICarScript::Move() {
 
 void AICarScript::Sensors() {
     static constexpr std::array<const char*, 2> kObstacles{tags::Player, tags::Traffic};
-    const wheeldrive::FrontHits hits = wheeldrive::castFrontSensors(*this, platform().physics);
+    const wheeldrive::FrontHits hits = wheeldrive::castFrontSensors(*this, platform().physics, kObstacles);
     if (GameObject* seen = hits.centre) {
         if (seen->compareTag(tags::Player)) {
             wheeldrive::brakeAll(*this, decellerationSpeed);

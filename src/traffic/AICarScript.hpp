@@ -25,6 +25,10 @@ class AICarScript : public Behaviour<AICarScript>, public wheeldrive::CarFields 
     void GetPath();
     /// Front-wheel steering towards the path point; after the last point, back to the first.
     void GetSteer();
+    /// GetSteer for a car whose steering no one sees (moved along its route far from every
+    /// racer): the same next point and end-of-path rule; the front wheels keep their steer angle
+    /// while the point is well out of reach.
+    void followPathUnseen();
     /// Speed measure, drive and over-speed brake.
     void Move();
     /// The three front rays and their brake, horn and headlight rules.

@@ -64,7 +64,7 @@ void AICarStraightScript::Move() {
 
 void AICarStraightScript::Sensors() {
     static constexpr std::array<const char*, 3> kObstacles{tags::Player, tags::Traffic, tags::StopTraffic};
-    const wheeldrive::FrontHits hits = wheeldrive::castFrontSensors(*this, platform().physics);
+    const wheeldrive::FrontHits hits = wheeldrive::castFrontSensors(*this, platform().physics, kObstacles);
     if (GameObject* seen = hits.centre) {
         if (seen->compareTag(tags::Player)) {
             wheeldrive::brakeAll(*this, decellerationSpeed);

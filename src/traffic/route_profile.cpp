@@ -16,8 +16,14 @@ float levelDistance(const glm::vec3& a, const glm::vec3& b) {
 RouteProfile::RouteProfile(std::span<const glm::vec3> points) : points_(points.begin(), points.end()) {
     const std::size_t n = points_.size();
     along_.assign(n, 0.0f);
-    for (std::size_t i = 1; i < n; ++i)
+    legs_.assign(n, Leg{});
+    for (std::size_t i = 1; i < n; ++i) {
         along_[i] = along_[i - 1] + levelDistance(points_[i - 1], points_[i]);
+        Leg& leg = legs_[i];
+        leg.start = glm::vec2(points_[i - 1].x, points_[i - 1].z);
+        leg.way = glm::vec2(points_[i].x, points_[i].z) - leg.start;
+        leg.span = glm::length(leg.way);
+    }
     // Tangents of a cubic through every point: the slope there of the parabola through the point
     // and its neighbours (through the first or last three at the ends), so that the curve has no
     // kink at a point and follows a round hill closely.
@@ -62,14 +68,12 @@ float RouteProfile::progress(const glm::vec3& p, int target) const {
 float RouteProfile::across(const glm::vec3& p, int target) const {
     if (target < 0 || target >= size() || size() < 2)
         return 0;
-    const auto i = static_cast<std::size_t>(std::max(target, 1));
-    const glm::vec2 start(points_[i - 1].x, points_[i - 1].z);
-    const glm::vec2 leg = glm::vec2(points_[i].x, points_[i].z) - start;
-    const float span = glm::length(leg);
-    if (span < 1e-4f)
+    // Every far car asks this each frame: the leg's line is worked out once, at the start.
+    const Leg& leg = legs_[static_cast<std::size_t>(std::max(target, 1))];
+    if (leg.span < 1e-4f)
         return 0;
-    const glm::vec2 from = glm::vec2(p.x, p.z) - start;
-    return (from.x * leg.y - from.y * leg.x) / span;  // the leg turned a quarter to the right
+    const glm::vec2 from = glm::vec2(p.x, p.z) - leg.start;
+    return (from.x * leg.way.y - from.y * leg.way.x) / leg.span;  // the leg turned a quarter to the right
 }
 
 glm::vec3 RouteProfile::lineAt(float s, glm::vec2& right) const {

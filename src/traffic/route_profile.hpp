@@ -64,7 +64,15 @@ class RouteProfile {
     /// Rise per level unit of the straight line from point `leg` to the next.
     float chordSlope(std::size_t leg) const;
 
+    /// The level line of the leg that ends at a point, as across() measures from it.
+    struct Leg {
+        glm::vec2 start{0};  ///< the point before, (x, z)
+        glm::vec2 way{0};    ///< from there to the point, (x, z)
+        float span = 0;      ///< the length of `way`
+    };
+
     std::vector<glm::vec3> points_;
+    std::vector<Leg> legs_;     ///< per point from the second on (index 0 unused)
     std::vector<float> along_;  ///< level distance from the first point, per point
     std::vector<float> slope_;  ///< rise per level unit at each point, the curve's tangent there
     std::vector<RoadSample> road_;

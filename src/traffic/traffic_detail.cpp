@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "traffic/AICarScript.hpp"
+#include "traffic/TrafficAIWheelScript.hpp"
 #include "traffic/path_builder.hpp"
 #include "traffic/wheel_drive.hpp"
 
@@ -83,6 +84,7 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
 void TrafficDetail::start() {
     const float now = static_cast<float>(time().time);
     std::vector<glm::vec3> points;
+    std::vector<TrafficAIWheelScript*> drawn;
     for (const Ref<GameObject>& ref : cars) {
         GameObject* object = ref.get();
         AICarScript* driver = object ? object->getComponent<AICarScript>() : nullptr;
@@ -103,6 +105,9 @@ void TrafficDetail::start() {
         car.wheels[1] = driver->wheelFR;
         car.wheels[2] = driver->wheelRL;
         car.wheels[3] = driver->wheelRR;
+        drawn.clear();
+        object->getComponentsInChildren(drawn, true);
+        car.drawnWheels.assign(drawn.begin(), drawn.end());
         const WheelCollider* rear = driver->wheelRL ? driver->wheelRL.get() : driver->wheelRR.get();
         car.wheelRadius = rear ? rear->radius : 0.35f;
         car.route = routeOf(driver->PathGroup.get(), points);
@@ -341,8 +346,11 @@ void TrafficDetail::rememberCheck(Car& car, const glm::vec3& at, const Closest& 
 void TrafficDetail::measure(Car& car) {
     const RouteProfile& profile = routes_[static_cast<std::size_t>(car.route)].profile;
     const glm::vec3 at = car.objectNow->transform().position();
-    car.progress = profile.progress(at, car.driverNow->currentPathobj);
-    car.across = profile.across(at, car.driverNow->currentPathobj);
+    const int target = car.driverNow->currentPathobj;
+    car.progress = profile.progress(at, target);
+    // A far car still where its last move left it, making for the same point, is as far across.
+    if (!(car.far && target == car.movedToward && at == car.movedTo))
+        car.across = profile.across(at, target);
 }
 
 void TrafficDetail::sortRoute(Route& route) {
@@ -379,6 +387,8 @@ void TrafficDetail::goFar(Car& car) {
     car.driverNow->setMovedAlongRoute(true);
     car.far = true;
     car.shownRpm = std::numeric_limits<float>::quiet_NaN();
+    car.movedToward = -1;
+    poseDrawnWheels(car, false);
 }
 
 void TrafficDetail::goNear(Car& car, float now) {
@@ -390,6 +400,13 @@ void TrafficDetail::goNear(Car& car, float now) {
     car.leaving = false;
     car.slack = 0;  // measured afresh next frame, against farDistance
     car.readySince = now + settleTime;
+    poseDrawnWheels(car, true);  // in this frame's late updates already
+}
+
+void TrafficDetail::poseDrawnWheels(Car& car, bool on) {
+    for (const Ref<TrafficAIWheelScript>& wheel : car.drawnWheels)
+        if (TrafficAIWheelScript* w = wheel.get())
+            w->setEnabled(on);
 }
 
 float TrafficDetail::speedOf(const Car& car) const {
@@ -403,7 +420,12 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
         return;
     AICarScript& driver = *car.driverNow;
     const int before = driver.currentPathobj;
-    driver.GetSteer();  // the steering shown, the next point, and the end-of-path rule
+    // The next point and the end-of-path rule; the steering only as the car is handed back,
+    // when its drawn wheels show it again.
+    if (car.leaving)
+        driver.GetSteer();
+    else
+        driver.followPathUnseen();
     if (driver.currentPathobj == 0 && before != 0) {
         // Put back on the first point at a standstill, with the point's rotation: on the road there,
         // where a car on its wheels would settle.
@@ -415,6 +437,7 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
         car.across = profile.across(at, 0);
         at.y = profile.roadAt(car.progress, car.across, 0).height + car.rideHeight;
         t.setPosition(at);
+        car.movedToward = -1;
         showWheels(car);
         return;
     }
@@ -460,6 +483,8 @@ void TrafficDetail::moveAlongRoute(Car& car, const Car* ahead, float gap, float 
     const RouteProfile::Height road = profile.roadAt(car.progress, car.across, target);
     at.y = road.height + car.rideHeight;
     t.setPositionAndRotation(at, turnTowards(t.rotation(), facingUp(way, road.grade), dt * kTurnRate));
+    car.movedTo = at;  // the height aside, where `across` was measured
+    car.movedToward = target;
     showWheels(car);
 }
 
@@ -472,8 +497,9 @@ void TrafficDetail::showWheels(Car& car) {
             if (WheelCollider* w = wheel.get())
                 w->setRpm(rpm);
         car.shownRpm = rpm;
+        car.shownSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
     }
-    car.driverNow->currentSpeed = wheeldrive::measuredSpeed(car.wheelRadius, rpm);
+    car.driverNow->currentSpeed = car.shownSpeed;
 }
 
 }  // namespace tv

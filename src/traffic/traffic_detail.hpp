@@ -10,6 +10,7 @@ namespace tv {
 
 class AICarScript;
 class Rigidbody;
+class TrafficAIWheelScript;
 class WheelCollider;
 
 /// The circuit race's traffic at two levels of detail. A traffic car with the player's car within
@@ -19,9 +20,13 @@ class WheelCollider;
 /// racer beyond `rivalFarDistance` (and the car stands upright on its route) its body turns
 /// kinematic and this moves it along its route instead: at its driver's top speed, gaining it as
 /// its drive would, keeping its distance to the car ahead on the same route, on the route's
-/// height profile, its wheels shown rolling and steering. A racer coming within its near distance
-/// hands it back to its wheels where it stands, at the speed it moves at. The player's distances
-/// are for the eyes: a far car looks the same from there. Every view of the player's car looks
+/// height profile, its wheel colliders rolling. A racer coming within its near distance hands it
+/// back to its wheels where it stands, at the speed it moves at. The player's distances are for
+/// the eyes: a far car looks the same from there. Its drawn wheels stand still while it is far
+/// (their scripts switched off) and its front wheels keep their steer angle: a far car is either
+/// out of every view or at least `nearDistance` off, where a wheel is a pixel or two across and
+/// neither its spin nor its steering can be seen. Handed back, its wheels are steered and turn
+/// again from that frame on. Every view of the player's car looks
 /// forward, so a car behind it (beyond `behindAngle` of its heading) is out of sight and needs its
 /// wheels only once the player's car is close enough to meet it; one turning round puts a car
 /// ahead (within `aheadAngle`) and its longer distance holds at once. The other racers'
@@ -78,7 +83,8 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         Ref<AICarScript> driver;
         Ref<Rigidbody> body;
         Ref<WheelCollider> wheels[4];  ///< front left, front right, rear left, rear right
-        int route = -1;                ///< index in routes_
+        std::vector<Ref<TrafficAIWheelScript>> drawnWheels;  ///< the scripts that pose its drawn wheels
+        int route = -1;                                      ///< index in routes_
         bool far = false;
         float speed = 0;        ///< far: units per second along its way
         float rideHeight = 0;   ///< far: the origin's height over the route's profile
@@ -89,6 +95,11 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         bool fresh = false;     ///< went far this frame, after physics had moved it
         bool leaving = false;   ///< a racer came near: back to its wheels after this frame's move
         float shownRpm = 0;     ///< far: the rate its wheels were last shown rolling at (NaN: none)
+        float shownSpeed = 0;   ///< far: its driver's speed measure at that rate
+        // Where this frame's move left a far car and the point it made for: its distance across
+        // the route, a function of the two, is known there.
+        glm::vec3 movedTo{0};
+        int movedToward = -1;  ///< −1: not known
         // The racers' distance, bounded between checks (see closeToChange).
         glm::vec3 checkedAt{0};  ///< where it stood at the last check
         double checkedRun = 0;   ///< racerRun_ at the last check
@@ -111,6 +122,8 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
     bool mayGoFar(const Car& car, float now) const;
     void goFar(Car& car);
     void goNear(Car& car, float now);
+    /// Switches the scripts posing the car's drawn wheels on or off.
+    static void poseDrawnWheels(Car& car, bool on);
     void measure(Car& car);
     void sortRoute(Route& route);
     /// One frame of `dt` seconds of a far car, behind `ahead` (or none) `gap` units further on.

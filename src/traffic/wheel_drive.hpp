@@ -159,6 +159,31 @@ bool steerTowardsPath(Car& c) {
     return true;
 }
 
+/// steerTowardsPath for a car whose steering no one sees (moved along its route out of sight):
+/// the same next point and the same answer, its front wheels' steer angles left as they are while
+/// the point is well beyond `distFrompath`. For a car at the top of the scene at unit scale the
+/// steering's distance, measured in the car's own axes, differs from the level distance by the
+/// rounding of a turn alone, far less than the margin kept here.
+template <class Car>
+bool followPathUnseen(Car& c) {
+    const int count = static_cast<int>(c.path.size());
+    if (c.currentPathobj < 0 || c.currentPathobj >= count)
+        return false;
+    const GameObject* target = c.path[static_cast<std::size_t>(c.currentPathobj)].get();
+    if (!target)
+        return false;
+    const Transform& car = c.transform();
+    if (!car.parent() && car.localScale() == glm::vec3(1)) {
+        const glm::vec3 point = target->transform().position();
+        const glm::vec3 at = car.position();
+        const float x = point.x - at.x, z = point.z - at.z;
+        const float reach = c.distFrompath * 1.001f + 1e-3f;
+        if (x * x + z * z > reach * reach && reach > 0)
+            return false;
+    }
+    return steerTowardsPath(c);
+}
+
 /// The drive step: measures `currentSpeed` from the rear-left wheel; at or below `topSpeed` (and
 /// out of a sector) drives the rear wheels with `maxTorque` and releases all brakes; above it cuts
 /// the drive and brakes the rear wheels with `decellerationSpeed2`; in a sector below the top
@@ -196,7 +221,8 @@ void limitTorque(Car& c, float requiredTorque) {
 }
 
 /// What the three front sensors hit: the object carrying each hit collider's rigid body (or the
-/// collider's own object), nullptr for a clear ray.
+/// collider's own object), nullptr for a clear ray (or one whose hit the driver does not brake
+/// for, see castFrontSensors).
 struct FrontHits {
     GameObject* centre = nullptr;
     GameObject* right = nullptr;
@@ -205,21 +231,25 @@ struct FrontHits {
 
 /// Casts the three front sensors, all of them: from `frontSensorstartpoint` ahead of the car,
 /// raised `sensorPlace` on the scene's vertical, the centre one and one `frontSensorSideDist` to
-/// each side, all along the car's forward direction, `sensorLength` long.
-template <class Car>
-FrontHits castFrontSensors(const Car& c, PhysicsWorld& world) {
+/// each side, all along the car's forward direction, `sensorLength` long. Only hits on objects
+/// carrying one of `obstacles` matter to the driver: a ray whose closest hit carries none may
+/// come back clear.
+template <class Car, std::size_t N>
+FrontHits castFrontSensors(const Car& c, PhysicsWorld& world, const std::array<const char*, N>& obstacles) {
     const Transform& car = c.transform();
     const glm::vec3 forward = car.forward();
     const glm::vec3 side = car.right() * c.frontSensorSideDist;
     const glm::vec3 centre =
         car.position() + forward * c.frontSensorstartpoint + glm::vec3(0, c.sensorPlace, 0);
-    // Three parallel rays a few metres apart: the world is searched once for all of them.
+    // Three parallel rays a few metres apart: the world is searched once for all of them, and
+    // with nothing the driver brakes for in reach (the road, a barrier) none is cast.
     const glm::vec3 origins[3] = {centre, centre + side, centre - side};
     const glm::vec3 directions[3] = {forward, forward, forward};
     RaycastHit hit[3];
     // They start ahead of the car and look away from it: its own body is left out of the search.
-    const unsigned hitMask = world.raycastBatch(origins, directions, hit, 3, c.sensorLength,
-                                                layers::kDefaultRayMask, TriggerQuery::Ignore, c.ownBody());
+    const unsigned hitMask =
+        world.raycastBatchForTags(obstacles, origins, directions, hit, 3, c.sensorLength,
+                                  layers::kDefaultRayMask, TriggerQuery::Ignore, c.ownBody());
     FrontHits hits;
     hits.centre = hitMask & 1u ? hit[0].bodyObject : nullptr;
     hits.right = hitMask & 2u ? hit[1].bodyObject : nullptr;

@@ -16,6 +16,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "support/drawing_device.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tv::testing {
@@ -63,7 +64,7 @@ std::vector<BodyHit> bodyHits(GameObject& car, const glm::vec3& eye, const glm::
     return hits;
 }
 
-class CarCockpit : public GameTest {};
+class CarCockpit : public DrawingDevice, public GameTest {};
 
 TEST_F(CarCockpit, EveryDriverLooksThroughTheWindscreenOverTheBonnet) {
     for (const CarSpec& model : carModels()) {
@@ -98,6 +99,7 @@ TEST_F(CarCockpit, TheSteeringWheelTurnsWithTheSteering) {
         scene().instantiate(dressedCarPrefab(*findCarModel("Sedan")), {0, 0.6f, 0}, {1, 0, 0, 0});
     GameObject* wheel = car->findChild("CockpitWheel");
     ASSERT_NE(wheel, nullptr);
+    drawScene(engine);  // the wheel turns where it is seen
     step(0.5f);
     const float straight = wheel->transform().localEulerAngles().z;
     platform().driving.hold(0, 0, 1);

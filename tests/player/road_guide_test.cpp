@@ -114,47 +114,70 @@ TEST_F(RoadGuideLocating, BeyondTheEndsOfAnOpenRoadTheLineGoesOnStraight) {
     EXPECT_NEAR(road.locate(after, static_cast<int>(points.size()) - 3).s, road.length() + 40, 0.01f);
 }
 
+// Round a long loop and round one shorter than the stretch searched alike.
 TEST_F(RoadGuideLocating, OnALoopTheSearchWrapsPastTheClosingPiece) {
+    for (const int pieces : {36, 9}) {
+        std::vector<glm::vec3> ring;
+        for (int i = 0; i < pieces; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(pieces);
+            ring.push_back({60 * std::cos(a), 0, 60 * std::sin(a)});
+        }
+        const RoadGuide& road = buildRoad(ring, true);
+        std::vector<glm::vec3> closed = ring;
+        closed.push_back(ring.front());
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> angle(0, glm::two_pi<float>()), radius(52, 68);
+        for (int n = 0; n < 2000; ++n) {
+            const float a = angle(random), r = radius(random);
+            const glm::vec3 p(r * std::cos(a), 0, r * std::sin(a));
+            const int near = static_cast<int>(a / glm::two_pi<float>() * static_cast<float>(pieces)) % pieces;
+            // Known a few segments back: the nearest piece lies in the runs of pieces further on.
+            const int behind = static_cast<int>(random() % static_cast<unsigned>(std::min(9, pieces)));
+            const RoadGuide::Place place = road.locate(p, (near + pieces - behind) % pieces);
+            const glm::vec3 foot = road.pointAt(place.s, 0);
+            const double found = glm::length(glm::dvec2(p.x - foot.x, p.z - foot.z));
+            ASSERT_NEAR(found, nearestOnPieces(closed, false, p, 0, pieces - 1), 1e-3)
+                << "point " << n << " of " << pieces << " pieces";
+        }
+    }
+}
+
+// A place's own segment is where the walk to a segment starts: from any segment it must end
+// where the search of the whole line does, on the points themselves and past the ends too, on
+// an open road and round a loop, for the direction, the point across and the bends ahead alike.
+TEST_F(RoadGuideLocating, WhatIsFoundFromANearbySegmentIsWhatTheWholeLineGives) {
     std::vector<glm::vec3> ring;
     for (int i = 0; i < 36; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / 36;
         ring.push_back({60 * std::cos(a), 0, 60 * std::sin(a)});
     }
-    const RoadGuide& road = buildRoad(ring, true);
-    std::vector<glm::vec3> closed = ring;
-    closed.push_back(ring.front());
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> angle(0, glm::two_pi<float>()), radius(52, 68);
-    for (int n = 0; n < 2000; ++n) {
-        const float a = angle(random), r = radius(random);
-        const glm::vec3 p(r * std::cos(a), 0, r * std::sin(a));
-        const int near = static_cast<int>(a / glm::two_pi<float>() * 36) % 36;
-        // Known a few segments back: the nearest piece lies in the runs of pieces further on.
-        const int behind = static_cast<int>(random() % 9u);
-        const RoadGuide::Place place = road.locate(p, (near + 36 - behind) % 36);
-        const glm::vec3 foot = road.pointAt(place.s, 0);
-        const double found = glm::length(glm::dvec2(p.x - foot.x, p.z - foot.z));
-        ASSERT_NEAR(found, nearestOnPieces(closed, false, p, 0, 35), 1e-3) << "point " << n;
+    const struct {
+        std::vector<glm::vec3> points;
+        bool loop;
+    } roads[] = {{windingRoadWithHairpin(), false}, {ring, true}};
+    for (const auto& [points, loop] : roads) {
+        const RoadGuide& road = buildRoad(points, loop);
+        const int count = static_cast<int>(points.size()) - (loop ? 0 : 1);
+        std::vector<float> places{-20, 0, road.length(), road.length() + 15};
+        for (const glm::vec3& p : points)
+            places.push_back(road.locate(p).s);
+        for (int n = 0; n < 200; ++n)
+            places.push_back(road.length() * static_cast<float>(n) / 200);
+        for (const float s : places)
+            for (const int near : {0, 3, count / 2, count - 1}) {
+                const glm::vec3 walked = road.directionAt(s, near), searched = road.directionAt(s);
+                ASSERT_EQ(walked.x, searched.x)
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+                ASSERT_EQ(walked.z, searched.z)
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+                const glm::vec3 across = road.pointAt(s, 1.75f, near),
+                                acrossSearched = road.pointAt(s, 1.75f);
+                ASSERT_EQ(across, acrossSearched)
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+                ASSERT_EQ(road.speedForBendsAhead(s, 180, 7, 6, near), road.speedForBendsAhead(s, 180, 7, 6))
+                    << "at " << s << " from segment " << near << ", loop " << loop;
+            }
     }
-}
-
-// A place's own segment is where the walk to the direction starts: from any segment it must end
-// where the search of the whole line does, on the points themselves and past the ends too.
-TEST_F(RoadGuideLocating, TheDirectionFoundFromANearbySegmentIsTheDirectionThere) {
-    const std::vector<glm::vec3> points = windingRoadWithHairpin();
-    const RoadGuide& road = buildRoad(points, false);
-    const int count = static_cast<int>(points.size()) - 1;
-    std::vector<float> places{-20, 0, road.length(), road.length() + 15};
-    for (int i = 0; i <= count; ++i)
-        places.push_back(road.locate(points[static_cast<std::size_t>(i)]).s);
-    for (int n = 0; n < 200; ++n)
-        places.push_back(road.length() * static_cast<float>(n) / 200);
-    for (const float s : places)
-        for (const int near : {0, 3, count / 2, count - 1}) {
-            const glm::vec3 walked = road.directionAt(s, near), searched = road.directionAt(s);
-            ASSERT_EQ(walked.x, searched.x) << "at " << s << " from segment " << near;
-            ASSERT_EQ(walked.z, searched.z) << "at " << s << " from segment " << near;
-        }
 }
 
 // The bends ahead are worked out once when the line is built: a line rebuilt with a sharper bend

@@ -1,4 +1,8 @@
 #include "traffic/AICarScript.hpp"
+
+#include <random>
+
+#include "traffic/wheel_drive.hpp"
 #include "traffic_fixture.hpp"
 
 namespace tv::testing {
@@ -25,6 +29,47 @@ class AICarScriptTest : public TrafficTest {
     }
     static constexpr std::array<float, 4> kObstacleBrake{4000, 4000, 4000, 4000};
 };
+
+TEST_F(AICarScriptTest, FollowingThePathUnseenMovesOnAtTheSamePointsAsSteering) {
+    // Cars turned every which way, some scaled, with the point they make for at their reach to
+    // within a few units in the last place, nearer, or well beyond: the point they make for next
+    // and the end-of-path answer must be the steering's, every time.
+    GameObject& group = pathGroup("Route", {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}});
+    AICarScript& car = traffic({0, 0.4f, 0}, &group);
+    frames(1);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int movedOn = 0, stayed = 0;
+    for (int n = 0; n < 4000; ++n) {
+        SCOPED_TRACE(n);
+        Transform& t = car.transform();
+        const glm::vec3 at(200 * unit(random) - 100, 10 * unit(random), 200 * unit(random) - 100);
+        t.setLocalScale(n % 7 == 3 ? glm::vec3(1.5f) : glm::vec3(1));
+        t.setPositionAndRotation(
+            at, eulerToQuat({20 * unit(random) - 10, 360 * unit(random), 10 * unit(random) - 5}));
+        car.distFrompath = n % 11 == 5 ? -1.0f : 2 + 10 * unit(random);
+        const int target = static_cast<int>(unit(random) * 3) % 3;
+        // Level distance to the point: at the reach to the last few places, within it, or beyond.
+        const float ulps = std::round(40 * unit(random) - 20);
+        const float distance = n % 3 == 0   ? car.distFrompath * (1 + ulps * 6e-8f)
+                               : n % 3 == 1 ? car.distFrompath * 2 * unit(random)
+                                            : car.distFrompath * (1 + 2 * unit(random));
+        const float heading = glm::radians(360 * unit(random));
+        group.children()[static_cast<std::size_t>(target)]->transform().setPosition(
+            at +
+            glm::vec3(std::sin(heading) * distance, 3 * unit(random) - 1.5f, std::cos(heading) * distance));
+        car.currentPathobj = target;
+        const bool steered = wheeldrive::steerTowardsPath(car);
+        const int steeredTo = car.currentPathobj;
+        car.currentPathobj = target;
+        const bool unseen = wheeldrive::followPathUnseen(car);
+        ASSERT_EQ(unseen, steered);
+        ASSERT_EQ(car.currentPathobj, steeredTo);
+        (steeredTo == target ? stayed : movedOn) += 1;
+    }
+    EXPECT_GT(movedOn, 500);
+    EXPECT_GT(stayed, 500);
+}
 
 TEST_F(AICarScriptTest, RunsItsStepsAfterEveryFrameUpdate) {
     AICarScript& car = traffic();

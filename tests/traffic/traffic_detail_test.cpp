@@ -5,6 +5,7 @@
 
 #include "platform/core/random.hpp"
 #include "traffic/AICarScript.hpp"
+#include "traffic/TrafficAIWheelScript.hpp"
 #include "traffic/wheel_drive.hpp"
 #include "traffic_fixture.hpp"
 
@@ -62,6 +63,16 @@ class TrafficDetailTest : public TrafficTest {
         racer_->transform().setRotation(glm::quat(1, 0, 0, 0));
     }
     bool far(const AICarScript& c) const { return detail_->isFar(c.gameObject()); }
+    /// Drawn wheels on the car's four wheel colliders, as the race's computer cars have them.
+    static std::vector<TrafficAIWheelScript*> drawnWheels(AICarScript& c) {
+        std::vector<TrafficAIWheelScript*> drawn;
+        for (const Ref<WheelCollider>* w : {&c.wheelFL, &c.wheelFR, &c.wheelRL, &c.wheelRR}) {
+            GameObject& wheel = c.scene().createObject("WheelTurn", &(*w)->gameObject());
+            drawn.push_back(&wheel.addComponent<TrafficAIWheelScript>());
+            drawn.back()->mywheelCollider = *w;
+        }
+        return drawn;
+    }
     static float topSpeedUnits(float measured = kTopSpeed) { return wheeldrive::unitsPerSecondAt(measured); }
 
     GameObject* racer_ = nullptr;
@@ -388,6 +399,69 @@ TEST_F(TrafficDetailTest, WithoutThePlayersCarNamedEveryRacerCountsAsAnotherRace
     EXPECT_FALSE(far(c));
 }
 
+/// A drawn wheel's pose split into its steer about y over its spin about x, degrees.
+struct WheelPose {
+    float steer = 0;
+    float spin = 0;
+    float tilt = 0;  ///< what is left over, a turn about neither: 0 for a steer-over-spin pose
+};
+WheelPose wheelPose(const glm::quat& pose) {
+    // The spin leaves the wheel's own x axis alone: where it points is the steer.
+    const glm::vec3 axle = pose * glm::vec3(1, 0, 0);
+    WheelPose p;
+    p.steer = glm::degrees(std::atan2(-axle.z, axle.x));
+    const glm::quat spin = glm::angleAxis(glm::radians(-p.steer), glm::vec3(0, 1, 0)) * pose;
+    p.spin = glm::degrees(2 * std::atan2(spin.x, spin.w));
+    p.tilt = std::max(std::fabs(spin.y), std::fabs(spin.z));
+    return p;
+}
+
+TEST_F(TrafficDetailTest, AFarCarsDrawnWheelsRestAndTurnOnTheFrameItIsHandedBack) {
+    AICarScript& c = car(straightRoute(), -170, 1);
+    const std::vector<TrafficAIWheelScript*> drawn = drawnWheels(c);
+    step(2.0f);
+    ASSERT_TRUE(far(c));
+    // Out of sight (or a pixel or two across) the drawn wheels stand still; their colliders roll.
+    std::vector<glm::quat> resting;
+    for (const TrafficAIWheelScript* w : drawn)
+        resting.push_back(w->transform().localRotation());
+    frames(90);
+    ASSERT_TRUE(far(c));
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i]->transform().localRotation(), resting[i]) << "wheel " << i;
+    EXPECT_GT(c.wheelRL->rpm(), 100.0f);
+    const std::vector<glm::quat> before = resting;
+
+    // Handed back knocked askew, every wheel shows its collider's steering (hard over, where it
+    // rested straight) and turns on by its rate: never the pose it was left in.
+    c.transform().setRotation(eulerToQuat({0, 20, 0}));
+    racerBeside(c, 40);
+    std::vector<float> spins;
+    for (const glm::quat& pose : before)
+        spins.push_back(wheelPose(pose).spin);
+    bool steered = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        frames(1);
+        ASSERT_FALSE(far(c));
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "frame " << frame << ", wheel " << i);
+            const WheelCollider& collider = *drawn[i]->mywheelCollider;
+            const WheelPose pose = wheelPose(drawn[i]->transform().localRotation());
+            EXPECT_LT(pose.tilt, 1e-4f);
+            EXPECT_NEAR(pose.steer, collider.steerAngle, 0.01f);
+            // Its body back in the world, a wheel's rate is measured again from the next step on.
+            const float turned = kFrame * collider.rpm() / 60 * 360;
+            if (frame > 0) {
+                EXPECT_GT(turned, 1.0f);
+            }
+            EXPECT_NEAR(wrapDegrees(pose.spin - spins[i] - turned + 180), 180.0f, 0.05f);
+            spins[i] = pose.spin;
+            steered = steered || std::fabs(collider.steerAngle) > 3.0f;
+        }
+    }
+    EXPECT_TRUE(steered);
+}
+
 TEST_F(TrafficDetailTest, AFarCarPastItsLastPointStandsOnTheFirstOneAndSetsOffAgain) {
     GameObject& route = straightRoute(-190, -90);
     route.children()[0]->transform().setRotation(eulerToQuat({0, 10, 0}));
@@ -449,6 +523,23 @@ TEST_F(TrafficDetailTest, AFarCarBehindASlowerOneKeepsItsDistance) {
     EXPECT_NEAR(gap, keep, 1.5f);
     EXPECT_NEAR(behind.currentSpeed, ahead.currentSpeed, 1.0f);
     EXPECT_NEAR(ahead.currentSpeed, 12.0f, 0.5f);
+}
+
+TEST_F(TrafficDetailTest, AFarCarMovedAsideByAnotherHandNoLongerHoldsUpTheCarBehind) {
+    GameObject& route = straightRoute();
+    AICarScript& behind = car(route, -180, 1, 60);
+    AICarScript& ahead = car(route, -130, 4, 12);
+    step(3.0f);
+    ASSERT_TRUE(far(behind));
+    ASSERT_TRUE(far(ahead));
+    // Put down beside the lane just ahead of the other, closer than the sensors would let it
+    // come: out of the lane it is passed at once, not braked for.
+    const glm::vec3 at = behind.transform().position();
+    ahead.transform().setPosition(at + glm::vec3(4, 0, 6));
+    frames(1);
+    EXPECT_GT(behind.transform().position().z - at.z, 0.5f * kFrame * topSpeedUnits(kTopSpeed));
+    step(2.0f);
+    EXPECT_GT(behind.transform().position().z, ahead.transform().position().z + 10);
 }
 
 TEST_F(TrafficDetailTest, ACarKnockedOutOfItsLaneIsLeftToItsWheels) {

@@ -79,6 +79,27 @@ void dropBoxesClearOf(std::vector<NearbyObject>& gathered, const btVector3& low,
     gathered.resize(kept);
 }
 
+/// The object a hit on `object` would report as its bodyObject: the rigid body's object, or the
+/// lone collider's own.
+const GameObject* bodyObjectOf(const btCollisionObject& object) {
+    const auto* info = static_cast<const ObjectInfo*>(object.getUserPointer());
+    if (!info)
+        return nullptr;
+    if (info->collider)
+        return &info->collider->owner->bodyObject();
+    return info->body ? &info->body->owner->gameObject() : nullptr;
+}
+
+/// True when something `gathered` carries one of `tags` (see bodyObjectOf).
+bool anyTagged(const std::vector<NearbyObject>& gathered, std::span<const char* const> tags) {
+    for (const NearbyObject& nearby : gathered)
+        if (const GameObject* object = bodyObjectOf(*nearby.object))
+            for (const char* tag : tags)
+                if (object->compareTag(tag))
+                    return true;
+    return false;
+}
+
 }  // namespace
 
 namespace physics_detail {
@@ -210,11 +231,20 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* directions, RaycastHit* hits,
                                     int count, float maxDistance, unsigned layerMask, TriggerQuery triggers,
                                     const Rigidbody* ignore) {
+    return raycastBatchForTags({}, origins, directions, hits, count, maxDistance, layerMask, triggers,
+                               ignore);
+}
+
+unsigned PhysicsWorld::raycastBatchForTags(std::span<const char* const> tags, const glm::vec3* origins,
+                                           const glm::vec3* directions, RaycastHit* hits, int count,
+                                           float maxDistance, unsigned layerMask, TriggerQuery triggers,
+                                           const Rigidbody* ignore) {
     if (count > kMostBatchRays) {
-        unsigned hitMask =
-            raycastBatch(origins, directions, hits, kMostBatchRays, maxDistance, layerMask, triggers, ignore);
+        unsigned hitMask = raycastBatchForTags(tags, origins, directions, hits, kMostBatchRays, maxDistance,
+                                               layerMask, triggers, ignore);
         for (int i = kMostBatchRays; i < count; ++i)
-            raycastBatch(origins + i, directions + i, hits + i, 1, maxDistance, layerMask, triggers, ignore);
+            raycastBatchForTags(tags, origins + i, directions + i, hits + i, 1, maxDistance, layerMask,
+                                triggers, ignore);
         return hitMask;
     }
     if (count <= 0 || !(maxDistance > 0) || std::isnan(maxDistance))
@@ -249,11 +279,19 @@ unsigned PhysicsWorld::raycastBatch(const glm::vec3* origins, const glm::vec3* d
     const std::vector<physics_detail::NearbyObject>* among = nullptr;
     if (cast > 1) {
         impl_->batchNearby.clear();
-        impl_->collectNearby(btDbvtVolume::FromMM(low, high), layerMask, triggers, exclude,
-                             impl_->batchNearby);
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        // A car's sensors, cast frame after frame from its body: the static colliders around
+        // them are gathered once for a stretch of road.
+        if (const BodyProxy* own = ignore ? ignore->proxy_ : nullptr)
+            impl_->collectNearbyFor(*own, box, layerMask, triggers, exclude, impl_->batchNearby);
+        else
+            impl_->collectNearby(box, layerMask, triggers, exclude, impl_->batchNearby);
+        // Nothing whose hit would matter (most sensor batches: the road, a barrier, a rival), or
+        // nothing any ray could meet once the boxes they clearly pass by are left out.
+        if (!tags.empty() && !anyTagged(impl_->batchNearby, tags))
+            return 0;
         dropBoxesClearOf(impl_->batchNearby, low, high);
-        // Nothing any ray could meet (most sensor batches, once the barriers are passed by).
-        if (impl_->batchNearby.empty())
+        if (impl_->batchNearby.empty() || (!tags.empty() && !anyTagged(impl_->batchNearby, tags)))
             return 0;
         among = &impl_->batchNearby;
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 
 #include <glm/glm.hpp>
 
@@ -67,6 +68,16 @@ class PhysicsWorld : public Subsystem {
                           TriggerQuery triggers = TriggerQuery::Ignore, const Rigidbody* ignore = nullptr);
     /// Most rays raycastBatch answers together (and bits in its answer).
     static constexpr int kMostBatchRays = 8;
+    /// raycastBatch for a caller to whom only hits on objects carrying one of `tags` matter (the
+    /// hit's bodyObject, as RaycastHit gives it): when nothing the rays could meet carries one, no
+    /// ray is cast and 0 comes back. A ray whose closest hit carries one of the tags is answered
+    /// as raycastBatch answers it; a ray whose closest hit carries none may come back clear. An
+    /// empty `tags` lets everything matter.
+    unsigned raycastBatchForTags(std::span<const char* const> tags, const glm::vec3* origins,
+                                 const glm::vec3* directions, RaycastHit* hits, int count, float maxDistance,
+                                 unsigned layerMask = layers::kDefaultRayMask,
+                                 TriggerQuery triggers = TriggerQuery::Ignore,
+                                 const Rigidbody* ignore = nullptr);
 
     /// The first collider a sphere of `radius` meets moving from `origin` along `direction` within
     /// maxDistance, as a camera on a boom would bump into it; `hit.distance` is how far the

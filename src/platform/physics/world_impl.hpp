@@ -249,7 +249,20 @@ struct WorldImpl {
     Collision collisionReport;                ///< filled for each collision callback in turn
     std::vector<const btDbvtNode*> rayStack;  ///< kept between searches so that they allocate nothing
     std::vector<NearbyObject> batchNearby;    ///< what a batch of rays can meet, kept likewise
-    btManifoldArray pairManifolds;            ///< a pair's manifolds, kept for the near callback
+    /// The static colliders around where a body's batches of rays (a car's sensors) were cast
+    /// lately, with the mask and trigger rule they were gathered for, as of `version`: the
+    /// batches of the next frames, a little further on, find theirs among these. What a region
+    /// holds depends on its reach alone, never on whose it is: one a body left behind is only
+    /// taken over.
+    struct BatchStatics {
+        uint64_t version = ~0ull;  ///< staticsVersion when gathered
+        unsigned mask = 0;
+        bool withTriggers = false;
+        btDbvtVolume reach;
+        std::vector<NearbyObject> statics;  ///< in the order of ties
+    };
+    std::vector<BatchStatics> batchStatics;  ///< by body slot
+    btManifoldArray pairManifolds;           ///< a pair's manifolds, kept for the near callback
     bool dispatching = false;
 
     bool layersCollide(int a, int b) const {
@@ -404,6 +417,11 @@ struct WorldImpl {
     /// finds it), the static colliders in the order they were registered, the tracked movers.
     void collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
                        const btCollisionObject* exclude, std::vector<NearbyObject>& out);
+    /// collectNearby for a batch of rays cast from body `own` (a car's sensors), the same objects
+    /// in the same order, the static colliders taken from the body's region while `box` lies
+    /// within it (gathered again around `box` when it does not).
+    void collectNearbyFor(const BodyProxy& own, const btDbvtVolume& box, unsigned mask, TriggerQuery triggers,
+                          const btCollisionObject* exclude, std::vector<NearbyObject>& out);
     /// collectNearby split in three, in the order it meets them: the objects that may move
     /// (bodies, what rides on them, moving colliders Bullet keeps), the static colliders, and
     /// the tracked movers. Each appends what a ray with the given mask, trigger rule and

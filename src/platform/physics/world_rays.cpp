@@ -492,6 +492,56 @@ void WorldImpl::collectNearby(const btDbvtVolume& box, unsigned mask, TriggerQue
                   });
 }
 
+namespace {
+
+/// How far beyond a batch's box the static colliders are gathered for the batches after it,
+/// scene units: a car's sensors move on a third of a unit a frame at speed.
+constexpr btScalar kBatchRegionMargin = 4;
+
+bool within(const btDbvtVolume& inner, const btDbvtVolume& outer) {
+    const btVector3 &lo = inner.Mins(), &hi = inner.Maxs(), &outLo = outer.Mins(), &outHi = outer.Maxs();
+    return lo.x() >= outLo.x() && lo.y() >= outLo.y() && lo.z() >= outLo.z() && hi.x() <= outHi.x() &&
+           hi.y() <= outHi.y() && hi.z() <= outHi.z();
+}
+
+}  // namespace
+
+void WorldImpl::collectNearbyFor(const BodyProxy& own, const btDbvtVolume& box, unsigned mask,
+                                 TriggerQuery triggers, const btCollisionObject* exclude,
+                                 std::vector<NearbyObject>& out) {
+    auto take = [&out](const btDbvtVolume& found, const btCollisionObject& object) {
+        out.push_back({found, &object});
+    };
+    forEachMoving(*this, box, mask, triggers, exclude, take);
+    if (batchStatics.size() <= own.slot)
+        batchStatics.resize(own.slot + 1);
+    BatchStatics& region = batchStatics[own.slot];
+    const bool withTriggers = triggers != TriggerQuery::Ignore;
+    if (region.version != staticsVersion || region.mask != mask || region.withTriggers != withTriggers ||
+        !within(box, region.reach)) {
+        // What a query of the grid for the wider box finds, filtered as forEachNearby filters
+        // it: a static collider is never the excluded body, nor does the body's own change it.
+        StaticGrid& grid = statics();
+        region.version = staticsVersion;
+        region.mask = mask;
+        region.withTriggers = withTriggers;
+        const btVector3 margin(kBatchRegionMargin, kBatchRegionMargin, kBatchRegionMargin);
+        region.reach = btDbvtVolume::FromMM(box.Mins() - margin, box.Maxs() + margin);
+        region.statics.clear();
+        grid.query(region.reach, [&](const StaticGrid::Entry& e) {
+            if (e.layer >= 0 && e.layer < layers::Count && (mask >> e.layer & 1u) &&
+                (withTriggers || !e.trigger))
+                region.statics.push_back({e.box, e.object});
+        });
+    }
+    // The grid meets the boxes that meet the query's in their order: those of the wider box that
+    // meet this one, in theirs.
+    for (const NearbyObject& s : region.statics)
+        if (Intersect(s.box, box) && s.object != exclude)
+            out.push_back(s);
+    forEachMover(*this, box, mask, triggers, exclude, take);
+}
+
 void WorldImpl::rebuildLoose() {
     looseStale = false;
     looseColliders.clear();

@@ -48,6 +48,9 @@ class MeshRenderer final : public Behaviour<MeshRenderer> {
 
     void onEnable() override;
     void onDisable() override;
+    /// True while a scene renderer draws it (switched on where the scene is drawn; never in a
+    /// headless run, which has no renderer).
+    bool drawn() const { return listIndex_ >= 0; }
 
     /// The mesh to draw on `device`, made on first use for built-in kinds.
     MeshId resolveMesh(RenderDevice& device);

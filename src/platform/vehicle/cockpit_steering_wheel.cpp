@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 
 namespace tv {
@@ -15,7 +16,15 @@ glm::quat CockpitSteeringWheel::poseAt(float turn) const {
     return tilted_ * glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1));
 }
 
+void CockpitSteeringWheel::start() {
+    part_ = gameObject().getComponentInChildren<MeshRenderer>();
+}
+
 void CockpitSteeringWheel::lateUpdate() {
+    // Turning the rim is for the eye alone: while its parts are not drawn it waits, and the next
+    // frame after a renderer takes them in turns it (the turn last written stays as it was).
+    if (part_ && !part_->drawn())
+        return;
     const VehicleController* car = car_.get();
     if (!car)
         return;

@@ -6,11 +6,13 @@
 
 namespace tv {
 
+class MeshRenderer;
 class VehicleController;
 
 /// The steering wheel drawn in a car's cockpit: turns its object in its own plane (about its
 /// local z axis) as the car's steering turns, after each frame's updates. `tilt` is the wheel's
-/// lean back toward the driver, degrees about its local x axis.
+/// lean back toward the driver, degrees about its local x axis. While nothing draws the rim's
+/// parts (a headless run has no renderer) it is left as it stands.
 class CockpitSteeringWheel final : public Behaviour<CockpitSteeringWheel> {
   public:
     static constexpr const char* kTypeName = "CockpitSteeringWheel";
@@ -20,6 +22,7 @@ class CockpitSteeringWheel final : public Behaviour<CockpitSteeringWheel> {
     /// Degrees the wheel turns at full lock, > 0.
     float turnAtFullLock = 120;
 
+    void start() override;
     void lateUpdate() override;
 
     /// The wheel's local rotation with the rim turned `turn` degrees about its z axis: its local
@@ -28,6 +31,7 @@ class CockpitSteeringWheel final : public Behaviour<CockpitSteeringWheel> {
 
   private:
     Ref<VehicleController> car_;
+    Ref<MeshRenderer> part_;  ///< a drawn part of the rim (its own or under it), found at start
     float tilt_;
     glm::quat tilted_;        ///< the turn about x by tilt_, as Euler angles (tilt_, 0, 0) give it
     float shownTurn_ = 1e9f;  ///< the turn last written, degrees; none yet

@@ -62,8 +62,8 @@ ComputerDriver::Leg ComputerDriver::legInto(const WaypointContainer::Points& rou
     const int first = reversePath ? count - 1 : 0;
     const int last = reversePath ? 0 : count - 1;
     Leg leg;
-    leg.to = route.point(index);
-    leg.after = index == last && !route.loop ? leg.to : route.point(stepFrom(index, count));
+    leg.to = route.at(index);
+    leg.after = index == last && !route.loop ? leg.to : route.at(stepFrom(index, count));
     if (index != first || (route.loop && laps_ > 0)) {
         leg.from = route.point(reversePath ? index + 1 : index - 1);
     } else if (glm::length(flat(leg.to - setOffFrom_)) > 1) {
@@ -83,27 +83,38 @@ void ComputerDriver::advance(int count) {
     currentWaypoint = next;
 }
 
-void ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, int count) {
+bool ComputerDriver::beyond(const Leg& leg, const glm::vec3& offset) {
+    // Beyond the point means past the line through it square to the route there (the bisector
+    // of its two legs), so a car running wide of a bend still counts it as passed. A leg is
+    // driven for many steps: its bisector is kept while the leg's three points stay where they were.
+    if (!bisectorKnown_ || leg.from != bisectorLeg_.from || leg.to != bisectorLeg_.to ||
+        leg.after != bisectorLeg_.after) {
+        glm::vec3 along = groundDirection(leg.to - leg.from) + groundDirection(leg.after - leg.to);
+        if (glm::length(along) < 1e-3f)
+            along = groundDirection(leg.to - leg.from);
+        bisector_ = along;
+        bisectorLeg_ = leg;
+        bisectorKnown_ = true;
+    }
+    return glm::dot(offset, bisector_) > 0;
+}
+
+ComputerDriver::Leg ComputerDriver::passReachedPoints(const WaypointContainer::Points& route, int count) {
     const glm::vec3 at = flat(transform().position());
     for (int i = 0; i < count; ++i) {
         const Leg leg = legInto(route, currentWaypoint);
         const glm::vec3 offset = at - flat(leg.to);
         const float distance = glm::length(offset);
-        // Beyond the point means past the line through it square to the route there (the
-        // bisector of its two legs), so a car running wide of a bend still counts it as passed.
-        glm::vec3 along = groundDirection(leg.to - leg.from) + groundDirection(leg.after - leg.to);
-        if (glm::length(along) < 1e-3f)
-            along = groundDirection(leg.to - leg.from);
-        const bool beyond = glm::dot(offset, along) > 0 && distance < waypointReach * kPassGate;
-        if (distance >= waypointReach && !beyond)
-            return;
+        // Within reach the point is passed; beyond the gate it is not, wherever the car is.
+        if (distance >= waypointReach && (distance >= waypointReach * kPassGate || !beyond(leg, offset)))
+            return leg;
         advance(count);
     }
+    return legInto(route, currentWaypoint);  // every point passed at once: round to where it began
 }
 
-glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route, int count,
+glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route, const Leg& leg, int count,
                                          float distance) const {
-    const Leg leg = legInto(route, currentWaypoint);
     // From the car's place on the leg it is driving, `distance` further along the route.
     const glm::vec3 legLine = leg.to - leg.from;
     const float legLength2 = glm::dot(flat(legLine), flat(legLine));
@@ -115,7 +126,7 @@ glm::vec3 ComputerDriver::steeringTarget(const WaypointContainer::Points& route,
     int index = currentWaypoint;
     const int last = reversePath ? 0 : count - 1;
     for (int i = 0; i < kMostSteerPoints; ++i) {
-        const glm::vec3 to = route.point(index);
+        const glm::vec3 to = i == 0 ? leg.to : route.at(index);  // the leg ends at the point driven at
         const float length = glm::length(flat(to - from));
         if (length >= distance)
             return from + (to - from) * (distance / length);
@@ -227,10 +238,10 @@ void ComputerDriver::fixedUpdate() {
     // Nothing comes or goes during the step: the route's points are looked up once for it.
     const WaypointContainer::Points points = route->points();
     currentWaypoint = std::clamp(currentWaypoint, 0, count - 1);
-    passReachedPoints(points, count);
+    const Leg leg = passReachedPoints(points, count);
 
     const float speed = car->speed();
-    const glm::vec3 target = steeringTarget(points, count, lookAhead + speed / kKmh * kLookAheadTime);
+    const glm::vec3 target = steeringTarget(points, leg, count, lookAhead + speed / kKmh * kLookAheadTime);
     const glm::vec3 local = transform().inverseTransformPoint(target);
     const float angle = glm::degrees(std::atan2(local.x, std::max(local.z, 0.1f)));
     const float steer = std::clamp(angle / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);

@@ -44,7 +44,7 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     void onTriggerExit(class Collider& other) override;
 
   private:
-    /// The neighbours of route point `index` in the driving direction. The first point of the
+    /// The neighbours of route point `index` (0..count - 1) in the driving direction. The first point of the
     /// route has no real point before it until the car has come round to it again: the place the
     /// car set off from stands in.
     struct Leg {
@@ -53,9 +53,15 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     Leg legInto(const WaypointContainer::Points& route, int index) const;
     int stepFrom(int index, int count) const;
     void advance(int count);
-    /// Moves on past every point the car has reached or gone beyond.
-    void passReachedPoints(const WaypointContainer::Points& route, int count);
-    glm::vec3 steeringTarget(const WaypointContainer::Points& route, int count, float distance) const;
+    /// True when the car, `offset` from the end of `leg` (seen from above), is beyond that point.
+    bool beyond(const Leg& leg, const glm::vec3& offset);
+    /// Moves on past every point the car has reached or gone beyond; returns the leg into the
+    /// point it drives at then (the steering reads the same leg).
+    Leg passReachedPoints(const WaypointContainer::Points& route, int count);
+    /// The point `distance` on along the route from the car's place on `leg`, the leg into the
+    /// point driven at.
+    glm::vec3 steeringTarget(const WaypointContainer::Points& route, const Leg& leg, int count,
+                             float distance) const;
     /// The plan ahead along `points`, the points of `route`.
     float bendLimit(const WaypointContainer& route, const WaypointContainer::Points& points, int count,
                     float maxSpeed);
@@ -81,6 +87,10 @@ class ComputerDriver : public Behaviour<ComputerDriver> {
     std::vector<float> bendSpeeds2_;
     float bendSpeedsGrip_ = 0, bendSpeedsSlowest_ = 0;
     bool bendSpeedsMeasured_ = false;
+    /// The bisector of the leg last asked about (see beyond), and that leg.
+    Leg bisectorLeg_{};
+    glm::vec3 bisector_{0};
+    bool bisectorKnown_ = false;
     float targetSpeed_ = 0;
     int laps_ = 0;
 };

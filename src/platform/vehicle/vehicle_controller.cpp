@@ -120,8 +120,23 @@ float VehicleController::gearTopSpeed(int gear) const {
            static_cast<float>(n);
 }
 
-void VehicleController::updateGear() {
+void VehicleController::measureGears() {
     const int n = std::clamp(gears, 1, 10);
+    if (gearsMaxSpeed_ == maxSpeed && gearsCount_ == n)
+        return;
+    for (int gear = 1; gear <= n; ++gear)
+        gearTops_[static_cast<std::size_t>(gear)] = gearTopSpeed(gear);
+    gearsMaxSpeed_ = maxSpeed;
+    gearsCount_ = n;
+}
+
+void VehicleController::updateGear() {
+    measureGears();
+    const int n = gearsCount_;
+    // A gear's top speed as gearTopSpeed gives it, out of range clamped as it does.
+    const auto topOf = [this, n](int gear) {
+        return gearTops_[static_cast<std::size_t>(std::clamp(gear, 1, n))];
+    };
     const bool standing = std::fabs(forwardSpeed_) <= kStandstill;
     const bool backingUp = applied_.brake > 0.05f && applied_.throttle < 0.05f;
     if (forwardSpeed_ < -kStandstill || (standing && backingUp)) {
@@ -132,20 +147,20 @@ void VehicleController::updateGear() {
     } else {
         if (gear_ < 1)
             gear_ = 1;
-        if (gear_ < n && speed_ > gearTopSpeed(gear_) * 0.95f)
+        if (gear_ < n && speed_ > topOf(gear_) * 0.95f)
             ++gear_;
-        else if (gear_ > 1 && speed_ < gearTopSpeed(gear_ - 1) * 0.7f)
+        else if (gear_ > 1 && speed_ < topOf(gear_ - 1) * 0.7f)
             --gear_;
         gear_ = std::min(gear_, n);
     }
-    const float top = gear_ < 0 ? std::max(reverseSpeed, 1.0f) : gearTopSpeed(gear_);
-    const float low = gear_ > 1 ? gearTopSpeed(gear_ - 1) * 0.6f : 0.0f;
+    const float top = gear_ < 0 ? std::max(reverseSpeed, 1.0f) : topOf(gear_);
+    const float low = gear_ > 1 ? topOf(gear_ - 1) * 0.6f : 0.0f;
     engineRPM_ =
         minEngineRPM + (maxEngineRPM - minEngineRPM) * clamp01((speed_ - low) / std::max(top - low, 1.0f));
 }
 
-void VehicleController::drive(const DrivingCommand& c) {
-    Rigidbody* rb = body_.get();
+void VehicleController::drive(const DrivingCommand& c, Rigidbody& rb, const glm::vec3& v,
+                              const WheelSet& set) {
     const int n = std::clamp(gears, 1, 10);
     // Reverse is geared about as low as first.
     const float gearPull =
@@ -174,8 +189,8 @@ void VehicleController::drive(const DrivingCommand& c) {
         brake = std::max(brake, handbrakeTorque);
 
     const int driven = driveWheels == DriveWheels::All ? 4 : 2;
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        WheelCollider* w = wheels[i].get();
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        WheelCollider* w = set[i];
         if (!w)
             continue;
         const bool front = i < 2;
@@ -190,30 +205,27 @@ void VehicleController::drive(const DrivingCommand& c) {
     }
 
     // Air drag, sized so that the top gear still reaches top speed.
-    if (rb) {
-        const WheelCollider* driveWheel = wheels[driveWheels == DriveWheels::Front ? 0 : 2].get();
-        const float radius = driveWheel ? std::max(driveWheel->radius, 0.05f) : 0.35f;
-        const float topPull = engineTorque * 0.45f / radius;
-        const float vTop = top / kKmh;
-        const float coefficient = kDragShareAtTopSpeed * std::max(topPull, 0.0f) / (vTop * vTop);
-        const glm::vec3 v = rb->velocity();
-        rb->addForce(-v * glm::length(v) * coefficient);
-    }
+    const WheelCollider* driveWheel = set[driveWheels == DriveWheels::Front ? 0 : 2];
+    const float radius = driveWheel ? std::max(driveWheel->radius, 0.05f) : 0.35f;
+    const float topPull = engineTorque * 0.45f / radius;
+    const float vTop = top / kKmh;
+    const float coefficient = kDragShareAtTopSpeed * std::max(topPull, 0.0f) / (vTop * vTop);
+    rb.addForce(-v * glm::length(v) * coefficient);
 }
 
-void VehicleController::steer(float input) {
+void VehicleController::steer(float input, const WheelSet& set) {
     const float dt = time().fixedDeltaTime;
     const float step = std::max(steerSpeed, 0.0f) * dt;
     steerInput_ =
         steerInput_ < input ? std::min(input, steerInput_ + step) : std::max(input, steerInput_ - step);
     const float lock = lerpClamped(maxSteerAngle, highSpeedSteerAngle, speed_ / std::max(maxSpeed, 1.0f));
     for (std::size_t i = 0; i < 2; ++i)
-        if (WheelCollider* w = wheels[i].get())
+        if (WheelCollider* w = set[i])
             w->steerAngle = steerInput_ * lock;
 }
 
-void VehicleController::watchForRollover() {
-    const bool capsized = transform().up().y < 0.3f && speed_ < 10;
+void VehicleController::watchForRollover(float upright) {
+    const bool capsized = upright < 0.3f && speed_ < 10;
     resetTimer_ = capsized ? resetTimer_ + time().fixedDeltaTime : 0.0f;
     const bool fallenOff = transform().position().y < lastGround_.y - std::max(fallResetDepth, 1.0f);
     if (resetTimer_ > autoResetDelay || fallenOff) {
@@ -223,12 +235,12 @@ void VehicleController::watchForRollover() {
     }
 }
 
-void VehicleController::rememberGround() {
+void VehicleController::rememberGround(const Rigidbody& rb, const WheelSet& set, float upright) {
     // A car asleep stands where it was last remembered.
-    if (body_->isSleeping() || transform().up().y < 0.8f)
+    if (rb.isSleeping() || upright < 0.8f)
         return;
     float ground = 0;
-    for (const Ref<WheelCollider>& w : wheels) {
+    for (const WheelCollider* w : set) {
         WheelHit hit;
         if (!w || !w->getGroundHit(hit))
             return;
@@ -279,13 +291,20 @@ void VehicleController::fixedUpdate() {
         return;
     const glm::vec3 v = rb->velocity();
     speed_ = glm::length(v) * kKmh;
-    forwardSpeed_ = glm::dot(v, transform().forward()) * kKmh;
+    // Nothing in the step moves the car before the physics does: its turn is read once.
+    const glm::quat turned = transform().rotation();
+    forwardSpeed_ = glm::dot(v, turned * glm::vec3(0, 0, 1)) * kKmh;
+    const float upright = (turned * glm::vec3(0, 1, 0)).y;
     applied_ = canControl ? gatherInput() : DrivingCommand{};
     updateGear();
-    drive(applied_);
-    steer(applied_.steer);
-    rememberGround();
-    watchForRollover();
+    // The wheels are looked up once for the step: nothing comes or goes in it.
+    WheelSet set;
+    for (std::size_t i = 0; i < set.size(); ++i)
+        set[i] = wheels[i].get();
+    drive(applied_, *rb, v, set);
+    steer(applied_.steer, set);
+    rememberGround(*rb, set, upright);
+    watchForRollover(upright);
 }
 
 void VehicleController::resetCar() {

@@ -114,16 +114,30 @@ class VehicleController : public Behaviour<VehicleController> {
     void fixedUpdate() override;
 
   private:
+    /// The wheels as they stand in a step, in the order of `wheels` (nullptr for one gone).
+    using WheelSet = std::array<WheelCollider*, 4>;
+
     void findWheels();
     DrivingCommand gatherInput() const;
     void updateGear();
-    void drive(const DrivingCommand& command);
-    void steer(float input);
-    void watchForRollover();
-    void rememberGround();
+    /// Sets the wheels' torques for `command` and holds the car's body back with air drag at its
+    /// velocity `v` (world, units per second).
+    void drive(const DrivingCommand& command, Rigidbody& body, const glm::vec3& v, const WheelSet& set);
+    void steer(float input, const WheelSet& set);
+    /// `upright` is the height of the car's up axis, -1..1 (1 standing level).
+    void watchForRollover(float upright);
+    void rememberGround(const Rigidbody& body, const WheelSet& set, float upright);
     bool groundBelow(const glm::vec3& from, float& groundHeight) const;
     glm::vec3 resetPosition() const;
     float gearTopSpeed(int gear) const;
+    /// Brings the gear table up to date with maxSpeed and gears, the settings it follows from.
+    void measureGears();
+
+    /// Each forward gear's top speed (km/h; index 1..gears), as gearTopSpeed gives it: the gear
+    /// changes read it every step, and it is worked out again only when a setting changes.
+    std::array<float, 11> gearTops_{};
+    float gearsMaxSpeed_ = -1;  ///< the maxSpeed the table was worked out for
+    int gearsCount_ = -1;       ///< and the number of gears, 1..10
 
     float speed_ = 0;
     float forwardSpeed_ = 0;

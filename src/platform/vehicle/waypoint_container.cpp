@@ -37,4 +37,8 @@ glm::vec3 WaypointContainer::Points::point(int index) const {
     return points[static_cast<std::size_t>(((index % n) + n) % n)]->transform().position();
 }
 
+glm::vec3 WaypointContainer::Points::at(int index) const {
+    return (*points_)[static_cast<std::size_t>(index)]->transform().position();
+}
+
 }  // namespace tv

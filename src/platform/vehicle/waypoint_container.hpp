@@ -28,6 +28,8 @@ class WaypointContainer : public Behaviour<WaypointContainer> {
         int count() const { return static_cast<int>(points_->size()); }
         /// World position of point `index` (wrapped into range); the origin when empty.
         glm::vec3 point(int index) const;
+        /// World position of point `index`, 0..count() - 1: for an index known to be in range.
+        glm::vec3 at(int index) const;
 
         bool loop;  ///< the route is closed: its last point leads on to its first
 

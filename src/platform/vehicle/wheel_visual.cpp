@@ -3,6 +3,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 
 namespace tv {
 namespace {
@@ -18,7 +19,15 @@ bool plainMount(const Transform& holder, const Transform* body) {
 
 }  // namespace
 
+void WheelVisual::start() {
+    mesh_ = getComponent<MeshRenderer>();
+}
+
 void WheelVisual::lateUpdate() {
+    // Placing a drawn wheel is for the eye alone: while its mesh is not drawn it waits. A
+    // renderer that takes the mesh in later finds it placed by the next frame's late update.
+    if (mesh_ && !mesh_->drawn())
+        return;
     WheelCollider* wheel = wheel_.get();
     if (!wheel)
         return;

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <random>
+#include <span>
 
 #include "physics_fixture.hpp"
 
@@ -9,6 +12,14 @@ namespace {
 
 class RaycastTest : public PhysicsTest {
   protected:
+    /// A batch's answer for a ray must be the lone ray's to the last bit.
+    static void expectSameHit(const RaycastHit& batch, const RaycastHit& single) {
+        EXPECT_EQ(batch.collider, single.collider);
+        EXPECT_EQ(batch.bodyObject, single.bodyObject);
+        EXPECT_EQ(batch.distance, single.distance);
+        EXPECT_EQ(batch.point, single.point);
+        EXPECT_EQ(batch.normal, single.normal);
+    }
     /// Casts three rays as one batch and one by one: each must get exactly what a lone ray gets.
     /// Returns how many met something; when `skip` is given (a car), none may meet it.
     int expectBatchAsLoneRays(const glm::vec3 (&origins)[3], const glm::vec3 (&directions)[3], float length,
@@ -23,17 +34,46 @@ class RaycastTest : public PhysicsTest {
             if (!hit)
                 continue;
             ++hits;
-            EXPECT_EQ(batch[r].collider, single.collider);
-            EXPECT_EQ(batch[r].distance, single.distance);
-            EXPECT_EQ(batch[r].point, single.point);
-            EXPECT_EQ(batch[r].normal, single.normal);
+            expectSameHit(batch[r], single);
             if (skip) {
                 EXPECT_NE(batch[r].gameObject, skip) << "a car's own box is never its sensors' hit";
             }
         }
         return hits;
     }
+    /// Casts three rays as one batch to which only hits on `tags` matter, and one by one: a ray
+    /// whose lone hit carries a tag must get exactly that; any other may get what a lone ray gets
+    /// or nothing, never a hit a lone ray does not get. Returns how many lone hits carried a tag.
+    int expectTaggedBatchAsLoneRays(std::span<const char* const> tags, const glm::vec3 (&origins)[3],
+                                    const glm::vec3 (&directions)[3], float length,
+                                    const Rigidbody* ignore = nullptr) {
+        RaycastHit batch[3];
+        const unsigned hitMask =
+            world->raycastBatchForTags(tags, origins, directions, batch, 3, length, layers::kDefaultRayMask,
+                                       TriggerQuery::Ignore, ignore);
+        int tagged = 0;
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(::testing::Message() << "ray " << r);
+            RaycastHit single;
+            const bool hit = world->raycastBatch(&origins[r], &directions[r], &single, 1, length,
+                                                 layers::kDefaultRayMask, TriggerQuery::Ignore, ignore) != 0;
+            const bool matters = hit && std::any_of(tags.begin(), tags.end(), [&](const char* t) {
+                                     return single.bodyObject->compareTag(t);
+                                 });
+            tagged += matters;
+            if (!(hitMask >> r & 1u)) {
+                EXPECT_FALSE(matters) << "a hit that matters was left out";
+                continue;
+            }
+            EXPECT_TRUE(hit) << "the batch met something a lone ray does not";
+            if (hit)
+                expectSameHit(batch[r], single);
+        }
+        return tagged;
+    }
 };
+
+constexpr std::array<const char*, 2> kWatched{"Watched", "AlsoWatched"};
 
 TEST_F(RaycastTest, ReportsTheClosestHitWithItsColliderObjectAndBodyObject) {
     GameObject& car = scene().createObject("Car");
@@ -328,6 +368,183 @@ TEST_F(RaycastTest, ABatchAmongTrafficMovedByItsTransformsAnswersBitForBitAsSing
     }
     EXPECT_GT(hits, 0);
     EXPECT_GT(misses, 0);
+}
+
+TEST_F(RaycastTest, ABatchForTagsCastsNothingWithoutATaggedObjectInReachAndKeepsWhatHidesOne) {
+    // A tagged car behind an untagged wall, one in the open, a tagged body whose collider sits
+    // on an untagged child, and a tagged lone box: what matters is the object carrying the body.
+    ground();
+    box("Wall", {0, 1, 10}, {6, 2, 1});
+    box("Hidden", {0, 1, 14}, {2, 1.4f, 4}).setTag("Watched");
+    box("Open", {10, 1, 12}, {2, 1.4f, 4}).setTag("AlsoWatched");
+    GameObject& car = scene().createObject("Car");
+    car.transform().setPosition({-10, 1, 12});
+    car.setTag("Watched");
+    scene().createObject("Shell", &car).addComponent<BoxCollider>(glm::vec3(2, 1.4f, 4));
+    body(car).setIsKinematic(true);
+    steps(1);
+    const glm::vec3 ahead(0, 0, 1);
+    const glm::vec3 forward[3] = {ahead, ahead, ahead};
+    RaycastHit hits[3];
+    auto tagged = [&](const glm::vec3(&origins)[3]) {
+        return world->raycastBatchForTags(kWatched, origins, forward, hits, 3, 30);
+    };
+    // Only the wall in reach (the hidden car lies beyond it): nothing is cast.
+    const glm::vec3 atWall[3] = {{-1, 1, 0}, {0, 1, 0}, {1, 1, 0}};
+    EXPECT_EQ(world->raycastBatch(atWall, forward, hits, 3, 10.5f), 7u);
+    EXPECT_EQ(world->raycastBatchForTags(kWatched, atWall, forward, hits, 3, 10.5f), 0u);
+    // The hidden car in reach too: the wall still hides it.
+    const unsigned behindWall = tagged(atWall);
+    for (int r = 0; r < 3; ++r)
+        if (behindWall >> r & 1u) {
+            EXPECT_EQ(hits[r].gameObject->name(), "Wall");
+        }
+    EXPECT_EQ(expectTaggedBatchAsLoneRays(kWatched, atWall, forward, 30), 0);
+    // The car in the open and the body's shell are met as lone rays meet them.
+    const glm::vec3 open[3] = {{10, 1, 0}, {-10, 1, 0}, {-10.5f, 1.2f, 0}};
+    ASSERT_EQ(tagged(open), 7u);
+    EXPECT_EQ(hits[0].bodyObject->name(), "Open");
+    EXPECT_EQ(hits[1].bodyObject, &car);
+    EXPECT_EQ(hits[1].gameObject->name(), "Shell");
+    EXPECT_EQ(expectTaggedBatchAsLoneRays(kWatched, open, forward, 30), 3);
+    // Without tags every hit matters, as for raycastBatch.
+    EXPECT_EQ(world->raycastBatchForTags({}, atWall, forward, hits, 3, 10.5f), 7u);
+}
+
+TEST_F(RaycastTest, ABatchForTagsAmongTaggedAndUntaggedBodiesAnswersEveryHitThatMattersAsLoneRays) {
+    // Bodies and lone boxes, some tagged, scattered among barriers and moved about between
+    // steps: random fans of three rays must get every hit on a tagged object bit for bit.
+    ground();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 30; ++i) {
+        const glm::vec3 at(40 * unit(random) - 20, 0.5f + unit(random), 60 * unit(random));
+        const glm::vec3 size(0.5f + 2 * unit(random), 0.5f + unit(random), 0.5f + 4 * unit(random));
+        GameObject* o = nullptr;
+        if (i % 3 == 0) {
+            o = &scene().createObject("Body" + std::to_string(i));
+            o->transform().setPosition(at);
+            scene().createObject("Shell", o).addComponent<BoxCollider>(size);
+            body(*o).setIsKinematic(true);
+        } else {
+            o = &box("Box" + std::to_string(i), at, size);
+        }
+        o->transform().setRotation(eulerToQuat({0, 360 * unit(random), 0}));
+        if (i % 5 < 2)
+            o->setTag(kWatched[static_cast<std::size_t>(i) % 2]);
+        if (i % 2 == 0)
+            movers.push_back(o);
+    }
+    int tagged = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (GameObject* o : movers)
+            o->transform().setPosition(o->transform().position() +
+                                       glm::vec3(0.3f * unit(random) - 0.15f, 0, 0.4f));
+        steps(1);
+        for (int n = 0; n < 40; ++n) {
+            SCOPED_TRACE(::testing::Message() << "frame " << frame << ", fan " << n);
+            const glm::vec3 centre(40 * unit(random) - 20, 0.3f + 1.5f * unit(random), 70 * unit(random) - 5);
+            const float heading = glm::radians(360 * unit(random));
+            const glm::vec3 way(std::sin(heading), 0, std::cos(heading));
+            const glm::vec3 side = glm::normalize(glm::cross(way, glm::vec3(0, 1, 0))) * 1.28f;
+            const glm::vec3 origins[3] = {centre, centre + side, centre - side};
+            const glm::vec3 directions[3] = {way, way, way};
+            tagged += expectTaggedBatchAsLoneRays(kWatched, origins, directions, 4 + 8 * unit(random));
+        }
+    }
+    EXPECT_GT(tagged, 50);
+}
+
+TEST_F(RaycastTest, ABatchFromABodyDrivingAmongStaticsThatComeAndGoAnswersAsLoneRays) {
+    // A car's sensors cast frame after frame from its body keep the static colliders around them
+    // for a stretch. Barriers along the way, the car jumping ahead or turning round, and now and
+    // then a halt with barriers put down in front of it, on a layer its rays leave out or as a
+    // trigger they let in, and taken away again: every ray must get what a lone ray from the same
+    // body gets.
+    ground();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    // Placed before its collider comes, so that it is a static collider from the start.
+    auto staticBox = [this](const glm::vec3& at, const glm::quat& turn, const glm::vec3& size, int layer,
+                            bool trigger) -> GameObject& {
+        GameObject& o = scene().createObject("Barrier");
+        o.transform().setPositionAndRotation(at, turn);
+        o.setLayer(layer);
+        o.addComponent<BoxCollider>(size, glm::vec3(0), trigger);
+        return o;
+    };
+    for (int i = 0; i < 60; ++i)
+        staticBox(
+            {8 * unit(random) - 4, 0.5f + unit(random), 3.0f * static_cast<float>(i) + 2 * unit(random)},
+            eulerToQuat({0, 360 * unit(random), 0}),
+            {0.3f + unit(random), 1 + unit(random), 0.5f + 3 * unit(random)}, i % 5 == 2 ? 12 : 0,
+            i % 7 == 3);
+    GameObject& car = scene().createObject("Car");
+    scene().createObject("Shell", &car).addComponent<BoxCollider>(glm::vec3(2, 1.4f, 4.5f));
+    Rigidbody& own = body(car);
+    own.setIsKinematic(true);
+    const unsigned withoutTwelve = layers::kDefaultRayMask & ~layerMask(12);
+    std::vector<GameObject*> putDown;
+    int hits = 0, misses = 0;
+    float z = 0, heading = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        SCOPED_TRACE(frame);
+        const int halt = frame % 40 - 30;  // 0..7 in a halt
+        // Each change in a halt comes to rays whose statics were gathered the frame before.
+        unsigned mask = layers::kDefaultRayMask;
+        TriggerQuery triggers = TriggerQuery::Ignore;
+        if (halt < 0) {
+            z += frame % 97 == 50 ? 25.0f : 0.35f;  // now and then put back further on
+            if (frame % 53 == 20)
+                heading = heading == 0 ? 180.0f : 0.0f;
+            car.transform().setPositionAndRotation({2 * std::sin(0.05f * static_cast<float>(frame)), 1, z},
+                                                   eulerToQuat({0, heading + 10 * unit(random) - 5, 0}));
+        }
+        const glm::vec3 f = car.transform().forward(), side = car.transform().right() * 1.28f;
+        const glm::vec3 eye = car.transform().position() + f * 2.5f;
+        auto putInWay = [&](const glm::vec3& at, int layer, bool trigger) {
+            putDown.push_back(&staticBox(at, car.transform().rotation(), {1.5f, 2, 0.5f}, layer, trigger));
+        };
+        switch (halt) {
+            case 0:
+                putInWay(eye + f * 4.0f, 0, false);
+                break;
+            case 2:
+                putInWay(eye + f * 3.0f + side, 12, false);
+                mask = withoutTwelve;
+                break;
+            case 4:
+                putInWay(eye + f * 2.0f - side, 0, true);
+                break;
+            case 5:
+                triggers = TriggerQuery::Collide;
+                break;
+            case 6:
+                for (GameObject* o : putDown)
+                    o->destroy();
+                putDown.clear();
+                break;
+            default:
+                break;
+        }
+        steps(1);
+        const glm::vec3 origins[3] = {eye, eye + side, eye - side};
+        const glm::vec3 directions[3] = {f, f, f};
+        RaycastHit batch[3];
+        const unsigned hitMask = world->raycastBatch(origins, directions, batch, 3, 6, mask, triggers, &own);
+        for (int r = 0; r < 3; ++r) {
+            RaycastHit single;
+            const bool hit =
+                world->raycastBatch(&origins[r], &directions[r], &single, 1, 6, mask, triggers, &own) != 0;
+            ASSERT_EQ((hitMask >> r & 1u) != 0, hit) << "ray " << r;
+            (hit ? hits : misses) += 1;
+            if (hit)
+                expectSameHit(batch[r], single);
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
 }
 
 TEST_F(RaycastTest, ABatchBesideTurnedBarriersAnswersBitForBitAsSingleRays) {

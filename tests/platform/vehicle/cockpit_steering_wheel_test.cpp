@@ -1,11 +1,12 @@
 #include "platform/vehicle/cockpit_steering_wheel.hpp"
 
+#include "platform/render/mesh_renderer.hpp"
 #include "vehicle_fixture.hpp"
 
 namespace tv::testing {
 namespace {
 
-using CockpitSteeringWheelTest = VehicleTest;
+class CockpitSteeringWheelTest : public DrawingDevice, public VehicleTest {};
 
 TEST_F(CockpitSteeringWheelTest, TheRimIsPosedAsItsEulerAnglesToTheLastBit) {
     // The tilt's turn is worked out once; every pose must still be what the wheel's Euler angles
@@ -46,6 +47,23 @@ TEST_F(CockpitSteeringWheelTest, TurnsWithTheCarsSteeringAndHoldsStillWithIt) {
     EXPECT_LT(
         glm::degrees(glm::angle(rim.transform().localRotation() * glm::inverse(eulerToQuat({20, 0, 0})))),
         0.01f);
+}
+
+// The rim is for the eye alone: while nothing draws its parts it is left as it stands, and once a
+// renderer takes them in it is turned with the steering from the next frame on.
+TEST_F(CockpitSteeringWheelTest, ARimNothingDrawsWaitsUntilARendererTakesItsPartsIn) {
+    VehicleController& car = player();
+    GameObject& rim = engine.scene().createObject("Rim", &car.gameObject());
+    engine.scene().createObject("Spoke", &rim).addComponent<MeshRenderer>();
+    auto& wheel = rim.addComponent<CockpitSteeringWheel>(&car, 20.0f);
+    input().hold(0, 0, 1);
+    seconds(1.0f);
+    ASSERT_GT(car.steering(), 0.5f);
+    EXPECT_EQ(rim.transform().localRotation(), glm::quat(1, 0, 0, 0)) << "headless: not turned";
+    drawScene(engine);
+    engine.runFrame(kStep);
+    const glm::quat expected = wheel.poseAt(-car.steering() * wheel.turnAtFullLock);
+    EXPECT_GT(std::fabs(glm::dot(rim.transform().localRotation(), expected)), 1 - 1e-6f) << "drawn: turned";
 }
 
 }  // namespace

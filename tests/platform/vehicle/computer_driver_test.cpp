@@ -155,6 +155,26 @@ TEST_F(ComputerDriverTest, RunsWideOfAHairpinAndCarriesOnWithoutTurningBack) {
     }
 }
 
+// Whether the car is beyond a point follows the route as it stands: a point after it moved while
+// the car waits beside it changes what "beyond" means at once.
+TEST_F(ComputerDriverTest, APointCountsAsPassedByTheRouteAsItStandsNow) {
+    road();
+    auto& r = engine.scene().createObject("Bend").addComponent<WaypointContainer>();
+    r.addWaypoint({0, 0, 0});
+    r.addWaypoint({0, 0, 50});
+    GameObject& after = r.addWaypoint({-100, 0, 50});  // a sharp left at the second point
+    VehicleController& car = spawn(*findCarModel("Coupe"), {20, 0.6f, 52}, 0, "Car0");
+    car.canControl = false;  // it stands 20 m to the right of the second point, 2 m further on
+    auto& driver = car.gameObject().addComponent<ComputerDriver>();
+    driver.waypointsContainer = &r;
+    driver.currentWaypoint = 1;
+    seconds(0.5f);
+    EXPECT_EQ(driver.currentWaypoint, 1) << "the route turns left there: the car is not past the bend";
+    after.transform().setPosition({0, 0, 100});  // now the road runs on straight
+    seconds(0.1f);
+    EXPECT_EQ(driver.currentWaypoint, 2) << "beyond the point on a straight road";
+}
+
 }  // namespace
 }  // namespace tv::testing
 

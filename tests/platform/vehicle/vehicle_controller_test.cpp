@@ -28,6 +28,36 @@ TEST_F(VehicleControllerTest, FullThrottleReachesEachTemplatesTopSpeedAndNeverEx
     }
 }
 
+// The gear box is worked out from its settings once: settings changed on the way must be driven by.
+TEST_F(VehicleControllerTest, TheGearsFollowTheirSettingsChangedOnTheWay) {
+    VehicleController& car = player();
+    input().hold(1, 0, 0);
+    const auto driveFor = [&](float s, int& topGear) {
+        topGear = 0;
+        for (int i = 0; i < static_cast<int>(s / kStep); ++i) {
+            engine.runFrame(kStep);
+            topGear = std::max(topGear, car.currentGear());
+            ASSERT_GE(car.engineRPM(), car.minEngineRPM - 1e-3f);
+            ASSERT_LE(car.engineRPM(), car.maxEngineRPM + 1e-3f);
+        }
+    };
+    int topGear = 0;
+    driveFor(25, topGear);
+    ASSERT_EQ(topGear, car.gears);
+    const struct {
+        int gears;
+        float maxSpeed;
+    } settings[] = {{3, car.maxSpeed}, {8, car.maxSpeed}, {8, car.maxSpeed * 0.5f}, {5, car.maxSpeed * 0.5f}};
+    for (const auto& setting : settings) {
+        car.gears = setting.gears;
+        car.maxSpeed = setting.maxSpeed;
+        driveFor(15, topGear);
+        EXPECT_EQ(topGear, setting.gears) << setting.gears << " gears, " << setting.maxSpeed << " km/h";
+        EXPECT_EQ(car.currentGear(), setting.gears) << "in top gear at top speed";
+        EXPECT_NEAR(car.speed(), setting.maxSpeed, setting.maxSpeed * 0.05f);
+    }
+}
+
 TEST_F(VehicleControllerTest, HeavierAndWeakerMakesAccelerateMoreSlowly) {
     auto timeTo100 = [this](const char* make) {
         engine.loadSceneNow("Road", [](Scene&) {});

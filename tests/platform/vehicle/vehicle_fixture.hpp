@@ -16,6 +16,7 @@
 #include "platform/vehicle/car_template.hpp"
 #include "platform/vehicle/driving_input.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "support/drawing_device.hpp"
 
 namespace tv::testing {
 

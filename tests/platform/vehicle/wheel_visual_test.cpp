@@ -1,19 +1,23 @@
 #include "platform/vehicle/wheel_visual.hpp"
 
 #include "platform/physics/wheel_collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "vehicle_fixture.hpp"
 
 namespace tv::testing {
 namespace {
 
-class WheelVisualTest : public VehicleTest {
+class WheelVisualTest : public DrawingDevice, public VehicleTest {
   protected:
-    /// A drawn wheel on each of the car's wheels, the left ones turned to face outwards.
-    void drawWheels(VehicleController& car) {
+    /// A drawn wheel on each of the car's wheels, the left ones turned to face outwards; with
+    /// `meshes`, each carries the mesh that draws it.
+    void drawWheels(VehicleController& car, bool meshes = false) {
         for (std::size_t i = 0; i < car.wheels.size(); ++i) {
             WheelCollider* wheel = car.wheels[i].get();
             GameObject& drawn =
                 engine.scene().createObject("Drawn" + std::to_string(i), &wheel->gameObject());
+            if (meshes)
+                drawn.addComponent<MeshRenderer>();
             drawn.addComponent<WheelVisual>(wheel, i % 2 == 0);
             drawnWheels[i] = &drawn;
         }
@@ -53,6 +57,30 @@ TEST_F(WheelVisualTest, DrawnWheelsFollowTheirWheelsDrivingParkedAndWhenMovedByH
     drawnWheels[1]->transform().setPosition({0, 10, 0});
     engine.runFrame(kStep);
     expectDrawnWhereTheWheelsAre(car);
+}
+
+TEST_F(WheelVisualTest, AMeshNothingDrawsWaitsUntilARendererTakesItIn) {
+    VehicleController& car = player();
+    drawWheels(car, true);
+    input().hold(1, 0, 0.5f);
+    seconds(1.0f);
+    // Headless: nothing draws the meshes, and the drawn wheels stand as they were made, unspun.
+    for (GameObject* drawn : drawnWheels) {
+        EXPECT_EQ(drawn->transform().localPosition(), glm::vec3(0));
+        EXPECT_EQ(drawn->transform().localRotation(), glm::quat(1, 0, 0, 0));
+    }
+    glm::vec3 at;
+    glm::quat turned;
+    car.wheels[0]->getWorldPose(at, turned);
+    ASSERT_LT(std::fabs(glm::dot(turned, car.transform().rotation())), 1 - 1e-3f)
+        << "the wheels have turned away from how they were made";
+
+    // A renderer takes the meshes in: from the next frame on they are drawn where their wheels are.
+    drawScene(engine);
+    for (int i = 0; i < 20; ++i) {
+        engine.runFrame(kStep);
+        expectDrawnWhereTheWheelsAre(car);
+    }
 }
 
 }  // namespace
