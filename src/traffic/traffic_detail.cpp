@@ -81,7 +81,8 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
 }
 
 void TrafficDetail::start() {
-    const float now = static_cast<float>(time().time);
+    // A double, as the engine keeps it: a float loses precision as a session ages.
+    const double now = time().time;
     std::vector<glm::vec3> points;
     for (const Ref<GameObject>& ref : cars) {
         GameObject* object = ref.get();
@@ -179,7 +180,7 @@ int TrafficDetail::farCount() const {
 
 void TrafficDetail::update() {
     const float dt = time().deltaTime;
-    const float now = static_cast<float>(time().time);
+    const double now = time().time;
     trackRacers();
     const float rivalNear2 = rivalNearDistance * rivalNearDistance;
     const float rivalFar2 = rivalFarDistance * rivalFarDistance;
@@ -358,7 +359,7 @@ void TrafficDetail::sortRoute(Route& route) {
     }
 }
 
-bool TrafficDetail::mayGoFar(const Car& car, float now) const {
+bool TrafficDetail::mayGoFar(const Car& car, double now) const {
     if (now < car.readySince || std::fabs(car.across) > kOnRoute || car.bodyNow->isKinematic())
         return false;
     if (car.objectNow->transform().up().y < kUpright)
@@ -381,7 +382,7 @@ void TrafficDetail::goFar(Car& car) {
     car.shownRpm = std::numeric_limits<float>::quiet_NaN();
 }
 
-void TrafficDetail::goNear(Car& car, float now) {
+void TrafficDetail::goNear(Car& car, double now) {
     car.driverNow->setMovedAlongRoute(false);
     car.bodyNow->setIsKinematic(false);
     car.bodyNow->setVelocity(car.objectNow->transform().forward() * car.speed);
