@@ -114,7 +114,7 @@ bool Autopilot::tap(const Ref<GameObject>& button) {
 }
 
 void Autopilot::useButtons(float speed, float topSpeed, float across, float laneX) {
-    const double now = time().time;
+    const float now = time().sinceSceneLoad();
     if (useHorn && plan_.boxedIn && plan_.gapAhead < kHornReach && now - lastHorn_ >= kHornEvery) {
         lastHorn_ = now;
         if (tap(hornButton))
@@ -141,9 +141,7 @@ void Autopilot::fixedUpdate() {
         input.hold(0, 0, 0);
         return;
     }
-    // Game time stays a double here: as a float it loses precision as a session ages, and the
-    // same race would be driven differently the later in a session it comes.
-    const double now = time().time;
+    const float now = time().sinceSceneLoad();
     const Transform& t = transform();
     const RoadGuide::Place here = guide->locate(t.position(), segment_);
     segment_ = here.segment;

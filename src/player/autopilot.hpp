@@ -67,8 +67,8 @@ class Autopilot : public Behaviour<Autopilot> {
     int lane_ = -1;
     int segment_ = -1;
     float targetSpeed_ = 0;
-    double lastNitro_ = -1e9;
-    double lastHorn_ = -1e9;
+    float lastNitro_ = -1e9f;
+    float lastHorn_ = -1e9f;
     int nitroTaps_ = 0;
     int hornTaps_ = 0;
 };

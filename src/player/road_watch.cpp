@@ -46,7 +46,7 @@ constexpr float kOutOfViewLook = 0.5f;   ///< seconds of game time between place
 
 }  // namespace
 
-bool RoadWatch::farOff(const Tracked& t, float selfS, double time) {
+bool RoadWatch::farOff(const Tracked& t, float selfS, float time) {
     if (t.lastTime < 0 || time < t.lastTime || time - t.lastTime >= kOutOfViewLook)
         return false;
     return t.lastS < selfS - kBehind - kOutOfViewMargin || t.lastS > selfS + kAhead + kOutOfViewMargin;
@@ -111,7 +111,7 @@ bool RoadWatch::onlyRetagsKeptTheSameThings(const Scene& scene, const GameObject
     return true;
 }
 
-void RoadWatch::refresh(Scene& scene, const GameObject& self, double time) {
+void RoadWatch::refresh(Scene& scene, const GameObject& self, float time) {
     const uint64_t stamp = scene.contentsStamp();
     if (stamp == stamp_ || (time - lastRefresh_ < kRefreshEvery && !tracked_.empty()))
         return;
@@ -137,7 +137,7 @@ void RoadWatch::refresh(Scene& scene, const GameObject& self, double time) {
     tracked_.swap(next);
 }
 
-void RoadWatch::observe(const RoadGuide& road, float selfS, double time) {
+void RoadWatch::observe(const RoadGuide& road, float selfS, float time) {
     seen_.clear();
     for (Tracked& t : tracked_) {
         const GameObject* o = t.object.get();
@@ -152,9 +152,8 @@ void RoadWatch::observe(const RoadGuide& road, float selfS, double time) {
         t.segment = place.segment;
         if (t.lastTime < 0 || time - t.lastTime >= kSpeedWindow || time < t.lastTime) {
             if (t.lastTime >= 0 && time > t.lastTime) {
-                const float since = static_cast<float>(time - t.lastTime);
-                const float v = (place.s - t.lastS) / since;
-                const float drift = (place.x - t.lastX) / since;
+                const float v = (place.s - t.lastS) / (time - t.lastTime);
+                const float drift = (place.x - t.lastX) / (time - t.lastTime);
                 if (std::fabs(v) < kFastestCar) {
                     t.speed = v;
                     t.drift = drift;

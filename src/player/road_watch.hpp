@@ -36,9 +36,9 @@ class RoadWatch {
 
     /// Looks the scene over again when what it holds has changed (at most once a second of game
     /// time), keeping what was learnt of things still there. `self` is the driver's own car.
-    void refresh(Scene& scene, const GameObject& self, double time);
+    void refresh(Scene& scene, const GameObject& self, float time);
     /// Places everything near `selfS` on `road` at game time `time`.
-    void observe(const RoadGuide& road, float selfS, double time);
+    void observe(const RoadGuide& road, float selfS, float time);
     /// What was placed by the last observe, in no particular order.
     std::span<const SeenObstacle> seen() const { return seen_; }
     std::span<SeenObstacle> seen() { return seen_; }
@@ -54,7 +54,7 @@ class RoadWatch {
         int segment = -1;  ///< where on the road it was last found
         float lastS = 0;
         float lastX = 0;
-        double lastTime = -1;  ///< game time it was last placed at, seconds; -1 never
+        float lastTime = -1;
         float speed = 0;
         float drift = 0;
     };
@@ -65,7 +65,7 @@ class RoadWatch {
     /// is watched, and as what, as it was.
     bool onlyRetagsKeptTheSameThings(const Scene& scene, const GameObject& self) const;
     /// True when `t` was placed a moment ago far outside the stretch watched around `selfS`.
-    static bool farOff(const Tracked& t, float selfS, double time);
+    static bool farOff(const Tracked& t, float selfS, float time);
 
     std::vector<Tracked> tracked_;
     std::vector<Tracked> scratch_;  ///< the list a refresh builds, kept for its memory
@@ -73,7 +73,7 @@ class RoadWatch {
     uint64_t stamp_ = 0;
     uint64_t structure_ = 0;      ///< the scene's structure stamp at the last look
     std::size_t retagsSeen_ = 0;  ///< the scene's retag count at the last look
-    double lastRefresh_ = -1e9;
+    float lastRefresh_ = -1e9f;
 };
 
 }  // namespace tv

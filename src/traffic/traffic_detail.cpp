@@ -81,8 +81,7 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
 }
 
 void TrafficDetail::start() {
-    // A double, as the engine keeps it: a float loses precision as a session ages.
-    const double now = time().time;
+    const float now = time().sinceSceneLoad();
     std::vector<glm::vec3> points;
     for (const Ref<GameObject>& ref : cars) {
         GameObject* object = ref.get();
@@ -180,7 +179,7 @@ int TrafficDetail::farCount() const {
 
 void TrafficDetail::update() {
     const float dt = time().deltaTime;
-    const double now = time().time;
+    const float now = time().sinceSceneLoad();
     trackRacers();
     const float rivalNear2 = rivalNearDistance * rivalNearDistance;
     const float rivalFar2 = rivalFarDistance * rivalFarDistance;
@@ -359,7 +358,7 @@ void TrafficDetail::sortRoute(Route& route) {
     }
 }
 
-bool TrafficDetail::mayGoFar(const Car& car, double now) const {
+bool TrafficDetail::mayGoFar(const Car& car, float now) const {
     if (now < car.readySince || std::fabs(car.across) > kOnRoute || car.bodyNow->isKinematic())
         return false;
     if (car.objectNow->transform().up().y < kUpright)
@@ -382,7 +381,7 @@ void TrafficDetail::goFar(Car& car) {
     car.shownRpm = std::numeric_limits<float>::quiet_NaN();
 }
 
-void TrafficDetail::goNear(Car& car, double now) {
+void TrafficDetail::goNear(Car& car, float now) {
     car.driverNow->setMovedAlongRoute(false);
     car.bodyNow->setIsKinematic(false);
     car.bodyNow->setVelocity(car.objectNow->transform().forward() * car.speed);

@@ -85,7 +85,7 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
         float progress = 0;     ///< along its route this frame, scene units
         float across = 0;       ///< to the right of its route's line this frame, scene units
         float wheelRadius = 0;  ///< of its rear wheels, scene units
-        double readySince = 0;  ///< game time from which it may go far, seconds
+        float readySince = 0;   ///< game time from which it may go far
         bool fresh = false;     ///< went far this frame, after physics had moved it
         bool leaving = false;   ///< a racer came near: back to its wheels after this frame's move
         float shownRpm = 0;     ///< far: the rate its wheels were last shown rolling at (NaN: none)
@@ -108,9 +108,9 @@ class TrafficDetail : public Behaviour<TrafficDetail> {
 
     int routeOf(const GameObject* group, const std::vector<glm::vec3>& points);
     void sampleRoad(RouteProfile& profile);
-    bool mayGoFar(const Car& car, double now) const;
+    bool mayGoFar(const Car& car, float now) const;
     void goFar(Car& car);
-    void goNear(Car& car, double now);
+    void goNear(Car& car, float now);
     void measure(Car& car);
     void sortRoute(Route& route);
     /// One frame of `dt` seconds of a far car, behind `ahead` (or none) `gap` units further on.
