@@ -114,7 +114,7 @@ bool Autopilot::tap(const Ref<GameObject>& button) {
 }
 
 void Autopilot::useButtons(float speed, float topSpeed, float across, float laneX) {
-    const float now = time().time;
+    const float now = time().sinceSceneLoad();
     if (useHorn && plan_.boxedIn && plan_.gapAhead < kHornReach && now - lastHorn_ >= kHornEvery) {
         lastHorn_ = now;
         if (tap(hornButton))
@@ -141,7 +141,7 @@ void Autopilot::fixedUpdate() {
         input.hold(0, 0, 0);
         return;
     }
-    const float now = time().time;
+    const float now = time().sinceSceneLoad();
     const Transform& t = transform();
     const RoadGuide::Place here = guide->locate(t.position(), segment_);
     segment_ = here.segment;

@@ -82,7 +82,7 @@ void TrafficDetail::describe(TypeBuilder<TrafficDetail>& t) {
 }
 
 void TrafficDetail::start() {
-    const float now = static_cast<float>(time().time);
+    const float now = time().sinceSceneLoad();
     std::vector<glm::vec3> points;
     std::vector<TrafficAIWheelScript*> drawn;
     for (const Ref<GameObject>& ref : cars) {
@@ -184,7 +184,7 @@ int TrafficDetail::farCount() const {
 
 void TrafficDetail::update() {
     const float dt = time().deltaTime;
-    const float now = static_cast<float>(time().time);
+    const float now = time().sinceSceneLoad();
     trackRacers();
     const float rivalNear2 = rivalNearDistance * rivalNearDistance;
     const float rivalFar2 = rivalFarDistance * rivalFarDistance;

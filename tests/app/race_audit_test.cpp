@@ -5,8 +5,13 @@
 
 #include "app/race_audit.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "app/data_dir.hpp"
+#include "app/game_setup.hpp"
+#include "platform/core/engine.hpp"
 
 namespace tv::testing {
 namespace {
@@ -114,6 +119,26 @@ TEST(RaceAudit, ALevelsRowIsTheSameAloneAfterOtherRacesAndOverSeveralProcesses) 
     const std::vector<RaceAuditRow> forked = raceLevels(kShortLevels, options, 2, count);
     EXPECT_EQ(calls, 2u);
     EXPECT_EQ(resultsOf(forked), resultsOf(inTurn));
+}
+
+TEST(RaceAudit, ARaceAfterAnotherOnOneEngineEqualsTheRaceOnAFreshOne) {
+    // A player racing twice in a session races the second time on a used engine: the first race
+    // must leave nothing behind (in the physics world, in game time's rounding) that changes it.
+    const RaceAuditOptions options;
+    TemporaryDataDir scratch;
+    GameSetup setup;
+    setup.dataDir = scratch.path();
+    setup.seed = options.seed;
+    setup.adsAvailable = false;
+    const std::unique_ptr<Engine> used = createGameEngine(setup);
+    const RaceAuditRow before = auditRace(*used, kShortLevels[0], options);
+    ASSERT_TRUE(before.decided()) << resultOf(before);
+    RaceAuditRow after = auditRace(*used, kShortLevels[1], options);
+    const RaceAuditRow alone = raceAlone(kShortLevels[1], options);
+    after.trackName = alone.trackName;
+    ASSERT_TRUE(alone.decided()) << resultOf(alone);
+    EXPECT_EQ(after.raceTime, alone.raceTime);
+    EXPECT_EQ(resultOf(after), resultOf(alone));
 }
 
 }  // namespace

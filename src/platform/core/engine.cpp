@@ -166,6 +166,7 @@ void Engine::unloadScene() {
 
 void Engine::switchScene(int buildIndex, const std::string& name, const SceneBuilder& builder) {
     unloadScene();
+    time_.sceneLoadTime = time_.time;
     scene_ = std::make_unique<Scene>(*this, name, buildIndex);
     if (builder) {
         WakeDeferral deferral(*this);

@@ -186,6 +186,27 @@ void WorldImpl::dispatch() {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::onSceneUnloading(Engine&, Scene&) {
+    // The scene's colliders and bodies leave as its objects are destroyed, after this.
+    afreshPending_ = true;
+}
+
+void PhysicsWorld::startAfresh() {
+    if (!afreshPending_)
+        return;
+    afreshPending_ = false;
+    WorldImpl& old = *impl_;
+    // Something that outlived its scene is still registered: it keeps the world it is in.
+    if (!old.colliders.empty() || !old.bodies.empty())
+        return;
+    auto fresh = std::make_unique<WorldImpl>();
+    fresh->world.setGravity(old.world.getGravity());
+    fresh->layerMatrix = old.layerMatrix;
+    fresh->rememberManifoldFree = old.rememberManifoldFree;
+    earlierSteps_ += old.steps;
+    impl_ = std::move(fresh);
+}
+
 glm::vec3 PhysicsWorld::gravity() const {
     return toGlm(impl_->world.getGravity());
 }
@@ -318,6 +339,7 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0))
         return;
+    startAfresh();
     WorldImpl& w = *impl_;
     w.sync();
     for (auto& b : w.bodies) {
@@ -345,7 +367,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     s.colliders = static_cast<int>(impl_->colliders.size());
     s.movingColliders = impl_->movingCount;
     s.overlaps = static_cast<int>(impl_->overlaps.size());
-    s.steps = impl_->steps;
+    s.steps = earlierSteps_ + impl_->steps;
     return s;
 }
 
@@ -362,6 +384,7 @@ void PhysicsWorld::onFrameBegin(Engine&) {
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.proxy_)
         return;
+    startAfresh();
     WorldImpl& w = *impl_;
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->owner = &collider;
@@ -401,6 +424,7 @@ void PhysicsWorld::refreshCollider(Collider& collider) {
 void PhysicsWorld::addBody(Rigidbody& rb) {
     if (rb.proxy_)
         return;
+    startAfresh();
     WorldImpl& w = *impl_;
     auto proxy = std::make_unique<BodyProxy>();
     BodyProxy& b = *proxy;
@@ -516,6 +540,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::addWheel(WheelCollider& wheel) {
+    startAfresh();
     WorldImpl& w = *impl_;
     wheel.world_ = this;
     BodyProxy* b = w.findBody(wheel.gameObject(), nullptr);

@@ -104,6 +104,8 @@ class PhysicsWorld : public Subsystem {
 
     void onFixedStep(Engine& engine, float dt) override;
     void onFrameBegin(Engine& engine) override;
+    /// The next scene starts on a world as a fresh engine has it (see startAfresh).
+    void onSceneUnloading(Engine& engine, Scene& scene) override;
 
     // Registration, used by the physics components.
     void addCollider(Collider& collider);
@@ -117,7 +119,17 @@ class PhysicsWorld : public Subsystem {
     physics_detail::WorldImpl& impl() { return *impl_; }
 
   private:
+    /// After a scene was unloaded and before the next one registers anything: an emptied world
+    /// still holds what the old scene left in Bullet (its broadphase trees and their upkeep
+    /// rounds, the pair cache, proxy ids) and in our own lists and counters, and those decide
+    /// the order in which contacts are found and so the rounding of every step after. A world
+    /// made anew, with the settings a game made (gravity, layer pairs), gives the new scene the
+    /// start a fresh engine gives it: a race plays the same whatever came before it.
+    void startAfresh();
+
     std::unique_ptr<physics_detail::WorldImpl> impl_;
+    bool afreshPending_ = false;  ///< a scene was unloaded; set until the world is made anew
+    uint64_t earlierSteps_ = 0;   ///< steps of worlds made before this one, for stats()
 };
 
 }  // namespace tv
